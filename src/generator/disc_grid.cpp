@@ -1,0 +1,113 @@
+// The square grid laid over the disc, and the grid positions strictly inside it.
+//
+// Every operation is carried out in double precision; a value is rounded to single precision
+// exactly where a single-precision quantity is stored. The casts below mark those places.
+#include "generator/disc_grid.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "textio/fatal_report.h"
+
+namespace generator {
+namespace detail {
+
+std::int32_t truncate_to_int32(double value) {
+  // A C++ conversion of NaN or of an out-of-range value is undefined; the grid defines both.
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace detail
+
+namespace {
+
+constexpr double four_over_pi = 1.2732395447351628;  // 0x3FF45F306DC9C883
+// The edge tolerance is the single-precision value nearest to 1e-6, used widened.
+constexpr double edge_tolerance = static_cast<double>(1e-6f);
+constexpr double half = 0.5;
+
+enum class Plane { xy, xz, yz, none };
+
+Plane plane_of(const PlaneCode& code) {
+  if (std::memcmp(code.text, "xy", 2) == 0) return Plane::xy;
+  if (std::memcmp(code.text, "xz", 2) == 0) return Plane::xz;
+  if (std::memcmp(code.text, "yz", 2) == 0) return Plane::yz;
+  return Plane::none;
+}
+
+}  // namespace
+
+DiscGrid compute_disc_grid(std::int32_t desired_points, float disc_diameter) {
+  DiscGrid grid;
+  const double d = disc_diameter;
+
+  // Step 1: the spacing that puts about N grid positions inside the disc.
+  const double area_factor = static_cast<double>(desired_points) * four_over_pi;
+  if (area_factor < 0) textio::report_math_domain_error();
+  grid.spacing = d / std::sqrt(area_factor);
+
+  // Step 2: grid positions across the diameter.
+  grid.row_count = detail::truncate_to_int32(d / grid.spacing);
+
+  // Step 3: half the width of the square block. n - 1 is formed wider than 32 bits, so that
+  // n = -2147483648 does not overflow.
+  grid.half_extent = (static_cast<double>(grid.row_count) - 1.0) * grid.spacing * half;
+
+  // Steps 4 and 5: the sweep's bounds and step, stored in single precision.
+  grid.loop_end = static_cast<float>(grid.half_extent + edge_tolerance);
+  grid.step = static_cast<float>(grid.spacing);
+  grid.start = static_cast<float>(-grid.half_extent);
+
+  // Step 6: the number of rows and of columns that the sweep visits.
+  const double span = static_cast<double>(grid.loop_end) - static_cast<double>(grid.start);
+  grid.trip_count = detail::truncate_to_int32((span + static_cast<double>(grid.step)) / static_cast<double>(grid.step));
+  return grid;
+}
+
+std::int64_t generate_disc_points(const InjectionParameters& parameters, const DiscGrid& grid, PointTable& table) {
+  table.count = 0;
+  if (grid.trip_count <= 0) return 0;
+  const Plane plane = plane_of(parameters.plane);
+  const double radius = static_cast<double>(parameters.disc_diameter) * half;
+  const double c1 = parameters.centre_1;
+  const double c2 = parameters.centre_2;
+  const float p = parameters.plane_position;
+  const double step = grid.step;
+
+  float m = grid.start;
+  for (std::int32_t row = 0; row < grid.trip_count; ++row) {
+    float q = static_cast<float>(-grid.half_extent);
+    const float row_square = static_cast<float>(static_cast<double>(m) * static_cast<double>(m));
+    for (std::int32_t column = 0; column < grid.trip_count; ++column) {
+      const double distance = std::sqrt(static_cast<double>(q) * static_cast<double>(q) + static_cast<double>(row_square));
+      // Strictly inside: a position on the rim, or a NaN distance, is rejected.
+      if (radius > distance && plane != Plane::none) {
+        if (table.count >= table.capacity) textio::report_out_of_memory();
+        const std::int64_t j = table.count++;
+        const float along_1 = static_cast<float>(static_cast<double>(q) + c1);
+        const float along_2 = static_cast<float>(static_cast<double>(m) + c2);
+        switch (plane) {
+          case Plane::xy:
+            table.placed_x[j] = along_1, table.placed_y[j] = along_2, table.placed_z[j] = p;
+            table.origin_x[j] = q, table.origin_y[j] = m, table.origin_z[j] = p;
+            break;
+          case Plane::xz:
+            table.placed_x[j] = along_1, table.placed_y[j] = p, table.placed_z[j] = along_2;
+            table.origin_x[j] = q, table.origin_y[j] = p, table.origin_z[j] = m;
+            break;
+          case Plane::yz:
+            table.placed_x[j] = p, table.placed_y[j] = along_1, table.placed_z[j] = along_2;
+            table.origin_x[j] = p, table.origin_y[j] = q, table.origin_z[j] = m;
+            break;
+          case Plane::none: break;
+        }
+      }
+      q = static_cast<float>(static_cast<double>(q) + step);
+    }
+    m = static_cast<float>(static_cast<double>(m) + step);
+  }
+  return table.count;
+}
+
+}  // namespace generator

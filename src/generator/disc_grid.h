@@ -1,0 +1,37 @@
+// The square grid laid over the disc, and the grid positions strictly inside it.
+#pragma once
+
+#include <cstdint>
+
+#include "generator/injection_parameters.h"
+#include "generator/point_table.h"
+
+namespace generator {
+
+struct DiscGrid {
+  double spacing = 0;         // t = D / sqrt(N * 4/pi)
+  std::int32_t row_count = 0; // n = D / t, truncated
+  double half_extent = 0;     // B = (n - 1) * t * 0.5
+  float loop_end = 0;         // E = B + tolerance
+  float step = 0;             // s = t
+  float start = 0;            // S = -B
+  std::int32_t trip_count = 0;// K = ((E - S) + s) / s, truncated: rows and columns swept
+};
+
+// Derives the grid for `desired_points` points in a disc of diameter `disc_diameter`. A
+// negative `desired_points` has no square root: the run ends with the math report.
+DiscGrid compute_disc_grid(std::int32_t desired_points, float disc_diameter);
+
+// Sweeps the K x K block of grid positions row by row and stores every position strictly
+// inside the disc into `table`, placed about the centre and about the origin. Returns the
+// number of stored points. A plane code other than "xy", "xz" and "yz" stores nothing.
+std::int64_t generate_disc_points(const InjectionParameters& parameters, const DiscGrid& grid, PointTable& table);
+
+namespace detail {
+
+// Conversion to a 32-bit integer by truncation; NaN and values outside the range give
+// -2147483648.
+std::int32_t truncate_to_int32(double value);
+
+}  // namespace detail
+}  // namespace generator

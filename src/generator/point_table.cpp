@@ -1,0 +1,39 @@
+// The accepted grid positions, as six parallel single-precision columns.
+#include "generator/point_table.h"
+
+#include <new>
+
+#include "textio/fatal_report.h"
+
+namespace generator {
+namespace {
+
+constexpr std::int64_t largest_column_bytes = 4294967295;
+constexpr int array_size_overflow_error = 179;
+
+std::unique_ptr<float[]> allocate_column(std::int64_t capacity) {
+  if (capacity <= 0) return nullptr;
+  if (capacity * static_cast<std::int64_t>(sizeof(float)) > largest_column_bytes) {
+    textio::report_severe(array_size_overflow_error);
+  }
+  // Left uninitialised: only the entries the sweep stores are ever touched.
+  float* column = new (std::nothrow) float[static_cast<std::size_t>(capacity)];
+  if (column == nullptr) textio::report_out_of_memory();
+  return std::unique_ptr<float[]>(column);
+}
+
+}  // namespace
+
+PointTable allocate_point_table(std::int32_t desired_points) {
+  PointTable table;
+  table.capacity = desired_points > 0 ? 2 * static_cast<std::int64_t>(desired_points) : 0;
+  table.placed_x = allocate_column(table.capacity);
+  table.placed_y = allocate_column(table.capacity);
+  table.placed_z = allocate_column(table.capacity);
+  table.origin_x = allocate_column(table.capacity);
+  table.origin_y = allocate_column(table.capacity);
+  table.origin_z = allocate_column(table.capacity);
+  return table;
+}
+
+}  // namespace generator

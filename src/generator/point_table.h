@@ -1,0 +1,21 @@
+// The accepted grid positions, as six parallel single-precision columns.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace generator {
+
+struct PointTable {
+  std::int64_t capacity = 0;  // entries per column: 2 x N, none when N is not positive
+  std::int64_t count = 0;     // stored points
+  std::unique_ptr<float[]> placed_x, placed_y, placed_z;
+  std::unique_ptr<float[]> origin_x, origin_y, origin_z;
+};
+
+// Allocates the six columns of 2 x `desired_points` entries each, in the order placed x, y, z,
+// origin x, y, z. A column of 4294967296 bytes or more is refused before any memory is asked
+// for (179); a column that cannot be had ends the run with 41.
+PointTable allocate_point_table(std::int32_t desired_points);
+
+}  // namespace generator

@@ -1,0 +1,100 @@
+// The one seam between injgen and the operating system: plain functions and structs, no OS types.
+//
+// Everything outside src/platform/ reaches the operating system through this header alone;
+// src/platform/posix/ and src/platform/windows/ each implement it, and the build picks one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// A native file handle, opaque to the rest of the program.
+using Handle = std::intptr_t;
+inline constexpr Handle invalid_handle = -1;
+
+enum class StandardStream { input, output, error };
+
+// The handle of a standard stream of the process. Signal-safe.
+Handle standard_handle(StandardStream stream);
+
+// True when `handle` is an interactive console (a terminal) rather than a file or a pipe.
+bool is_interactive_console(Handle handle);
+
+// The outcome of one read or write request.
+struct IoResult {
+  std::size_t bytes = 0;     // bytes transferred
+  int native_error = 0;      // 0 on success, otherwise the operating system's code
+  bool end_of_file = false;  // a read that delivered no byte because the input has ended
+
+  bool failed() const { return native_error != 0; }
+};
+
+// One read request of at most `size` bytes. A read that delivers no byte at the end of the
+// input reports end_of_file, as does a broken pipe on standard input.
+IoResult read_some(Handle handle, char* buffer, std::size_t size);
+
+// Writes all `size` bytes, retrying short writes; stops at the first refusal. Signal-safe.
+IoResult write_all(Handle handle, const char* data, std::size_t size);
+
+// Writes all `size` bytes at absolute file `offset`, without moving the file position.
+// Signal-safe.
+IoResult write_all_at(Handle handle, const char* data, std::size_t size, std::uint64_t offset);
+
+enum class Disposition {
+  open_existing,   // the file must exist
+  open_or_create,  // an existing file is opened unchanged, a missing one is created empty
+};
+
+// Why an open request was refused, in the terms the program reports.
+enum class OpenFailure {
+  none,
+  not_found,           // the file or a directory on its path does not exist, or the name is empty
+  access_denied,       // also a write-protected medium
+  no_such_device,
+  bad_name,            // malformed name, bad path or name too long
+  too_many_open,       // the process or the system has no handle left
+  sharing_conflict,    // the file is held open by another channel or another program
+  other,
+};
+
+struct OpenResult {
+  Handle handle = invalid_handle;
+  OpenFailure failure = OpenFailure::none;
+  int native_error = 0;     // for the system line
+  bool read_only = false;   // write access was refused; opened for reading alone
+  bool disk_file = false;   // a regular file, which can be cut behind its first record
+};
+
+// Opens `path` for reading and writing, letting other openers read but not write; when write
+// access is refused, retries for reading alone.
+OpenResult open_file(const std::string& path, Disposition disposition);
+
+// The file that stands for a reserved device name ("NUL", "COM1", "LPT2", "PRN"); empty when
+// the platform has no such device.
+std::string device_path(const std::string& device_name);
+
+// `name` resolved against the current directory into a full path; empty when no full path can
+// be formed.
+std::string full_path(const std::string& name);
+
+// Cuts the file at its current position. Returns 0 or the native error code.
+int cut_at_current_position(Handle handle);
+
+// Releases the handle. Returns 0 or the native error code. Signal-safe.
+int close_handle(Handle handle);
+
+// The platform's own description of a native error code, with the line end it carries;
+// empty when the platform has none.
+std::string describe_error(int native_error);
+
+// Runs `command` (a reply typed at the closing pause, line end included) through the system
+// command processor in the same console and waits for it to end. Its status is ignored.
+void run_system_command(const std::string& command);
+
+// Ends the process with `status`; a platform with narrower exit statuses keeps what it can.
+// Signal-safe.
+[[noreturn]] void exit_process(std::uint32_t status);
+
+}  // namespace platform

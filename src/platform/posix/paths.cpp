@@ -1,0 +1,52 @@
+// Full paths and device files on POSIX.
+#include <cctype>
+#include <climits>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+std::string full_path(const std::string& name) {
+  std::string joined;
+  if (!name.empty() && name.front() == '/') {
+    joined = name;
+  } else {
+    char directory[PATH_MAX];
+    if (::getcwd(directory, sizeof directory) == nullptr) return {};
+    joined = std::string(directory) + "/" + name;
+  }
+  // Fold "." and ".." lexically: the name a person typed, made absolute, symlinks untouched.
+  std::vector<std::string> parts;
+  std::size_t pos = 0;
+  while (pos <= joined.size()) {
+    std::size_t slash = joined.find('/', pos);
+    if (slash == std::string::npos) slash = joined.size();
+    std::string part = joined.substr(pos, slash - pos);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    pos = slash + 1;
+  }
+  std::string result;
+  for (const std::string& part : parts) result += "/" + part;
+  return result.empty() ? "/" : result;
+}
+
+std::string device_path(const std::string& device_name) {
+  std::string upper;
+  for (char c : device_name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper == "NUL") return "/dev/null";
+  if (upper == "PRN") return "/dev/lp0";
+  if (upper.size() == 4 && upper.compare(0, 3, "COM") == 0 && upper[3] >= '1' && upper[3] <= '4')
+    return std::string("/dev/ttyS") + static_cast<char>(upper[3] - 1);
+  if (upper.size() == 4 && upper.compare(0, 3, "LPT") == 0 && upper[3] >= '1' && upper[3] <= '4')
+    return std::string("/dev/lp") + static_cast<char>(upper[3] - 1);
+  return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+// Standard streams and raw reads and writes on POSIX descriptors.
+#include <cerrno>
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+Handle standard_handle(StandardStream stream) {
+  switch (stream) {
+    case StandardStream::input: return STDIN_FILENO;
+    case StandardStream::output: return STDOUT_FILENO;
+    case StandardStream::error: return STDERR_FILENO;
+  }
+  return invalid_handle;
+}
+
+bool is_interactive_console(Handle handle) { return ::isatty(static_cast<int>(handle)) == 1; }
+
+IoResult read_some(Handle handle, char* buffer, std::size_t size) {
+  IoResult result;
+  for (;;) {
+    ssize_t got = ::read(static_cast<int>(handle), buffer, size);
+    if (got > 0) {
+      result.bytes = static_cast<std::size_t>(got);
+      return result;
+    }
+    if (got == 0) {
+      // A pipe whose writer has gone reads as the end of the input here, as a file's end does.
+      result.end_of_file = true;
+      return result;
+    }
+    if (errno == EINTR) continue;
+    result.native_error = errno;
+    return result;
+  }
+}
+
+IoResult write_all(Handle handle, const char* data, std::size_t size) {
+  IoResult result;
+  while (result.bytes < size) {
+    ssize_t put = ::write(static_cast<int>(handle), data + result.bytes, size - result.bytes);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      result.native_error = errno;
+      return result;
+    }
+    result.bytes += static_cast<std::size_t>(put);
+  }
+  return result;
+}
+
+IoResult write_all_at(Handle handle, const char* data, std::size_t size, std::uint64_t offset) {
+  IoResult result;
+  while (result.bytes < size) {
+    ssize_t put = ::pwrite(static_cast<int>(handle), data + result.bytes, size - result.bytes,
+                           static_cast<off_t>(offset + result.bytes));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      result.native_error = errno;
+      return result;
+    }
+    result.bytes += static_cast<std::size_t>(put);
+  }
+  return result;
+}
+
+}  // namespace platform

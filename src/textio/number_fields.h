@@ -1,0 +1,34 @@
+// The fixed-width renderings of numbers that the console and the injection files show.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace textio {
+
+// Integer field of width `width`: digits right-justified, "-" for negatives, no "+";
+// `width` asterisks when the text does not fit. A width of 0 or less gives an empty field.
+std::string render_integer_field(std::int64_t value, int width);
+
+// The 24-character free-form rendering of a double-precision value: NaN and Infinity
+// left-aligned after one blank, zero as 0.000000000000000E+000, fixed form with 15
+// significant digits right-justified in 19 characters plus 5 blanks when
+// 0.1 <= |v| (rounded to 15 digits) < 1e15, otherwise 16-digit exponent form in 24.
+std::string render_free_form_number(double value);
+
+// Exponent field Ew.d for a single-precision value, exactly `width` characters, e.g.
+// "  1.0000E+00" for (1.0f, 12, 4). Digits are those of the exact binary value rounded half
+// to even. NaN and Infinity stand at the left after one blank. A text wider than the field,
+// or a negative `digits_after_point`, gives `width` asterisks; a width of 0 or less gives an
+// empty field.
+std::string render_exponent_field(float value, int width, int digits_after_point);
+
+// The field that every data field of the injection files uses: width 12, 4 digits.
+inline constexpr int point_field_width = 12;
+inline constexpr int point_field_digits = 4;
+
+// Writes render_exponent_field(value, 12, 4) to out[0..11], byte for byte the same, without
+// allocating. This is the hot path: a run writes up to hundreds of millions of these fields.
+void render_exponent_field_into(char* out, float value);
+
+}  // namespace textio

@@ -1,0 +1,5 @@
+#!/bin/sh
+# Installs what building and testing injgen needs on a fresh Debian machine (run as root).
+set -e
+apt-get update
+apt-get install -y --no-install-recommends g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
