@@ -1,0 +1,372 @@
+// Tests of the integer field, the free-form number field and the exponent field renderings.
+#include "textio/number_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace {
+
+using textio::render_exponent_field;
+using textio::render_exponent_field_into;
+using textio::render_free_form_number;
+using textio::render_integer_field;
+
+float float_from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+double double_from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+
+std::string fast_field(float value) {
+  std::string field(12, '\0');
+  render_exponent_field_into(field.data(), value);
+  return field;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Integer field
+
+struct IntegerRow {
+  std::int64_t value;
+  const char* width_5;
+  const char* width_6;
+};
+
+TEST(IntegerField, RowAndCountReportWidths) {
+  const IntegerRow rows[] = {
+      {2, "    2", "     2"},
+      {0, "    0", "     0"},
+      {-12, "  -12", "   -12"},
+      {99999, "99999", " 99999"},
+      {-9999, "-9999", " -9999"},          // the minus sign takes the last free column
+      {-99999, "*****", "-99999"},         // the minus sign alone makes it too wide for 5
+      {100000, "*****", "100000"},
+      {1000000, "*****", "******"},
+      {-2147483648, "*****", "******"},    // the row count of a disc diameter of 0
+      {11, "   11", "    11"},
+      {97, "   97", "    97"},
+  };
+  for (const IntegerRow& row : rows) {
+    EXPECT_EQ(render_integer_field(row.value, 5), row.width_5) << row.value;
+    EXPECT_EQ(render_integer_field(row.value, 6), row.width_6) << row.value;
+  }
+}
+
+struct IntegerWidthRow {
+  std::int64_t value;
+  int width;
+  const char* expected;
+};
+
+TEST(IntegerField, ExtremeValuesAndWidths) {
+  const IntegerWidthRow rows[] = {
+      // The most negative value has no positive counterpart in 64 bits.
+      {std::numeric_limits<std::int64_t>::min(), 20, "-9223372036854775808"},
+      {std::numeric_limits<std::int64_t>::min(), 19, "*******************"},
+      {std::numeric_limits<std::int64_t>::max(), 19, "9223372036854775807"},
+      {std::numeric_limits<std::int64_t>::max(), 22, "   9223372036854775807"},
+      {0, 1, "0"},
+      {7, 1, "7"},
+      {-1, 1, "*"},
+      {10, 1, "*"},
+      {5, 0, ""},
+      {5, -3, ""},
+  };
+  for (const IntegerWidthRow& row : rows) {
+    EXPECT_EQ(render_integer_field(row.value, row.width), row.expected)
+        << row.value << " width " << row.width;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Free-form number field (24 characters)
+
+struct FreeFormRow {
+  double value;
+  const char* expected;
+};
+
+void expect_free_form(const FreeFormRow* first, const FreeFormRow* last) {
+  for (const FreeFormRow* row = first; row != last; ++row) {
+    ASSERT_EQ(std::string(row->expected).size(), 24u) << "table row " << row->expected;
+    EXPECT_EQ(render_free_form_number(row->value), row->expected)
+        << "bits " << std::hex << std::bit_cast<std::uint64_t>(row->value);
+  }
+}
+
+TEST(FreeFormNumber, SpacingLineExamples) {
+  const FreeFormRow rows[] = {
+      {8.862269056440426e-4, "  8.862269056440426E-004"},
+      {0.886226925452758, "  0.886226925452758     "},
+      {0.1234, "  0.123400000000000     "},
+      {-0.5, " -0.500000000000000     "},
+      {1.0, "   1.00000000000000     "},
+      {1234567.0, "   1234567.00000000     "},
+      {123456789012345.0, "   123456789012345.     "},  // K = 15: the text ends in the point
+      {0.05, "  5.000000000000000E-002"},               // below 0.1: exponent form
+      {1.0e20, "  1.000000000000000E+020"},
+      {-1.0e-300, " -1.000000000000000E-300"},
+  };
+  expect_free_form(std::begin(rows), std::end(rows));
+}
+
+TEST(FreeFormNumber, FormBoundaries) {
+  const FreeFormRow rows[] = {
+      {0.1, "  0.100000000000000     "},  // stored 0.1000000000000000055…
+      {0.0625, "  6.250000000000000E-002"},
+      {0.099609375, "  9.960937500000000E-002"},  // 51/512, exact, r below 0.1
+      {0.75, "  0.750000000000000     "},
+      {-0.123456789012345, " -0.123456789012345     "},  // the widest fixed text, 18
+      {99999999999999.0, "   99999999999999.0     "},  // K = 14
+      {1.0e15, "  1.000000000000000E+015"},
+  };
+  expect_free_form(std::begin(rows), std::end(rows));
+}
+
+TEST(FreeFormNumber, CarriesDecideTheForm) {
+  const FreeFormRow rows[] = {
+      // One ulp below 0.1 (0.09999999999999999167…): r reaches 0.1, so the fixed form.
+      {double_from_bits(0x3FB9999999999999), "  0.100000000000000     "},
+      // 1e14 - 2^-6, the double below 1e14: r carries to 1e14, K becomes 15.
+      {99999999999999.984375, "   100000000000000.     "},
+      // 1e15 - 0.125: r reaches 1e15, so the exponent form, whose 16 digits do not carry.
+      {999999999999999.875, "  9.999999999999999E+014"},
+      // 10 - 2^-49 (9.99999999999999822…): the carry makes K = 2 and leaves 13 decimals.
+      {10.0 - std::ldexp(1.0, -49), "   10.0000000000000     "},
+  };
+  expect_free_form(std::begin(rows), std::end(rows));
+}
+
+TEST(FreeFormNumber, TiesRoundToEven) {
+  // Every value here is exact in binary and lies halfway between two digit strings.
+  const FreeFormRow rows[] = {
+      {123456789012345.5, "   123456789012346.     "},
+      {123456789012344.5, "   123456789012344.     "},
+      {12345678901234.25, "   12345678901234.2     "},
+      {12345678901234.75, "   12345678901234.8     "},
+      // Halfway to 1e15 at 15 digits: the odd string rounds up, into the exponent form.
+      {999999999999999.5, "  9.999999999999995E+014"},
+      {999999999999998.5, "   999999999999998.     "},
+      // Halfway at 16 digits in the exponent form.
+      {1000000000000000.5, "  1.000000000000000E+015"},
+      {1000000000000001.5, "  1.000000000000002E+015"},
+  };
+  expect_free_form(std::begin(rows), std::end(rows));
+}
+
+TEST(FreeFormNumber, ExtremesZeroInfinityNaN) {
+  const FreeFormRow rows[] = {
+      {double_from_bits(0x7FEFFFFFFFFFFFFF), "  1.797693134862316E+308"},   // largest
+      {double_from_bits(0x0010000000000000), "  2.225073858507201E-308"},   // smallest normal
+      {double_from_bits(0x0000000000000001), "  4.940656458412465E-324"},   // smallest subnormal
+      {double_from_bits(0x8000000000000001), " -4.940656458412465E-324"},
+      {0.0, "  0.000000000000000E+000"},
+      {-0.0, "  0.000000000000000E+000"},  // no minus sign on zero
+      {std::numeric_limits<double>::infinity(), " Infinity               "},
+      {-std::numeric_limits<double>::infinity(), " -Infinity              "},
+      {std::numeric_limits<double>::quiet_NaN(), " NaN                    "},
+      {double_from_bits(0xFFF8000000000000), " NaN                    "},  // negative quiet NaN
+      {double_from_bits(0x7FF0000000000001), " NaN                    "},  // signalling NaN
+  };
+  expect_free_form(std::begin(rows), std::end(rows));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Exponent field 12.4, general and hot-path renderings
+
+struct ExponentRow {
+  float value;
+  const char* expected;
+};
+
+// Checks both renderings of the field of the injection files against one table.
+void expect_point_fields(const ExponentRow* first, const ExponentRow* last) {
+  for (const ExponentRow* row = first; row != last; ++row) {
+    ASSERT_EQ(std::string(row->expected).size(), 12u) << "table row " << row->expected;
+    const auto bits = std::bit_cast<std::uint32_t>(row->value);
+    EXPECT_EQ(render_exponent_field(row->value, 12, 4), row->expected) << "bits " << std::hex << bits;
+    EXPECT_EQ(fast_field(row->value), row->expected) << "hot path, bits " << std::hex << bits;
+  }
+}
+
+TEST(ExponentField, InjectionFileExamples) {
+  const ExponentRow rows[] = {
+      {1.0f, "  1.0000E+00"},
+      {-1.0f, " -1.0000E+00"},
+      {-0.0254f, " -2.5400E-02"},   // stored -0.025399999693…
+      {300.0f, "  3.0000E+02"},
+      {1.0e-6f, "  1.0000E-06"},    // stored 9.99999997475…e-7: rounds up across the power
+      {12345.678f, "  1.2346E+04"}, // stored 12345.677734375
+      {9.778443f, "  9.7784E+00"},
+      {-0.22155674f, " -2.2156E-01"},
+      {0.1f, "  1.0000E-01"},
+      {1.0e10f, "  1.0000E+10"},    // exact: 9765625 * 2^10
+  };
+  expect_point_fields(std::begin(rows), std::end(rows));
+}
+
+TEST(ExponentField, TiesRoundToEven) {
+  const ExponentRow rows[] = {
+      {1.03125f, "  1.0312E+00"},
+      {1.09375f, "  1.0938E+00"},
+      {12344.5f, "  1.2344E+04"},
+      {12345.5f, "  1.2346E+04"},
+      {0.00390625f, "  3.9062E-03"},  // 2^-8, the only tie below 1e-2
+      {99998.5f, "  9.9998E+04"},
+      {99999.5f, "  1.0000E+05"},     // the tie rounds up and carries into a new digit
+      {-99999.5f, " -1.0000E+05"},
+  };
+  expect_point_fields(std::begin(rows), std::end(rows));
+}
+
+TEST(ExponentField, CarriesAndPowersOfTen) {
+  const ExponentRow rows[] = {
+      {9.99997f, "  1.0000E+01"},
+      {-9.99997f, " -1.0000E+01"},
+      {100000.0f, "  1.0000E+05"},
+      {99999.0f, "  9.9999E+04"},
+      {float_from_bits(0x3F7FFFFF), "  1.0000E+00"},  // 1 - 2^-24
+      {float_from_bits(0x3F800001), "  1.0000E+00"},  // 1 + 2^-23
+  };
+  expect_point_fields(std::begin(rows), std::end(rows));
+}
+
+TEST(ExponentField, ExtremesZeroInfinityNaN) {
+  const ExponentRow rows[] = {
+      {float_from_bits(0x7F7FFFFF), "  3.4028E+38"},   // largest
+      {float_from_bits(0xFF7FFFFF), " -3.4028E+38"},
+      {float_from_bits(0x00800000), "  1.1755E-38"},   // smallest normal
+      {float_from_bits(0x007FFFFF), "  1.1755E-38"},   // largest subnormal
+      {float_from_bits(0x000116C2), "  9.9999E-41"},   // 1e-40f, stored 71362 * 2^-149
+      {float_from_bits(0x00000001), "  1.4013E-45"},   // smallest subnormal
+      {float_from_bits(0x80000001), " -1.4013E-45"},
+      {0.0f, "  0.0000E+00"},
+      {-0.0f, "  0.0000E+00"},
+      {std::numeric_limits<float>::infinity(), " Infinity   "},
+      {-std::numeric_limits<float>::infinity(), " -Infinity  "},
+      {float_from_bits(0x7FC00000), " NaN        "},   // quiet
+      {float_from_bits(0xFFC00000), " NaN        "},   // negative quiet
+      {float_from_bits(0x7F800001), " NaN        "},   // signalling
+      {float_from_bits(0x7FFFFFFF), " NaN        "},   // every payload bit set
+  };
+  expect_point_fields(std::begin(rows), std::end(rows));
+}
+
+struct GeneralRow {
+  float value;
+  int width;
+  int digits;
+  const char* expected;
+};
+
+TEST(ExponentField, OtherWidthsAndDigits) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  const GeneralRow rows[] = {
+      {1.0f, 10, 3, " 1.000E+00"},
+      {1.0f, 8, 0, "  1.E+00"},
+      {1.5f, 6, 0, "2.E+00"},          // tie at one digit: 2 is even
+      {2.5f, 6, 0, "2.E+00"},
+      {-1.0f, 11, 4, "-1.0000E+00"},   // exactly filled
+      {12345.678f, 12, 6, "1.234568E+04"},
+      {float_from_bits(0x7F7FFFFF), 14, 6, "  3.402823E+38"},
+      // 21 digits of 0.100000001490116119384765625: beyond what a float determines.
+      {0.1f, 30, 20, "    1.00000001490116119385E-01"},
+      {0.0f, 6, 0, "0.E+00"},
+      {-0.0f, 12, 6, "0.000000E+00"},
+      // Too wide: asterisks fill the field.
+      {1.0f, 9, 4, "*********"},
+      {-1.0f, 10, 4, "**********"},
+      {0.0f, 9, 4, "*********"},
+      {1.0f, 12, -1, "************"},
+      {std::numeric_limits<float>::quiet_NaN(), 4, 4, " NaN"},
+      {std::numeric_limits<float>::quiet_NaN(), 3, 4, "***"},
+      {infinity, 9, 4, " Infinity"},
+      {infinity, 8, 4, "********"},
+      {-infinity, 10, 4, " -Infinity"},
+      {1.0f, 0, 4, ""},
+  };
+  for (const GeneralRow& row : rows) {
+    EXPECT_EQ(render_exponent_field(row.value, row.width, row.digits), row.expected)
+        << row.value << " as " << row.width << "." << row.digits;
+  }
+}
+
+// The hot path works in double arithmetic and must agree with the exact rendering byte for
+// byte. These tests aim at the values where an approximate scaling could go wrong.
+
+// "  d.ddddE+ee" for the 5 digits `digits` and exponent `exponent`, built independently of
+// the code under test.
+std::string point_field_text(int digits, int exponent) {
+  std::string text = "  d.ddddE+ee";
+  text[2] = static_cast<char>('0' + digits / 10000);
+  for (int i = 0, scale = 1000; i < 4; ++i, scale /= 10) text[4 + i] = static_cast<char>('0' + digits / scale % 10);
+  text[9] = exponent < 0 ? '-' : '+';
+  const int magnitude = std::abs(exponent);
+  text[10] = static_cast<char>('0' + magnitude / 10);
+  text[11] = static_cast<char>('0' + magnitude % 10);
+  return text;
+}
+
+TEST(ExponentField, EveryExactTieRoundsToEven) {
+  // A tie is d.dddd5 * 10^e exactly: (2n + 1) * 10^(e-4) / 2 for n in 10000..99999. It is a
+  // float only when its odd part fits in 24 bits, which leaves e in -3..8.
+  int ties = 0;
+  for (int e = -3; e <= 8; ++e) {
+    for (std::int64_t n = 10000; n <= 99999; ++n) {
+      std::int64_t odd = 2 * n + 1;
+      int binary_exponent = e - 5;  // value = odd * 5^(e-4) * 2^(e-5)
+      if (e >= 4) {
+        for (int i = 0; i < e - 4; ++i) odd *= 5;
+      } else {
+        std::int64_t divisor = 1;
+        for (int i = 0; i < 4 - e; ++i) divisor *= 5;
+        if (odd % divisor != 0) continue;
+        odd /= divisor;
+      }
+      if (odd >= (std::int64_t{1} << 24)) continue;
+      const float value = std::ldexp(static_cast<float>(odd), binary_exponent);
+      const int rounded = static_cast<int>(n % 2 == 0 ? n : n + 1);
+      const std::string expected =
+          rounded == 100000 ? point_field_text(10000, e + 1) : point_field_text(rounded, e);
+      ASSERT_EQ(render_exponent_field(value, 12, 4), expected) << n << "5e" << e - 5;
+      ASSERT_EQ(fast_field(value), expected) << n << "5e" << e - 5;
+      ++ties;
+    }
+  }
+  EXPECT_GT(ties, 0);
+}
+
+TEST(ExponentField, HotPathAgreesNearEveryRoundingBoundary) {
+  // For every decimal exponent: the floats next to 10^e and to 9.99995 * 10^e, where the
+  // exponent and the carry are decided.
+  const float infinity = std::numeric_limits<float>::infinity();
+  for (int e = -45; e <= 38; ++e) {
+    for (const char* mantissa : {"1", "9.99995", "1.00005"}) {
+      const std::string text = std::string(mantissa) + "e" + std::to_string(e);
+      float value = 0.0f;
+      if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) continue;
+      for (int step = 0; step < 3; ++step) value = std::nextafter(value, 0.0f);
+      for (int step = 0; step < 7; ++step, value = std::nextafter(value, infinity)) {
+        ASSERT_EQ(fast_field(value), render_exponent_field(value, 12, 4))
+            << "bits " << std::hex << std::bit_cast<std::uint32_t>(value);
+      }
+    }
+  }
+}
+
+TEST(ExponentField, HotPathAgreesOnRandomBitPatterns) {
+  std::mt19937 generator(20240531);  // fixed seed: the same patterns on every run
+  for (int i = 0; i < 1'000'000; ++i) {
+    const auto bits = static_cast<std::uint32_t>(generator());
+    const float value = float_from_bits(bits);
+    ASSERT_EQ(fast_field(value), render_exponent_field(value, 12, 4)) << "bits " << std::hex << bits;
+  }
+}
+
+}  // namespace
