@@ -4,8 +4,10 @@
 // exactly where a single-precision quantity is stored. The casts below mark those places.
 #include "generator/disc_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "textio/fatal_report.h"
 
@@ -65,7 +67,97 @@ DiscGrid compute_disc_grid(std::int32_t desired_points, float disc_diameter) {
   return grid;
 }
 
+namespace {
+
+// Stores one accepted position as the next entry of the table.
+void store_point(PointTable& table, Plane plane, float q, float m, double c1, double c2, float p) {
+  if (table.count >= table.capacity) textio::report_out_of_memory();
+  const std::int64_t j = table.count++;
+  const float along_1 = static_cast<float>(static_cast<double>(q) + c1);
+  const float along_2 = static_cast<float>(static_cast<double>(m) + c2);
+  switch (plane) {
+    case Plane::xy:
+      table.placed_x[j] = along_1, table.placed_y[j] = along_2, table.placed_z[j] = p;
+      table.origin_x[j] = q, table.origin_y[j] = m, table.origin_z[j] = p;
+      break;
+    case Plane::xz:
+      table.placed_x[j] = along_1, table.placed_y[j] = p, table.placed_z[j] = along_2;
+      table.origin_x[j] = q, table.origin_y[j] = p, table.origin_z[j] = m;
+      break;
+    case Plane::yz:
+      table.placed_x[j] = p, table.placed_y[j] = along_1, table.placed_z[j] = along_2;
+      table.origin_x[j] = p, table.origin_y[j] = q, table.origin_z[j] = m;
+      break;
+    case Plane::none: break;
+  }
+}
+
+float next_coordinate(float coordinate, double step) {
+  return static_cast<float>(static_cast<double>(coordinate) + step);
+}
+
+float square_in_single(float m) { return static_cast<float>(static_cast<double>(m) * static_cast<double>(m)); }
+
+// Strictly inside: a position on the rim, or a NaN distance, is rejected.
+bool inside(double radius, float q, float row_square) {
+  const double distance = std::sqrt(static_cast<double>(q) * static_cast<double>(q) + static_cast<double>(row_square));
+  return radius > distance;
+}
+
+}  // namespace
+
 std::int64_t generate_disc_points(const InjectionParameters& parameters, const DiscGrid& grid, PointTable& table) {
+  // Why this gives exactly the table of the K x K sweep:
+  // 1. Rows and columns run through the same coordinates: both start at S and add s with
+  //    single-precision rounding. They are computed once.
+  // 2. Q * Q is exact in double, so the distance never falls as |Q| grows. The coordinates
+  //    never fall either, so the accepted columns of a row are one contiguous run, around the
+  //    column nearest to zero, and no column at or beyond the radius is ever accepted: the
+  //    distance is at least |Q|.
+  // 3. The row square never falls as |M| grows, so the rows that accept anything are
+  //    contiguous too: after the first empty row at or beyond zero no row accepts anything.
+  table.count = 0;
+  const Plane plane = plane_of(parameters.plane);
+  const double radius = static_cast<double>(parameters.disc_diameter) * half;
+  if (grid.trip_count <= 0 || plane == Plane::none || !(radius > 0)) return 0;
+  const double c1 = parameters.centre_1;
+  const double c2 = parameters.centre_2;
+  const float p = parameters.plane_position;
+  const double step = grid.step;
+  const std::int64_t trips = grid.trip_count;
+
+  // The column coordinates that may be accepted: those below the radius.
+  std::vector<float> columns;
+  for (float q = grid.start; static_cast<std::int64_t>(columns.size()) < trips && static_cast<double>(q) < radius;
+       q = next_coordinate(q, step)) {
+    columns.push_back(q);
+  }
+  if (columns.empty()) return 0;
+  const auto magnitude_order = [](float a, float b) { return std::fabs(a) < std::fabs(b); };
+  const std::size_t nearest_zero =
+      static_cast<std::size_t>(std::min_element(columns.begin(), columns.end(), magnitude_order) - columns.begin());
+
+  float m = grid.start;
+  for (std::int64_t row = 0; row < trips; ++row, m = next_coordinate(m, step)) {
+    const float row_square = square_in_single(m);
+    if (!inside(radius, columns[nearest_zero], row_square)) {
+      if (m >= 0) break;
+      continue;
+    }
+    // The run of accepted columns: the first accepted at or before the nearest-zero column,
+    // the last accepted at or after it.
+    const auto left = columns.begin() + static_cast<std::ptrdiff_t>(nearest_zero);
+    const auto first = std::partition_point(columns.begin(), left, [&](float q) { return !inside(radius, q, row_square); });
+    const auto last = std::partition_point(left, columns.end(), [&](float q) { return inside(radius, q, row_square); });
+    for (auto q = first; q != last; ++q) store_point(table, plane, *q, m, c1, c2, p);
+  }
+  return table.count;
+}
+
+namespace detail {
+
+std::int64_t generate_disc_points_literally(const InjectionParameters& parameters, const DiscGrid& grid,
+                                            PointTable& table) {
   table.count = 0;
   if (grid.trip_count <= 0) return 0;
   const Plane plane = plane_of(parameters.plane);
@@ -78,36 +170,15 @@ std::int64_t generate_disc_points(const InjectionParameters& parameters, const D
   float m = grid.start;
   for (std::int32_t row = 0; row < grid.trip_count; ++row) {
     float q = static_cast<float>(-grid.half_extent);
-    const float row_square = static_cast<float>(static_cast<double>(m) * static_cast<double>(m));
+    const float row_square = square_in_single(m);
     for (std::int32_t column = 0; column < grid.trip_count; ++column) {
-      const double distance = std::sqrt(static_cast<double>(q) * static_cast<double>(q) + static_cast<double>(row_square));
-      // Strictly inside: a position on the rim, or a NaN distance, is rejected.
-      if (radius > distance && plane != Plane::none) {
-        if (table.count >= table.capacity) textio::report_out_of_memory();
-        const std::int64_t j = table.count++;
-        const float along_1 = static_cast<float>(static_cast<double>(q) + c1);
-        const float along_2 = static_cast<float>(static_cast<double>(m) + c2);
-        switch (plane) {
-          case Plane::xy:
-            table.placed_x[j] = along_1, table.placed_y[j] = along_2, table.placed_z[j] = p;
-            table.origin_x[j] = q, table.origin_y[j] = m, table.origin_z[j] = p;
-            break;
-          case Plane::xz:
-            table.placed_x[j] = along_1, table.placed_y[j] = p, table.placed_z[j] = along_2;
-            table.origin_x[j] = q, table.origin_y[j] = p, table.origin_z[j] = m;
-            break;
-          case Plane::yz:
-            table.placed_x[j] = p, table.placed_y[j] = along_1, table.placed_z[j] = along_2;
-            table.origin_x[j] = p, table.origin_y[j] = q, table.origin_z[j] = m;
-            break;
-          case Plane::none: break;
-        }
-      }
-      q = static_cast<float>(static_cast<double>(q) + step);
+      if (inside(radius, q, row_square) && plane != Plane::none) store_point(table, plane, q, m, c1, c2, p);
+      q = next_coordinate(q, step);
     }
-    m = static_cast<float>(static_cast<double>(m) + step);
+    m = next_coordinate(m, step);
   }
   return table.count;
 }
 
+}  // namespace detail
 }  // namespace generator

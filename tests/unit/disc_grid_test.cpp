@@ -167,3 +167,78 @@ TEST(DiscGrid, TruncationDefinesNaNAndOutOfRange) {
 
 }  // namespace
 }  // namespace generator
+
+namespace generator {
+namespace {
+
+// The fast sweep must give the literal sweep's table, entry by entry and bit by bit.
+void expect_same_table(std::int32_t n, float d, const char* plane = "xy") {
+  const InjectionParameters parameters = disc(n, d, plane, 0.25f, -3.0f, 1.5f);
+  const DiscGrid grid = compute_disc_grid(n, d);
+  PointTable fast = table_for(n), literal = table_for(n);
+  const std::int64_t fast_count = generate_disc_points(parameters, grid, fast);
+  const std::int64_t literal_count = detail::generate_disc_points_literally(parameters, grid, literal);
+  ASSERT_EQ(fast_count, literal_count) << "N=" << n << " D=" << d << " K=" << grid.trip_count;
+  const auto bits = [](const std::unique_ptr<float[]>& column, std::int64_t j) {
+    return std::bit_cast<std::uint32_t>(column[j]);
+  };
+  for (std::int64_t j = 0; j < fast_count; ++j) {
+    ASSERT_EQ(bits(fast.origin_x, j), bits(literal.origin_x, j)) << "N=" << n << " D=" << d << " j=" << j;
+    ASSERT_EQ(bits(fast.origin_y, j), bits(literal.origin_y, j)) << "N=" << n << " D=" << d << " j=" << j;
+    ASSERT_EQ(bits(fast.origin_z, j), bits(literal.origin_z, j));
+    ASSERT_EQ(bits(fast.placed_x, j), bits(literal.placed_x, j));
+    ASSERT_EQ(bits(fast.placed_y, j), bits(literal.placed_y, j));
+    ASSERT_EQ(bits(fast.placed_z, j), bits(literal.placed_z, j));
+  }
+}
+
+TEST(FastSweep, MatchesTheLiteralSweepOnChosenCases) {
+  const struct {
+    std::int32_t n;
+    float d;
+  } cases[] = {
+      {1, 1.0f}, {4, 1.0f}, {8, 1.0f}, {100, 0.01f}, {1000, 0.1f},
+      {14, 250.0f},                     // one row fewer than the block
+      {100, 1e-5f}, {1000, 2e-6f},      // spacing at or below the edge tolerance: K > n
+      {100, -1.0f}, {0, 1.0f}, {10, 0.0f}, {3, 1e30f}, {7, 1e-38f}, {2, 3e-45f},
+  };
+  for (const auto& c : cases) {
+    for (const char* plane : {"xy", "xz", "yz", "zz"}) expect_same_table(c.n, c.d, plane);
+  }
+}
+
+TEST(FastSweep, MatchesTheLiteralSweepOnRandomDiscs) {
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  const auto next = [&state] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state;
+  };
+  int with_more_trips_than_rows = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    const auto n = static_cast<std::int32_t>(next() % 3000);
+    // Diameters over many decades, so that the tolerance and single-precision rounding matter.
+    const double exponent = static_cast<double>(next() % 2000) / 100.0 - 12.0;
+    const float d = static_cast<float>(std::pow(10.0, exponent) * (1.0 + static_cast<double>(next() % 1000) / 1000.0));
+    const DiscGrid grid = compute_disc_grid(n, d);
+    if (grid.trip_count > grid.row_count) ++with_more_trips_than_rows;
+    // The literal sweep is quadratic in K: keep its cases affordable.
+    if (grid.trip_count > 3000) continue;
+    expect_same_table(n, d);
+  }
+  EXPECT_GT(with_more_trips_than_rows, 0);
+}
+
+TEST(FastSweep, TinySpacingStaysLinear) {
+  // K reaches about 10^5 and 10^6 here; the literal sweep would take hours.
+  for (float d : {1e-10f, 1e-11f}) {
+    const DiscGrid grid = compute_disc_grid(100, d);
+    EXPECT_GT(grid.trip_count, 50000);
+    PointTable table = table_for(100);
+    const std::int64_t count = generate_disc_points(disc(100, d), grid, table);
+    EXPECT_GT(count, 0);
+    EXPECT_LE(count, 200);
+  }
+}
+
+}  // namespace
+}  // namespace generator
