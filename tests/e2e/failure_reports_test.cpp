@@ -21,7 +21,7 @@ std::string first_report_line(const std::string& err) { return err.substr(0, err
 
 TEST(FailureReports, MissingParameterFile) {
   TempDir dir;
-  const RunResult run = run_injgen(dir, {.input = "absent.txt\n\n"});
+  const RunResult run = run_injgen(dir, piped("absent.txt\n\n"));
   EXPECT_EQ(run.out, dialogue_head());
   EXPECT_EQ(first_report_line(run.err), "kavrel: severe (29): file not found, unit 10, file " + dir.file("absent.txt"));
   EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
@@ -32,7 +32,7 @@ TEST(FailureReports, MissingParameterFile) {
 
 TEST(FailureReports, EmptyConsoleInput) {
   TempDir dir;
-  const RunResult run = run_injgen(dir, {.input = ""});
+  const RunResult run = run_injgen(dir, piped(""));
   EXPECT_EQ(run.out, dialogue_head());
   EXPECT_EQ(first_report_line(run.err), "kavrel: severe (24): end-of-file during read, unit -4, file CONIN$");
   EXPECT_EQ(run.exit_status, 24);
@@ -60,7 +60,7 @@ TEST(FailureReports, ParameterFileErrors) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     dir.write("p.txt", c.parameters);
-    const RunResult run = run_injgen(dir, {.input = "p.txt\n\n"});
+    const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
     EXPECT_EQ(run.out, dialogue_head());
     EXPECT_EQ(first_report_line(run.err), "kavrel: severe (" + std::to_string(c.number) + "): " + c.text +
                                               ", unit 10, file " + dir.file("p.txt"));
@@ -73,7 +73,7 @@ TEST(FailureReports, ParameterFileErrors) {
 TEST(FailureReports, ArrayTooLargeForItsSize) {
   TempDir dir;
   dir.write("p.txt", parameter_file(parameters_with(0, "600000000")));
-  const RunResult run = run_injgen(dir, {.input = "p.txt\n\n"});
+  const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
   EXPECT_EQ(run.out, dialogue_head());
   EXPECT_EQ(first_report_line(run.err), "kavrel: severe (179): Cannot allocate array - overflow on array size calculation.");
   EXPECT_EQ(run.exit_status, 179);
@@ -85,7 +85,7 @@ TEST(FailureReports, ArrayTooLargeForItsSize) {
 TEST(FailureReports, NegativePointCountHasNoSquareRoot) {
   TempDir dir;
   dir.write("p.txt", parameter_file(parameters_with(0, "-5")));
-  const RunResult run = run_injgen(dir, {.input = "p.txt\n\n"});
+  const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
   EXPECT_EQ(run.out, dialogue_head());
   const std::string report = "\r\r\nrun-time error M6201: MATH\r\r\n- sqrt: DOMAIN error\r\r\n";
   EXPECT_EQ(run.err.substr(0, report.size()), report);

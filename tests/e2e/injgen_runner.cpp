@@ -42,6 +42,18 @@ std::string TempDir::read(const std::string& name) const {
 
 bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
+RunOptions piped(std::string input) {
+  RunOptions options;
+  options.input = std::move(input);
+  return options;
+}
+
+RunOptions redirected(std::string input) {
+  RunOptions options = piped(std::move(input));
+  options.input_kind = InputKind::file;
+  return options;
+}
+
 RunResult run_injgen(const TempDir& dir, const RunOptions& options) {
   const std::string out_path = dir.path() + "/.stdout";
   const std::string err_path = dir.path() + "/.stderr";

@@ -33,6 +33,11 @@ struct RunOptions {
   long address_space_limit = 0;      // bytes, 0 for none
 };
 
+// Standard input from a pipe whose writer closes after `input`.
+RunOptions piped(std::string input);
+// Standard input redirected from a file holding `input`.
+RunOptions redirected(std::string input);
+
 struct RunResult {
   std::string out;
   std::string err;

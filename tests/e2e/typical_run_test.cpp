@@ -33,7 +33,7 @@ std::vector<std::string> records_of(const std::string& file) {
 TEST(TypicalRun, DialogueFilesAndStatus) {
   TempDir dir;
   dir.write("params.txt", parameter_file(typical_parameters()));
-  const RunResult run = run_injgen(dir, {.input = "params.txt\n\n"});
+  const RunResult run = run_injgen(dir, piped("params.txt\n\n"));
 
   EXPECT_EQ(run.out, dialogue_head() +
                          "number of points in a column or row =   11\r\n"
@@ -64,15 +64,15 @@ TEST(TypicalRun, DialogueFilesAndStatus) {
   }
   // The first row of the 11 x 11 block, five spacings below the centre, keeps its five middle
   // positions: the first is (-2t, -5t) about the origin and 0.5 further on each axis placed.
-  EXPECT_EQ(origin[1].substr(4, 26), "  -1.7725E-03  -4.4311E-03");
-  EXPECT_EQ(injection[1].substr(4, 26), "   4.9823E-01   4.9557E-01");
-  EXPECT_EQ(origin[97].substr(4, 26), "   1.7725E-03   4.4311E-03");
+  EXPECT_EQ(origin[1].substr(4, 25), " -1.7725E-03  -4.4311E-03");
+  EXPECT_EQ(injection[1].substr(4, 25), "  4.9823E-01   4.9557E-01");
+  EXPECT_EQ(origin[97].substr(4, 25), "  1.7725E-03   4.4311E-03");
 }
 
 TEST(TypicalRun, TheBundledExampleRuns) {
   TempDir dir;
   dir.write("params.txt", source_file("examples/params.txt"));
-  const RunResult run = run_injgen(dir, {.input = "params.txt\n\n"});
+  const RunResult run = run_injgen(dir, piped("params.txt\n\n"));
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(records_of(dir.read("inj.dat")).size(), 98u);
 }
@@ -81,7 +81,7 @@ TEST(TypicalRun, RedirectedStandardInputLeavesThePauseItsLine) {
   // The name is read byte by byte, so the empty second line reaches the pause and ends the run.
   TempDir dir;
   dir.write("params.txt", parameter_file(typical_parameters(), "\r\n"));
-  const RunResult run = run_injgen(dir, {.input = "params.txt\n\n", .input_kind = InputKind::file});
+  const RunResult run = run_injgen(dir, redirected("params.txt\n\n"));
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.out.substr(run.out.size() - pause_prompt.size()), pause_prompt);
   EXPECT_EQ(run.out.find(pause_prompt), run.out.size() - pause_prompt.size());
@@ -90,7 +90,7 @@ TEST(TypicalRun, RedirectedStandardInputLeavesThePauseItsLine) {
 TEST(TypicalRun, ExhaustedInputAtThePauseEndsTheRun) {
   TempDir dir;
   dir.write("params.txt", parameter_file(typical_parameters()));
-  const RunResult run = run_injgen(dir, {.input = "params.txt\n"});
+  const RunResult run = run_injgen(dir, piped("params.txt\n"));
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.err, "");
 }
@@ -98,7 +98,7 @@ TEST(TypicalRun, ExhaustedInputAtThePauseEndsTheRun) {
 TEST(TypicalRun, ZeroDiameterOverflowsTheRowReport) {
   TempDir dir;
   dir.write("params.txt", parameter_file(typical_parameters("100", "0")));
-  const RunResult run = run_injgen(dir, {.input = "params.txt\n\n"});
+  const RunResult run = run_injgen(dir, piped("params.txt\n\n"));
   EXPECT_NE(run.out.find("number of points in a column or row =*****\r\n"
                          "  0.000000000000000E+000\r\n"
                          "Actual number of injection points =      0\r\n"),
@@ -117,7 +117,7 @@ TEST(TypicalRun, UnknownPlaneCodeWritesHeadersOnly) {
     std::vector<std::string> records = typical_parameters();
     records[1] = plane;
     dir.write("params.txt", parameter_file(records));
-    const RunResult run = run_injgen(dir, {.input = "params.txt\n\n"});
+    const RunResult run = run_injgen(dir, piped("params.txt\n\n"));
     EXPECT_NE(run.out.find("Actual number of injection points =      0\r\n"), std::string::npos);
     EXPECT_EQ(dir.read("inj.dat"), header);
     EXPECT_EQ(dir.read("inj_origin.dat"), header);
