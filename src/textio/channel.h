@@ -1,6 +1,8 @@
 // Numbered text connections to files and to the console, and how records reach them.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,8 +22,24 @@ inline constexpr int console_output_channel = -1;
 inline constexpr std::string_view record_end = "\r\n";
 
 class ChannelInput;
+struct Channel;
+
+// Completed records of a disk file that have not yet been handed to the file. Only whole
+// records are ever committed, so a flush at any moment leaves the file ending on a record
+// boundary.
+struct GatheredOutput {
+  std::unique_ptr<char[]> bytes;
+  std::size_t capacity = 0;
+  std::atomic<std::size_t> committed{0};  // bytes of whole records waiting in `bytes`
+  std::atomic<std::uint64_t> handed_over{0};  // file offset at which `bytes` begins
+};
 
 struct Channel {
+  Channel(int channel_number);  // implicit: the channels are numbered in a table
+  ~Channel();
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+
   int number = 0;
   std::string file_name;  // the full path of a file, or the console's own name; shown in reports
   platform::Handle handle = platform::invalid_handle;
@@ -30,6 +48,8 @@ struct Channel {
   bool read_only = false;        // the first write fails with 47
   bool disk_file = false;
   bool cut_pending = false;      // the file is cut behind its first record
+  std::atomic<bool> in_transfer{false};  // a read or write request is under way
+  GatheredOutput gathered;       // disk files only, once their first record is written
   std::unique_ptr<ChannelInput> input;
 };
 
@@ -44,16 +64,43 @@ void attach_channel(Channel& channel, std::string file_name, const platform::Ope
 // Attaches a standard stream to a file channel, which then is never closed.
 void attach_standard_stream(Channel& channel, std::string file_name, platform::StandardStream stream);
 
-// Hands `characters` followed by the record end to the channel in one write. A channel
+// Hands `characters` followed by the record end to the channel. Console, device and pipe
+// channels write each record at once; a disk file writes its first record at once and is cut
+// behind it, and gathers later records into large writes (see flush_channel). A channel
 // connected for reading only ends the run with 47; a refused write, or a refused cut behind
 // the first record of a disk file, with 38.
 void write_record(Channel& channel, std::string_view characters);
 
+// Room for `size` bytes of one record at the end of a disk file's gathered output, or nullptr
+// when the channel hands every record over at once. Fill it, then commit_record(size).
+char* gathered_room(Channel& channel, std::size_t size);
+void commit_record(Channel& channel, std::size_t size);
+
+// Hands the gathered records of `channel` to its file; a refusal ends the run with 38.
+void flush_channel(Channel& channel);
+// The same for every channel; run before console input is read and before the pause.
+void flush_all_channels();
+
+// Hands every committed record of every channel to its file with positioned writes, ignoring
+// refusals. Signal-safe: for handlers that end the process.
+void flush_completed_records_signal_safe();
+
+// Hands over the committed records of every channel and closes every connected channel that
+// is not in the middle of a transfer; the standard streams stay open. Refusals are ignored.
+// Signal-safe: for handlers that end the process.
+void close_channels_signal_safe();
+
 // The records of a channel that is read from.
 RecordSource& record_source(Channel& channel);
 
-// Closes every connected channel except the standard streams. Returns the first channel whose
-// close failed, or nullptr.
-Channel* close_all_channels();
+struct CloseFailure {
+  Channel* channel = nullptr;  // nullptr when every channel closed cleanly
+  int error_number = 0;        // 38 when the last gathered records were refused, 28 for the close
+  int native_error = 0;
+};
+
+// Hands over what each connected channel has gathered and closes it; the standard streams stay
+// open. Returns the first failure, which the caller reports.
+CloseFailure close_all_channels();
 
 }  // namespace textio

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "textio/channel.h"
 
 namespace textio {
 namespace {
@@ -19,6 +20,8 @@ void ClosingPause() {
   platform::Handle output = platform::standard_handle(platform::StandardStream::output);
   platform::Handle input = platform::standard_handle(platform::StandardStream::input);
   char reply[longest_reply];
+  // Nothing is held back while the user looks at the files or runs commands on them.
+  flush_all_channels();
   for (;;) {
     platform::write_all(output, pause_prompt.data(), pause_prompt.size());
     platform::IoResult got = platform::read_some(input, reply, sizeof reply);

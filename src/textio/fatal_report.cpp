@@ -11,7 +11,6 @@
 namespace textio {
 namespace {
 
-constexpr int close_error = 28;
 constexpr std::uint32_t math_exit_status = 3;
 
 // Fills the %d and %s placeholders of a catalogue text in order.
@@ -38,13 +37,11 @@ std::string report_line(ConditionCode code, std::string_view filled_text) {
   return line;
 }
 
-// Closes every channel as the run end does; a failing close is reported in its turn.
+// Closes every channel as the run end does; a failing close is reported in its turn, and its
+// code becomes the exit status.
 [[noreturn]] void end_with_status(std::uint32_t status) {
-  if (Channel* failed = close_all_channels()) {
-    ConditionCode code = condition_code(Severity::severe, close_error);
-    write_error_stream(report_line(code, fill_placeholders(message_text(code), failed->number, failed->file_name)));
-    platform::exit_process(code);
-  }
+  CloseFailure failure = close_all_channels();
+  if (failure.channel != nullptr) report_channel_failure(failure.error_number, *failure.channel, failure.native_error);
   platform::exit_process(status);
 }
 

@@ -8,7 +8,8 @@
 namespace textio {
 
 void end_run() {
-  if (Channel* failed = close_all_channels()) report_channel_failure(28, *failed, 0);
+  CloseFailure failure = close_all_channels();
+  if (failure.channel != nullptr) report_channel_failure(failure.error_number, *failure.channel, failure.native_error);
   platform::exit_process(0);
 }
 
