@@ -10,6 +10,7 @@
 namespace platform {
 namespace {
 
+// The one place where an errno of an open request becomes a reason the program reports.
 OpenFailure failure_from_errno(int code) {
   switch (code) {
     case ENOENT:
@@ -31,46 +32,64 @@ OpenFailure failure_from_errno(int code) {
 
 bool write_access_refused(int code) { return code == EACCES || code == EPERM || code == EROFS; }
 
+// Opens without waiting: a serial line without carrier would otherwise hold the open forever.
+// The descriptor is made blocking again once it is open, so reads and writes wait as usual.
 int open_descriptor(const std::string& path, int access, Disposition disposition) {
-  int flags = access | O_CLOEXEC | O_NOCTTY;
+  int flags = access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (disposition == Disposition::open_or_create) flags |= O_CREAT;
-  for (;;) {
-    int fd = ::open(path.c_str(), flags, 0666);
-    if (fd >= 0 || errno != EINTR) return fd;
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) {
+    int status = ::fcntl(fd, F_GETFL);
+    if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   }
+  return fd;
+}
+
+OpenResult refused(OpenFailure failure, int code) {
+  OpenResult result;
+  result.failure = failure;
+  result.native_error = code;
+  return result;
 }
 
 }  // namespace
 
 OpenResult open_file(const std::string& path, Disposition disposition) {
+  if (path.empty()) return refused(OpenFailure::not_found, 0);
+  // The system call would stop at a zero byte and open a file of another name.
+  if (path.find('\0') != std::string::npos) return refused(OpenFailure::bad_name, 0);
+
   OpenResult result;
-  if (path.empty()) {
-    result.failure = OpenFailure::not_found;
-    return result;
-  }
   int fd = open_descriptor(path, O_RDWR, disposition);
   if (fd < 0 && write_access_refused(errno)) {
     fd = open_descriptor(path, O_RDONLY, disposition);
     if (fd >= 0) result.read_only = true;
   }
   if (fd < 0) {
-    result.native_error = errno;
-    result.failure = failure_from_errno(errno);
-    return result;
-  }
-  // Others may read the file but not write it: a writer holds the lock exclusively, a
-  // reader shares it, so a second channel or a second run on the same file is refused.
-  int lock = result.read_only ? LOCK_SH : LOCK_EX;
-  while (::flock(fd, lock | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
     int code = errno;
-    ::close(fd);
-    result.native_error = code;
-    result.failure = (code == EWOULDBLOCK) ? OpenFailure::sharing_conflict : failure_from_errno(code);
-    return result;
+    return refused(failure_from_errno(code), code);
   }
+
   struct stat info {};
   result.disk_file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  // Others may read the file but not write it: a writer holds the lock exclusively, a reader
+  // shares it, so a second channel or a second run on the same file is refused. Devices are
+  // left unlocked: one lock on /dev/null would refuse every other run that names NUL.
+  if (result.disk_file) {
+    int lock = result.read_only ? LOCK_SH : LOCK_EX;
+    int locked = 0;
+    do {
+      locked = ::flock(fd, lock | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      int code = errno;
+      ::close(fd);
+      return refused(code == EWOULDBLOCK ? OpenFailure::sharing_conflict : failure_from_errno(code), code);
+    }
+  }
   result.handle = fd;
   return result;
 }
@@ -86,6 +105,7 @@ int cut_at_current_position(Handle handle) {
 }
 
 int close_handle(Handle handle) {
+  // After EINTR the descriptor is gone on Linux; closing it again could close another's.
   if (::close(static_cast<int>(handle)) != 0 && errno != EINTR) return errno;
   return 0;
 }

@@ -34,7 +34,9 @@ std::string full_path(const std::string& name) {
   }
   std::string result;
   for (const std::string& part : parts) result += "/" + part;
-  return result.empty() ? "/" : result;
+  // A trailing "/" says the name is a directory; dropping it would open a file of that name.
+  if (result.empty() || joined.back() == '/') result += "/";
+  return result;
 }
 
 std::string device_path(const std::string& device_name) {
