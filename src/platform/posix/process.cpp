@@ -21,8 +21,8 @@ std::string describe_error(int native_error) {
 }
 
 void run_system_command(const std::string& command) {
-  // The command starts as from a shell: with no signal blocked, and with SIGPIPE at its
-  // default, which this program ignores for itself and which exec would otherwise pass on.
+  // The command starts as from a shell, with no signal blocked and SIGPIPE at its default:
+  // this program keeps a closed pipe from ending it, and an ignored SIGPIPE passes through exec.
   posix_spawnattr_t attributes;
   if (::posix_spawnattr_init(&attributes) != 0) return;
   sigset_t none;
