@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
@@ -54,6 +56,71 @@ RunOptions redirected(std::string input) {
   return options;
 }
 
+namespace {
+
+constexpr uid_t unprivileged_id = 65534;  // "nobody"
+
+bool become_unprivileged() {
+  return ::setgroups(0, nullptr) == 0 && ::setgid(unprivileged_id) == 0 && ::setuid(unprivileged_id) == 0;
+}
+
+// Starts injgen in `dir` on the given standard descriptors, which the child takes over.
+pid_t start_injgen(const TempDir& dir, const RunOptions& options, int in, int out, int err) {
+  const bool drop = options.unprivileged && ::geteuid() == 0;
+  if (drop) {
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all, std::filesystem::perm_options::add);
+  }
+  pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
+    // The program starts with the three standard descriptors alone, as from a shell.
+    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+    const std::string work =
+        options.working_subdirectory.empty() ? dir.path() : dir.path() + "/" + options.working_subdirectory;
+    if (::chdir(work.c_str()) != 0) ::_exit(126);
+    if (options.address_space_limit > 0) {
+      struct rlimit limit {};
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.address_space_limit);
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
+    if (options.open_files_limit > 0) {
+      struct rlimit limit {};
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.open_files_limit);
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (drop && !become_unprivileged()) ::_exit(125);
+    for (const std::string& assignment : options.environment_additions) ::putenv(::strdup(assignment.c_str()));
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execl(INJGEN_PATH, "injgen", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return child;
+}
+
+RunResult collect(const TempDir& dir, pid_t child, const std::string& err_name) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+  }
+  RunResult result;
+  if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  result.err = dir.read(err_name);
+  return result;
+}
+
+void write_fully(int fd, const std::string& bytes) {
+  ::signal(SIGPIPE, SIG_IGN);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+}  // namespace
+
 RunResult run_injgen(const TempDir& dir, const RunOptions& options) {
   const std::string out_path = dir.path() + "/.stdout";
   const std::string err_path = dir.path() + "/.stderr";
@@ -64,45 +131,85 @@ RunResult run_injgen(const TempDir& dir, const RunOptions& options) {
   } else {
     dir.write(".stdin", options.input);
   }
-
-  pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    int in = options.input_kind == InputKind::pipe ? input_pipe[0] : ::open(in_path.c_str(), O_RDONLY);
-    int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
-    if (input_pipe[1] >= 0) ::close(input_pipe[1]);
-    if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
-    if (options.address_space_limit > 0) {
-      struct rlimit limit {};
-      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.address_space_limit);
-      ::setrlimit(RLIMIT_AS, &limit);
-    }
-    for (const std::string& assignment : options.environment_additions) ::putenv(::strdup(assignment.c_str()));
-    ::signal(SIGPIPE, SIG_DFL);
-    ::execl(INJGEN_PATH, "injgen", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
+  int in = options.input_kind == InputKind::pipe ? input_pipe[0] : ::open(in_path.c_str(), O_RDONLY);
+  int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t child = start_injgen(dir, options, in, out, err);
+  ::close(in), ::close(out), ::close(err);
   if (options.input_kind == InputKind::pipe) {
-    ::close(input_pipe[0]);
-    ::signal(SIGPIPE, SIG_IGN);
-    std::size_t done = 0;
-    while (done < options.input.size()) {
-      ssize_t put = ::write(input_pipe[1], options.input.data() + done, options.input.size() - done);
-      if (put <= 0) break;
-      done += static_cast<std::size_t>(put);
-    }
+    write_fully(input_pipe[1], options.input);
     ::close(input_pipe[1]);
   }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-  }
-  RunResult result;
-  if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  RunResult result = collect(dir, child, ".stderr");
   result.out = dir.read(".stdout");
-  result.err = dir.read(".stderr");
+  return result;
+}
+
+bool permission_bits_refuse_unprivileged_runs() {
+  if (::geteuid() != 0) return true;
+  pid_t probe = ::fork();
+  if (probe < 0) return false;
+  if (probe == 0) ::_exit(become_unprivileged() ? 0 : 1);
+  int status = 0;
+  while (::waitpid(probe, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+InteractiveRun::InteractiveRun(const TempDir& dir, const RunOptions& options) : dir_(dir) {
+  static int runs = 0;
+  err_name_ = ".stderr-interactive-" + std::to_string(++runs);
+  int input_pipe[2] = {-1, -1};
+  int output_pipe[2] = {-1, -1};
+  if (::pipe2(input_pipe, O_CLOEXEC) != 0 || ::pipe2(output_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  int err = ::open(dir.file(err_name_).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  pid_ = start_injgen(dir, options, input_pipe[0], output_pipe[1], err);
+  ::close(input_pipe[0]), ::close(output_pipe[1]), ::close(err);
+  to_child_ = input_pipe[1];
+  from_child_ = output_pipe[0];
+  send(options.input);
+}
+
+InteractiveRun::~InteractiveRun() {
+  if (to_child_ >= 0) ::close(to_child_);
+  if (from_child_ >= 0) ::close(from_child_);
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+bool InteractiveRun::read_until(const std::string& text) {
+  const auto ends_with_text = [&] {
+    return out_.size() >= text.size() && out_.compare(out_.size() - text.size(), text.size(), text) == 0;
+  };
+  for (int waited_ms = 0; !ends_with_text();) {
+    struct pollfd ready {from_child_, POLLIN, 0};
+    int got = ::poll(&ready, 1, 100);
+    if (got < 0 && errno == EINTR) continue;
+    if (got == 0) {
+      if ((waited_ms += 100) >= 60000) return false;
+      continue;
+    }
+    char buffer[4096];
+    ssize_t bytes = ::read(from_child_, buffer, sizeof buffer);
+    if (bytes <= 0) return false;
+    out_.append(buffer, static_cast<std::size_t>(bytes));
+  }
+  return true;
+}
+
+void InteractiveRun::send(const std::string& bytes) { write_fully(to_child_, bytes); }
+
+RunResult InteractiveRun::finish() {
+  ::close(to_child_);
+  to_child_ = -1;
+  read_until(std::string(1, '\0') + "never written");
+  RunResult result = collect(dir_, pid_, err_name_);
+  pid_ = -1;
+  result.out = out_;
   return result;
 }
 

@@ -31,6 +31,11 @@ struct RunOptions {
   InputKind input_kind = InputKind::pipe;
   std::vector<std::string> environment_additions;  // "NAME=value"
   long address_space_limit = 0;      // bytes, 0 for none
+  long open_files_limit = 0;         // descriptors, 0 for none
+  std::string working_subdirectory;  // relative to the run's directory, empty for the directory itself
+  // As root, run as an unprivileged user, so that permission bits refuse access as they do
+  // for everyone else; the run's directory is opened to all for it. Unchanged when not root.
+  bool unprivileged = false;
 };
 
 // Standard input from a pipe whose writer closes after `input`.
@@ -47,6 +52,37 @@ struct RunResult {
 
 // Runs injgen with the working directory `dir`.
 RunResult run_injgen(const TempDir& dir, const RunOptions& options);
+
+// True when a run with `unprivileged` set is refused by permission bits (false when the
+// process is root and cannot become another user).
+bool permission_bits_refuse_unprivileged_runs();
+
+// A run whose standard input and output are pipes that the test holds: it answers the
+// program's prompts one by one and keeps the run waiting as long as it likes. `input` of the
+// options is sent at the start; standard error goes to a file of the run's directory.
+class InteractiveRun {
+ public:
+  InteractiveRun(const TempDir& dir, const RunOptions& options);
+  ~InteractiveRun();  // a run still going is killed
+  InteractiveRun(const InteractiveRun&) = delete;
+  InteractiveRun& operator=(const InteractiveRun&) = delete;
+
+  // Reads standard output until all it has read ends with `text`. False when the output ends
+  // first, or after a minute without it (a guard against a hanging suite, not a timing).
+  bool read_until(const std::string& text);
+  const std::string& out() const { return out_; }
+  void send(const std::string& bytes);
+  // Closes standard input, reads the output to its end and waits for the run to end.
+  RunResult finish();
+
+ private:
+  const TempDir& dir_;
+  std::string err_name_;
+  int pid_ = -1;
+  int to_child_ = -1;
+  int from_child_ = -1;
+  std::string out_;
+};
 
 // The thirteen records of a parameter file, each followed by CR LF or LF.
 std::string parameter_file(const std::vector<std::string>& records, const std::string& line_end = "\n");
