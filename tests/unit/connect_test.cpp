@@ -1,9 +1,16 @@
-// Preparing names for connection: trimming and the reserved device names.
+// Preparing names for connection: trimming, the reserved device names, the full path and the
+// status of a connection.
 #include "textio/connect.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
+
+#include "platform/platform.h"
+#include "textio/channel.h"
 
 namespace textio::detail {
 namespace {
@@ -57,6 +64,67 @@ TEST(ReservedDeviceName, TableWithAndWithoutAPartAfterThePoint) {
     const ReservedName reserved = reserved_device_name(c.name);
     EXPECT_EQ(reserved.kind, c.kind);
     EXPECT_EQ(reserved.name, c.channel_name);
+  }
+}
+
+TEST(FullPath, JoinsTheCurrentDirectoryAndFoldsPointsLexically) {
+  const std::string here = std::filesystem::current_path().string();
+  const std::string parent = std::filesystem::current_path().parent_path().string();
+  const struct {
+    const char* name;
+    std::string full;
+  } cases[] = {
+      {"p.txt", here + "/p.txt"},
+      {"./p.txt", here + "/p.txt"},
+      {"a//b/./c", here + "/a/b/c"},
+      // Folded by the text alone: "missing" need not exist, and a link there is not followed.
+      {"missing/../p.txt", here + "/p.txt"},
+      {"../p.txt", (parent == "/" ? "" : parent) + "/p.txt"},
+      {"/x/../../y", "/y"},
+      {"/", "/"},
+      {"/..", "/"},
+      // A trailing separator still names a directory.
+      {"sub/", here + "/sub/"},
+      // The backslash is an ordinary character of a name here.
+      {".\\_origin.dat", here + "/.\\_origin.dat"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::full_path(c.name), c.full) << c.name;
+}
+
+// Connecting ends the process on failure, so each case runs in a child of its own.
+class ConnectStatus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory = std::filesystem::temp_directory_path() / ("injgen-connect-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(directory);
+  }
+  void TearDown() override { std::filesystem::remove_all(directory); }
+  std::string file(const char* name) const { return (directory / name).string(); }
+
+  std::filesystem::path directory;
+};
+
+TEST_F(ConnectStatus, OldRequiresTheFileWithoutRegardToCaseOrTrailingBlanks) {
+  for (const char* status : {"old", "OLD", "Old  "}) {
+    SCOPED_TRACE(status);
+    const std::string name = file("absent.txt");
+    EXPECT_EXIT(connect_channel(channel(parameter_channel), name.data(), name.size(), status),
+                ::testing::ExitedWithCode(29), "file not found, unit 10, file " + name);
+  }
+}
+
+TEST_F(ConnectStatus, UnknownCreatesTheFileEmpty) {
+  int made = 0;
+  for (const char* status : {"unknown", "UNKNOWN", "Unknown   "}) {
+    SCOPED_TRACE(status);
+    const std::string name = file(("new" + std::to_string(++made) + ".dat").c_str());
+    EXPECT_EXIT(
+        {
+          connect_channel(channel(injection_channel), name.data(), name.size(), status);
+          const bool connected = channel(injection_channel).connected && channel(injection_channel).disk_file;
+          std::exit(connected && std::filesystem::file_size(name) == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
   }
 }
 

@@ -1,0 +1,359 @@
+// Connecting the three files by name: what each name reaches, the sharing rule, the cut and
+// every refusal with its report.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "injgen_runner.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string parameters(const std::string& output_name) {
+  return parameter_file({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7",
+                         output_name});
+}
+
+// The console records of a typical run from the reply to the farewell, with `between` after
+// the count report.
+std::string reports_and_farewell(const std::string& between = "") {
+  return "number of points in a column or row =   11\r\n"
+         "  8.862269056440426E-004\r\n"
+         "Actual number of injection points =     97\r\n" +
+         between + " Thank you!\r\n";
+}
+
+// The injection file and the origin file of the typical run, as a run in a fresh directory
+// writes them.
+struct TypicalFiles {
+  std::string injection, origin;
+};
+
+const TypicalFiles& typical_files() {
+  static const TypicalFiles files = [] {
+    TempDir dir;
+    dir.write("p.txt", parameters("inj.dat"));
+    const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
+    EXPECT_EQ(run.exit_status, 0);
+    return TypicalFiles{dir.read("inj.dat"), dir.read("inj_origin.dat")};
+  }();
+  return files;
+}
+
+// Every entry of a directory but the runner's own files, with the content of the regular
+// files: a failed connection must leave this as it was.
+std::map<std::string, std::string> snapshot(const TempDir& dir) {
+  std::map<std::string, std::string> entries;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".std", 0) == 0) continue;
+    entries[name] = fs::is_regular_file(entry.symlink_status()) ? dir.read(name) : "<not a regular file>";
+  }
+  return entries;
+}
+
+std::string replace_dir(std::string text, const TempDir& dir) {
+  const std::string marker = "{dir}";
+  for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker)) {
+    text.replace(at, marker.size(), dir.path());
+  }
+  return text;
+}
+
+const std::string sharing_conflict_line = "kavrel: " + std::string(std::strerror(EWOULDBLOCK)) + "\r\r\n";
+
+struct RefusedConnection {
+  std::string name;
+  std::function<void(const TempDir&)> setup;  // what the run finds beside p.txt
+  std::string reply;                          // the parameter file name typed at the prompt
+  std::string output_name;                    // record 13 of p.txt
+  std::string report;                         // system line and report line, "{dir}" for the directory
+  long open_files_limit = 0;
+};
+
+// Each refusal ends the run at once with its report: nothing of the run's output is written,
+// no file is created and no existing file changes.
+TEST(Connections, RefusedConnectionsReportAndChangeNothing) {
+  const std::string long_component(300, 'a');
+  const RefusedConnection cases[] = {
+      {"missing parameter file", {}, "absent.txt", "inj.dat",
+       "kavrel: severe (29): file not found, unit 10, file {dir}/absent.txt\r\r\n"},
+      {"all-blank output name", {}, "p.txt", "'   '", "kavrel: severe (29): file not found, unit 12, file \r\r\n"},
+      {"missing directory", {}, "p.txt", "'nodir/inj.dat'",
+       "kavrel: severe (29): file not found, unit 12, file {dir}/nodir/inj.dat\r\r\n"},
+      {"a file used as a directory", {}, "p.txt", "'p.txt/inj.dat'",
+       "kavrel: severe (29): file not found, unit 12, file {dir}/p.txt/inj.dat\r\r\n"},
+      // Channel 10 still holds the parameter file for writing.
+      {"output named as the parameter file", {}, "p.txt", "p.txt",
+       sharing_conflict_line + "kavrel: severe (30): open failure, unit 12, file {dir}/p.txt\r\r\n"},
+      // The origin name of ./_origin.dat is _origin.dat: channel 12 holds that file already.
+      {"the same file spelled twice", [](const TempDir& dir) { dir.write("_origin.dat", "former content\r\n"); },
+       "p.txt", "'./_origin.dat'",
+       sharing_conflict_line + "kavrel: severe (30): open failure, unit 13, file {dir}/_origin.dat\r\r\n"},
+      // Descriptors 0 to 2 are the standard streams, 3 and 4 the parameter and injection files:
+      // none is left for the origin file. The injection file keeps its content.
+      {"too many open files", [](const TempDir& dir) { dir.write("inj.dat", "former content\r\n"); }, "p.txt",
+       "inj.dat", "kavrel: severe (30): open failure, unit 13, file {dir}/inj_origin.dat\r\r\n", 5},
+      {"a directory named as the output", [](const TempDir& dir) { fs::create_directory(dir.file("sub")); }, "p.txt",
+       "sub", "kavrel: severe (9): permission to access file denied, unit 12, file {dir}/sub\r\r\n"},
+      {"a symbolic link to itself", [](const TempDir& dir) { fs::create_symlink("loop", dir.file("loop")); }, "p.txt",
+       "loop", "kavrel: severe (43): file name specification error, unit 12, file {dir}/loop\r\r\n"},
+      {"a name component longer than the system allows",
+       [&](const TempDir& dir) { fs::create_symlink(long_component, dir.file("long")); }, "p.txt", "long",
+       "kavrel: severe (43): file name specification error, unit 12, file {dir}/long\r\r\n"},
+  };
+  for (const RefusedConnection& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("p.txt", parameters(c.output_name));
+    if (c.setup) c.setup(dir);
+    const auto before = snapshot(dir);
+    RunOptions options = piped(c.reply + "\n\n");
+    options.open_files_limit = c.open_files_limit;
+    const RunResult run = run_injgen(dir, options);
+
+    EXPECT_EQ(run.out, dialogue_head());
+    const std::string report = replace_dir(c.report, dir);
+    EXPECT_EQ(run.err.substr(0, report.size()), report) << run.err;
+    const std::string number = report.substr(report.find('(') + 1, report.find(')') - report.find('(') - 1);
+    EXPECT_EQ(run.exit_status, std::stoi(number));
+    EXPECT_EQ(snapshot(dir), before);
+  }
+}
+
+// A reserved device name that stands for no device of this system.
+std::string absent_device() {
+  const std::pair<const char*, const char*> devices[] = {
+      {"LPT1", "/dev/lp0"}, {"LPT2", "/dev/lp1"}, {"COM2", "/dev/ttyS1"}, {"COM4", "/dev/ttyS3"}};
+  for (const auto& [name, path] : devices) {
+    std::error_code ignored;
+    if (!fs::exists(fs::symlink_status(path, ignored))) return name;
+  }
+  return {};
+}
+
+TEST(Connections, DeviceThatIsNotThere) {
+  const std::string device = absent_device();
+  if (device.empty()) GTEST_SKIP() << "every printer and serial device of the table exists here";
+  TempDir dir;
+  dir.write("p.txt", parameters(device));
+  const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
+  EXPECT_EQ(run.out, dialogue_head());
+  const std::string report = "kavrel: severe (42): no such device, unit 12, file " + device + "\r\r\n";
+  EXPECT_EQ(run.err.substr(0, report.size()), report);
+  EXPECT_EQ(run.exit_status, 42);
+  EXPECT_FALSE(dir.exists(device));
+}
+
+TEST(Connections, TrimmedAndShortParameterFileNamesAreFound) {
+  // Unquoted, the reader drops the leading blanks itself; quoted, they reach the connection.
+  for (const std::string reply : {"   p.txt", "'  p.txt'", "p.txt     "}) {
+    SCOPED_TRACE(reply);
+    TempDir dir;
+    dir.write("p.txt", parameters("inj.dat"));
+    const RunResult run = run_injgen(dir, piped(reply + "\n\n"));
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(dir.read("inj.dat"), typical_files().injection);
+  }
+}
+
+TEST(Connections, FullPathAtMost256CharactersElseTheNameAsTyped) {
+  for (const std::size_t full_length : {std::size_t{256}, std::size_t{257}}) {
+    SCOPED_TRACE(full_length);
+    TempDir dir;
+    ASSERT_LT(dir.path().size(), 200u) << "the temporary directory leaves no room for the name";
+    const std::string name = "absent.txt";
+    const std::string sub(full_length - dir.path().size() - 2 - name.size(), 'd');
+    fs::create_directory(dir.file(sub));
+    RunOptions options = piped(name + "\n\n");
+    options.working_subdirectory = sub;
+    const RunResult run = run_injgen(dir, options);
+    const std::string shown = full_length <= 256 ? dir.file(sub) + "/" + name : name;
+    const std::string report = "kavrel: severe (29): file not found, unit 10, file " + shown + "\r\r\n";
+    EXPECT_EQ(run.err.substr(0, report.size()), report);
+  }
+}
+
+TEST(Connections, FullPathFoldsPointsLexically) {
+  TempDir dir;
+  fs::create_directory(dir.file("sub"));
+  RunOptions options = piped("'../a.txt'\n\n");
+  options.working_subdirectory = "sub";
+  const RunResult run = run_injgen(dir, options);
+  const std::string report = "kavrel: severe (29): file not found, unit 10, file " + dir.file("a.txt") + "\r\r\n";
+  EXPECT_EQ(run.err.substr(0, report.size()), report);
+}
+
+TEST(Connections, LongerExistingFilesAreCutBehindTheNewRecords) {
+  TempDir dir;
+  dir.write("p.txt", parameters("inj.dat"));
+  const std::string former(200000, 'x');
+  dir.write("inj.dat", former);
+  dir.write("inj_origin.dat", former);
+  const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(dir.read("inj.dat"), typical_files().injection);
+  EXPECT_EQ(dir.read("inj_origin.dat"), typical_files().origin);
+}
+
+TEST(Connections, NullDeviceTakesTheInjectionRecords) {
+  for (const std::string name : {"NUL", "nul.dat"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    dir.write("p.txt", parameters(name));
+    const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out, dialogue_head() + reports_and_farewell() + pause_prompt);
+    EXPECT_EQ(run.err, "");
+    const std::string origin = name == "NUL" ? "_origin.dat" : "nul_origin.dat";
+    EXPECT_EQ(dir.read(origin), typical_files().origin);
+    EXPECT_EQ(snapshot(dir).size(), 2u) << "p.txt and the origin file alone";
+  }
+}
+
+TEST(Connections, TwoRunsMayNameTheNullDeviceAtOnce) {
+  TempDir dir;
+  dir.write("p.txt", parameters("NUL"));
+  dir.write("q.txt", parameters("nul.q"));
+  InteractiveRun first(dir, piped("p.txt\n"));
+  ASSERT_TRUE(first.read_until(pause_prompt)) << first.out();
+  const RunResult second = run_injgen(dir, piped("q.txt\n\n"));
+  EXPECT_EQ(second.exit_status, 0) << second.err;
+  first.send("\n");
+  EXPECT_EQ(first.finish().exit_status, 0);
+}
+
+TEST(Connections, ConsoleNameShowsTheInjectionRecords) {
+  TempDir dir;
+  dir.write("p.txt", parameters("con.dat"));
+  const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out, dialogue_head() + reports_and_farewell(typical_files().injection) + pause_prompt);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(dir.read("con_origin.dat"), typical_files().origin);
+  EXPECT_FALSE(dir.exists("con.dat"));
+}
+
+TEST(Connections, ConsoleInputAsTheParameterFile) {
+  TempDir dir;
+  const RunResult run = run_injgen(dir, piped("conin$\n" + parameters("inj.dat") + "\n"));
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out, dialogue_head() + reports_and_farewell() + pause_prompt);
+  EXPECT_EQ(dir.read("inj.dat"), typical_files().injection);
+}
+
+TEST(Connections, WriteRefusedByTheDevice) {
+  TempDir dir;
+  dir.write("p.txt", parameters("'/dev/full'"));
+  const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
+  EXPECT_EQ(run.out, dialogue_head() + reports_and_farewell().substr(0, reports_and_farewell().find(" Thank")));
+  const std::string report = "kavrel: " + std::string(std::strerror(ENOSPC)) +
+                             "\r\r\nkavrel: severe (38): error during write, unit 12, file /dev/full\r\r\n";
+  EXPECT_EQ(run.err.substr(0, report.size()), report);
+  EXPECT_EQ(run.exit_status, 38);
+}
+
+// The second run names the file that the first, waiting at its closing pause, still holds.
+TEST(Connections, SecondRunOnAHeldOutputFileIsRefused) {
+  TempDir dir;
+  dir.write("p.txt", parameters("inj.dat"));
+  dir.write("q.txt", parameters("inj.dat"));
+  InteractiveRun first(dir, piped("p.txt\n"));
+  ASSERT_TRUE(first.read_until(pause_prompt)) << first.out();
+
+  const RunResult second = run_injgen(dir, piped("q.txt\n\n"));
+  const std::string report = sharing_conflict_line + "kavrel: severe (30): open failure, unit 12, file " +
+                             dir.file("inj.dat") + "\r\r\n";
+  EXPECT_EQ(second.err.substr(0, report.size()), report);
+  EXPECT_EQ(second.exit_status, 30);
+  EXPECT_EQ(dir.read("inj.dat"), typical_files().injection);
+
+  first.send("\n");
+  const RunResult ended = first.finish();
+  EXPECT_EQ(ended.exit_status, 0);
+  EXPECT_EQ(ended.err, "");
+  EXPECT_EQ(dir.read("inj.dat"), typical_files().injection);
+  EXPECT_EQ(dir.read("inj_origin.dat"), typical_files().origin);
+}
+
+// Runs in which permission bits refuse writing: as root they refuse nothing, so the runner
+// drops to an unprivileged user.
+class ReadOnlyFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!permission_bits_refuse_unprivileged_runs()) GTEST_SKIP() << "running as root and unable to become another user";
+  }
+  static RunOptions unprivileged(std::string input) {
+    RunOptions options = piped(std::move(input));
+    options.unprivileged = true;
+    return options;
+  }
+  static void make_read_only(const TempDir& dir, const std::string& name, fs::perms perms = fs::perms::owner_read |
+                                                                                          fs::perms::group_read |
+                                                                                          fs::perms::others_read) {
+    fs::permissions(dir.file(name), perms);
+  }
+};
+
+TEST_F(ReadOnlyFiles, ReadOnlyParameterFileIsReadWhole) {
+  TempDir dir;
+  dir.write("p.txt", parameters("inj.dat"));
+  make_read_only(dir, "p.txt");
+  const RunResult run = run_injgen(dir, unprivileged("p.txt\n\n"));
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, dialogue_head() + reports_and_farewell() + pause_prompt);
+  EXPECT_EQ(dir.read("inj.dat"), typical_files().injection);
+}
+
+TEST_F(ReadOnlyFiles, ReadOnlyOutputConnectsAndRefusesItsFirstRecord) {
+  TempDir dir;
+  dir.write("p.txt", parameters("inj.dat"));
+  dir.write("inj.dat", "former content\r\n");
+  make_read_only(dir, "inj.dat");
+  const RunResult run = run_injgen(dir, unprivileged("p.txt\n\n"));
+  EXPECT_EQ(run.out, dialogue_head() + reports_and_farewell().substr(0, reports_and_farewell().find(" Thank")));
+  const std::string report =
+      "kavrel: severe (47): write to READONLY file, unit 12, file " + dir.file("inj.dat") + "\r\r\n";
+  EXPECT_EQ(run.err.substr(0, report.size()), report);
+  EXPECT_EQ(run.exit_status, 47);
+  EXPECT_EQ(dir.read("inj.dat"), "former content\r\n");
+  EXPECT_EQ(dir.read("inj_origin.dat"), "") << "connected, never written";
+}
+
+TEST_F(ReadOnlyFiles, OutputNamedAsAReadOnlyParameterFileIsReadOnlyToo) {
+  // Both channels only read the file, which readers may share.
+  TempDir dir;
+  dir.write("p.txt", parameters("p.txt"));
+  make_read_only(dir, "p.txt");
+  const RunResult run = run_injgen(dir, unprivileged("p.txt\n\n"));
+  const std::string report = "kavrel: severe (47): write to READONLY file, unit 12, file " + dir.file("p.txt") + "\r\r\n";
+  EXPECT_EQ(run.err.substr(0, report.size()), report);
+  EXPECT_EQ(run.exit_status, 47);
+  EXPECT_EQ(dir.read("p.txt"), parameters("p.txt"));
+}
+
+TEST_F(ReadOnlyFiles, AccessRefusedAlsoForReadingAlone) {
+  TempDir dir;
+  dir.write("p.txt", parameters("inj.dat"));
+  dir.write("inj.dat", "former content\r\n");
+  make_read_only(dir, "inj.dat", fs::perms::none);
+  const RunResult run = run_injgen(dir, unprivileged("p.txt\n\n"));
+  EXPECT_EQ(run.out, dialogue_head());
+  const std::string report =
+      "kavrel: severe (9): permission to access file denied, unit 12, file " + dir.file("inj.dat") + "\r\r\n";
+  EXPECT_EQ(run.err.substr(0, report.size()), report);
+  EXPECT_EQ(run.exit_status, 9);
+  EXPECT_FALSE(dir.exists("inj_origin.dat"));
+}
+
+}  // namespace
+}  // namespace e2e
