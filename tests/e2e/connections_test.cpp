@@ -290,16 +290,17 @@ TEST(Connections, SecondRunOnAHeldOutputFileIsRefused) {
 class ReadOnlyFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!permission_bits_refuse_unprivileged_runs()) GTEST_SKIP() << "running as root and unable to become another user";
+    if (!permission_bits_refuse_unprivileged_runs()) {
+      GTEST_SKIP() << "running as root and unable to become another user";
+    }
   }
   static RunOptions unprivileged(std::string input) {
     RunOptions options = piped(std::move(input));
     options.unprivileged = true;
     return options;
   }
-  static void make_read_only(const TempDir& dir, const std::string& name, fs::perms perms = fs::perms::owner_read |
-                                                                                          fs::perms::group_read |
-                                                                                          fs::perms::others_read) {
+  static void make_read_only(const TempDir& dir, const std::string& name,
+                             fs::perms perms = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read) {
     fs::permissions(dir.file(name), perms);
   }
 };
@@ -335,7 +336,8 @@ TEST_F(ReadOnlyFiles, OutputNamedAsAReadOnlyParameterFileIsReadOnlyToo) {
   dir.write("p.txt", parameters("p.txt"));
   make_read_only(dir, "p.txt");
   const RunResult run = run_injgen(dir, unprivileged("p.txt\n\n"));
-  const std::string report = "kavrel: severe (47): write to READONLY file, unit 12, file " + dir.file("p.txt") + "\r\r\n";
+  const std::string report =
+      "kavrel: severe (47): write to READONLY file, unit 12, file " + dir.file("p.txt") + "\r\r\n";
   EXPECT_EQ(run.err.substr(0, report.size()), report);
   EXPECT_EQ(run.exit_status, 47);
   EXPECT_EQ(dir.read("p.txt"), parameters("p.txt"));

@@ -161,7 +161,9 @@ InteractiveRun::InteractiveRun(const TempDir& dir, const RunOptions& options) : 
   err_name_ = ".stderr-interactive-" + std::to_string(++runs);
   int input_pipe[2] = {-1, -1};
   int output_pipe[2] = {-1, -1};
-  if (::pipe2(input_pipe, O_CLOEXEC) != 0 || ::pipe2(output_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (::pipe2(input_pipe, O_CLOEXEC) != 0 || ::pipe2(output_pipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
   int err = ::open(dir.file(err_name_).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   pid_ = start_injgen(dir, options, input_pipe[0], output_pipe[1], err);
   ::close(input_pipe[0]), ::close(output_pipe[1]), ::close(err);
