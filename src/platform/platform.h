@@ -97,4 +97,67 @@ void run_system_command(const std::string& command);
 // Signal-safe.
 [[noreturn]] void exit_process(std::uint32_t status);
 
+// Console events, processor faults and the call chain.
+//
+// The handlers run where the platform delivers the event: on POSIX inside a signal handler on
+// the interrupted thread, on Windows on a thread of the console's own. What they do must be
+// signal-safe: no allocation, no locks, no stdio.
+
+enum class ConsoleEvent { interrupt, break_key, close_window };  // control-C, control-BREAK, window-CLOSE
+
+enum class FaultKind {
+  access_violation,
+  in_page_error,
+  stack_overflow,
+  illegal_instruction,
+  integer_divide_by_zero,
+  integer_overflow,
+  breakpoint,
+  other,  // a kind without a number of its own; `code` tells which
+};
+
+struct ProcessorFault {
+  FaultKind kind = FaultKind::other;
+  std::uint32_t code = 0;            // the platform's own code of the fault (the signal number on POSIX)
+  std::uintptr_t instruction = 0;    // the faulting instruction; 0 when the platform cannot tell
+};
+
+struct EventHandlers {
+  // Must be signal-safe. Ends the process, or returns to let the run go on.
+  void (*console_event)(ConsoleEvent event) = nullptr;
+  // A request to terminate (SIGTERM). Must be signal-safe; the platform then ends the process
+  // as the request would have ended it.
+  void (*termination_request)() = nullptr;
+  // Must not return.
+  void (*processor_fault)(const ProcessorFault& fault) = nullptr;
+};
+
+// Installs the handlers for the rest of the run, with an alternate stack for the fault handler
+// so that a stack overflow can still be reported, and prepares the call-chain walk. Writes to a
+// closed pipe, or past the file size limit, then fail with an error code instead of ending the
+// process. Console events that the process was started to ignore stay ignored. Not signal-safe:
+// call once, before anything else.
+void install_event_handlers(const EventHandlers& handlers);
+
+inline constexpr std::size_t longest_call_chain = 20;
+
+struct CallChain {
+  std::uintptr_t addresses[longest_call_chain] = {};  // code addresses, innermost first
+  std::size_t count = 0;
+  bool walk_faulted = false;  // the walk stopped because walking faulted
+};
+
+// The active call frames, innermost first: from the caller of this function, or, when
+// `from_instruction` is not 0, from the frame executing it (the faulting instruction). Leaves
+// `chain` empty when the platform offers no walk. Signal-safe once the handlers are installed.
+void walk_call_chain(CallChain& chain, std::uintptr_t from_instruction = 0);
+
+struct CodeModule {
+  const char* name = nullptr;  // the module's file name without directory; nullptr when none holds it
+  std::uintptr_t offset = 0;   // the address as an offset inside the module (the address itself if none)
+};
+
+// The module that holds code `address`. Signal-safe once the handlers are installed.
+CodeModule locate_code(std::uintptr_t address);
+
 }  // namespace platform

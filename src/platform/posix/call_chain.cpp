@@ -1,0 +1,108 @@
+// The call chain on POSIX: backtrace for the frames, dladdr for the module that holds each one.
+#include <atomic>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <setjmp.h>
+
+#include "platform/platform.h"
+#include "platform/posix/call_chain_walk.h"
+#ifdef INJGEN_TEST_HOOKS
+#include "platform/test_hooks.h"
+#endif
+
+namespace platform {
+namespace {
+
+// Room for the handler's own frames, which come before the faulting one.
+constexpr int deepest_walk = 64;
+
+// Static rather than on the stack: they must keep their contents across the jump out of a
+// faulting walk. The walk is never re-entered; a fault inside it jumps out instead.
+void* walked[deepest_walk];
+sigjmp_buf walk_escape;
+std::atomic<bool> walking{false};
+
+std::size_t gathered_frames() {
+  std::size_t count = 0;
+  while (count < deepest_walk && walked[count] != nullptr) ++count;
+  return count;
+}
+
+#ifdef INJGEN_TEST_HOOKS
+void fault_if_asked() {
+  if (!test_hooks::walk_faults()) return;
+  volatile std::uintptr_t unmapped = 8;
+  *reinterpret_cast<volatile int*>(unmapped) = 0;
+}
+#endif
+
+}  // namespace
+
+namespace detail {
+
+void prepare_call_chain_walk() {
+  void* frames[4];
+  ::backtrace(frames, 4);
+  Dl_info info{};
+  ::dladdr(reinterpret_cast<void*>(&prepare_call_chain_walk), &info);
+}
+
+bool walk_in_progress() { return walking.load(); }
+
+void abandon_walk() { ::siglongjmp(walk_escape, 1); }
+
+}  // namespace detail
+
+void walk_call_chain(CallChain& chain, std::uintptr_t from_instruction) {
+  chain = CallChain{};
+  for (void*& frame : walked) frame = nullptr;
+  walking.store(true);
+  if (sigsetjmp(walk_escape, 1) == 0) {
+    ::backtrace(walked, deepest_walk);
+#ifdef INJGEN_TEST_HOOKS
+    fault_if_asked();
+#endif
+  } else {
+    // backtrace fills its array frame by frame: what it holds is what was found.
+    chain.walk_faulted = true;
+  }
+  walking.store(false);
+  const std::size_t found = gathered_frames();
+
+  // The first frame is this function's own.
+  std::size_t first = 1;
+  if (from_instruction != 0) {
+    // After a fault the handler's frames and the signal frame come first; the table starts at
+    // the frame that executes the faulting instruction, whose address the walk gives exactly.
+    first = found;
+    for (std::size_t i = 0; i < found; ++i) {
+      if (reinterpret_cast<std::uintptr_t>(walked[i]) == from_instruction) {
+        first = i;
+        break;
+      }
+    }
+    if (first == found) {
+      chain.addresses[0] = from_instruction;
+      chain.count = 1;
+      return;
+    }
+  }
+  for (std::size_t i = first; i < found && chain.count < longest_call_chain; ++i) {
+    chain.addresses[chain.count++] = reinterpret_cast<std::uintptr_t>(walked[i]);
+  }
+}
+
+CodeModule locate_code(std::uintptr_t address) {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(address), &info) == 0 || info.dli_fname == nullptr ||
+      info.dli_fname[0] == '\0') {
+    return CodeModule{nullptr, address};
+  }
+  const char* name = info.dli_fname;
+  for (const char* c = info.dli_fname; *c != '\0'; ++c) {
+    if (*c == '/') name = c + 1;
+  }
+  return CodeModule{name, address - reinterpret_cast<std::uintptr_t>(info.dli_fbase)};
+}
+
+}  // namespace platform

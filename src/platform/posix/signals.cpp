@@ -1,0 +1,193 @@
+// Console events, termination requests and processor faults on POSIX, delivered as signals.
+//
+// Everything reached from a handler here is signal-safe: no allocation, no locks, no stdio.
+#include <atomic>
+#include <cstdint>
+#include <pthread.h>
+#include <signal.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "platform/posix/call_chain_walk.h"
+#ifdef INJGEN_TEST_HOOKS
+#include "platform/test_hooks.h"
+#endif
+
+namespace platform {
+namespace {
+
+// Written once by install_event_handlers, before any handler can run.
+EventHandlers installed;
+
+// The fault handler's own stack: after a stack overflow the thread's stack has no room left.
+constexpr std::size_t alternate_stack_size = 256 * 1024;
+alignas(16) char alternate_stack[alternate_stack_size];
+
+// The lowest address the main stack may grow down to; a fault just below it is a stack
+// overflow. Linux keeps a gap of 1 MiB free below the stack's limit.
+std::uintptr_t stack_limit = 0;
+constexpr std::uintptr_t stack_guard_reach = 1 << 20;
+constexpr std::uintptr_t page = 4096;
+
+std::atomic<bool> handling_fault{false};
+
+constexpr int console_signals[] = {SIGINT, SIGQUIT, SIGHUP};
+constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS};
+
+// Ends the process as `signal` would have ended it without a handler. Signal-safe.
+[[noreturn]] void end_as_by_default(int signal) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  ::sigemptyset(&fallback.sa_mask);
+  ::sigaction(signal, &fallback, nullptr);
+  ::raise(signal);
+  // Pending while this handler blocks it: unblocking delivers it.
+  sigset_t only;
+  ::sigemptyset(&only);
+  ::sigaddset(&only, signal);
+  ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  ::_exit(128 + signal);
+}
+
+void on_console_signal(int signal) {
+  ConsoleEvent event = signal == SIGINT    ? ConsoleEvent::interrupt
+                       : signal == SIGQUIT ? ConsoleEvent::break_key
+                                           : ConsoleEvent::close_window;
+  installed.console_event(event);
+}
+
+void on_termination_signal(int signal) {
+  installed.termination_request();
+  end_as_by_default(signal);
+}
+
+// Caught rather than ignored: the write that raised it then fails with an error code (EPIPE,
+// EFBIG), while a command run at the closing pause still starts with the default action,
+// which an ignored signal would pass on to it.
+void on_failed_write_signal(int) {}
+
+bool near_stack_limit(std::uintptr_t address) {
+  return stack_limit != 0 && address < stack_limit + page && address + stack_guard_reach >= stack_limit;
+}
+
+FaultKind kind_of(int signal, const siginfo_t& info) {
+  switch (signal) {
+    case SIGSEGV: {
+      // Only a fault the processor raised has a meaningful address.
+      bool raised_by_processor = info.si_code > 0;
+      if (raised_by_processor && near_stack_limit(reinterpret_cast<std::uintptr_t>(info.si_addr))) {
+        return FaultKind::stack_overflow;
+      }
+      return FaultKind::access_violation;
+    }
+    case SIGBUS: return FaultKind::in_page_error;
+    case SIGILL: return FaultKind::illegal_instruction;
+    case SIGTRAP: return FaultKind::breakpoint;
+    case SIGFPE:
+      switch (info.si_code) {
+        case FPE_INTOVF: return FaultKind::integer_overflow;
+        case FPE_FLTDIV:
+        case FPE_FLTOVF:
+        case FPE_FLTUND:
+        case FPE_FLTRES:
+        case FPE_FLTINV:
+        case FPE_FLTSUB: return FaultKind::other;
+        default: return FaultKind::integer_divide_by_zero;
+      }
+    default: return FaultKind::other;
+  }
+}
+
+std::uintptr_t faulting_instruction(const void* context) {
+  const auto* machine = &static_cast<const ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+  return static_cast<std::uintptr_t>(machine->gregs[REG_RIP]);
+#elif defined(__i386__)
+  return static_cast<std::uintptr_t>(machine->gregs[REG_EIP]);
+#elif defined(__aarch64__)
+  return static_cast<std::uintptr_t>(machine->pc);
+#else
+  (void)machine;
+  return 0;
+#endif
+}
+
+void on_fault_signal(int signal, siginfo_t* info, void* context) {
+  if (detail::walk_in_progress()) detail::abandon_walk();
+  // A fault while a fault is being reported: the report cannot be trusted to finish.
+  if (handling_fault.exchange(true)) end_as_by_default(signal);
+  ProcessorFault fault;
+  fault.kind = kind_of(signal, *info);
+  fault.code = static_cast<std::uint32_t>(signal);
+  fault.instruction = faulting_instruction(context);
+  installed.processor_fault(fault);
+  end_as_by_default(signal);
+}
+
+bool ignored_at_start(int signal) {
+  struct sigaction current {};
+  return ::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+         current.sa_handler == SIG_IGN;
+}
+
+// The asynchronous signals: none of them interrupts a handler of another.
+sigset_t asynchronous_signals() {
+  sigset_t set;
+  ::sigemptyset(&set);
+  for (int signal : console_signals) ::sigaddset(&set, signal);
+  ::sigaddset(&set, SIGTERM);
+  return set;
+}
+
+void catch_signal(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_mask = asynchronous_signals();
+  action.sa_flags = flags;
+  ::sigaction(signal, &action, nullptr);
+}
+
+void find_stack_limit() {
+  pthread_attr_t attributes;
+  if (::pthread_getattr_np(::pthread_self(), &attributes) != 0) return;
+  void* lowest = nullptr;
+  std::size_t size = 0;
+  if (::pthread_attr_getstack(&attributes, &lowest, &size) == 0) stack_limit = reinterpret_cast<std::uintptr_t>(lowest);
+  ::pthread_attr_destroy(&attributes);
+}
+
+}  // namespace
+
+void install_event_handlers(const EventHandlers& handlers) {
+#ifdef INJGEN_TEST_HOOKS
+  test_hooks::load();
+#endif
+  installed = handlers;
+  detail::prepare_call_chain_walk();
+  find_stack_limit();
+
+  stack_t alternate {};
+  alternate.ss_sp = alternate_stack;
+  alternate.ss_size = alternate_stack_size;
+  ::sigaltstack(&alternate, nullptr);
+
+  // A process started to ignore an event (nohup, a background job) keeps ignoring it.
+  for (int signal : console_signals) {
+    if (!ignored_at_start(signal)) catch_signal(signal, on_console_signal, SA_RESTART);
+  }
+  if (!ignored_at_start(SIGTERM)) catch_signal(SIGTERM, on_termination_signal, SA_RESTART);
+  for (int signal : {SIGPIPE, SIGXFSZ}) {
+    if (!ignored_at_start(signal)) catch_signal(signal, on_failed_write_signal, SA_RESTART);
+  }
+  // SA_NODEFER: a fault inside the call-chain walk must reach the handler while it runs.
+  for (int signal : fault_signals) {
+    struct sigaction action {};
+    action.sa_sigaction = on_fault_signal;
+    action.sa_mask = asynchronous_signals();
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+}  // namespace platform
