@@ -12,6 +12,7 @@
 #include "textio/channel.h"
 #include "textio/channel_reading.h"
 #include "textio/closing_pause.h"
+#include "textio/console_events.h"
 #include "textio/connect.h"
 
 namespace generator {
@@ -77,6 +78,7 @@ void run_injection_generator() {
   // Steps 13 to 15: the files, the farewell and the pause.
   write_injection_files(parameters, table, count);
   say("Thank you!");
+  textio::mark_closing_pause_reached();
   textio::ClosingPause();
 }
 
