@@ -3,8 +3,10 @@
 
 #include <array>
 
+#include "generator/disc_grid.h"
 #include "textio/channel.h"
 #include "textio/formatted_writer.h"
+#include "textio/point_record_writer.h"
 
 namespace generator {
 
@@ -13,14 +15,19 @@ void write_injection_files(const InjectionParameters& parameters, const PointTab
   textio::Channel& origin = textio::channel(textio::origin_channel);
   textio::write_formatted(injection, textio::header_format(), {});
   textio::write_formatted(origin, textio::header_format(), {});
+  if (count <= 0) return;
 
-  std::array<float, 9> values{0, 0, 0, parameters.u, parameters.v, parameters.w,
-                              parameters.diameter, parameters.temperature, parameters.mass_flow};
+  // The point records are those of write_formatted with the point-record format, made by a
+  // writer that renders each distinct value once: a run may write hundreds of millions.
+  const std::array<float, 6> particle{parameters.u,        parameters.v,           parameters.w,
+                                      parameters.diameter, parameters.temperature, parameters.mass_flow};
+  // Points were stored, so N is positive and the grid is the one the driver derived.
+  const double step = compute_disc_grid(parameters.desired_points, parameters.disc_diameter).step;
+  textio::PointRecordWriter injection_records(particle, count, step);
+  textio::PointRecordWriter origin_records(particle, count, step);
   for (std::int64_t j = 0; j < count; ++j) {
-    values[0] = table.placed_x[j], values[1] = table.placed_y[j], values[2] = table.placed_z[j];
-    textio::write_formatted(injection, textio::point_record_format(), values);
-    values[0] = table.origin_x[j], values[1] = table.origin_y[j], values[2] = table.origin_z[j];
-    textio::write_formatted(origin, textio::point_record_format(), values);
+    injection_records.write(injection, table.placed_x[j], table.placed_y[j], table.placed_z[j]);
+    origin_records.write(origin, table.origin_x[j], table.origin_y[j], table.origin_z[j]);
   }
 }
 

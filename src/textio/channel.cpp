@@ -160,15 +160,11 @@ void close_channels_signal_safe() {
   }
 }
 
-char* gathered_room(Channel& channel, std::size_t size) {
+char* detail::gathered_room_after_flush(Channel& channel, std::size_t size) {
   GatheredOutput& gathered = channel.gathered;
   if (gathered.capacity == 0 || size > gathered.capacity) return nullptr;
   if (gathered.committed.load() + size > gathered.capacity) flush_channel(channel);
   return gathered.bytes.get() + gathered.committed.load();
-}
-
-void commit_record(Channel& channel, std::size_t size) {
-  channel.gathered.committed.store(channel.gathered.committed.load() + size);
 }
 
 void write_record(Channel& channel, std::string_view characters) {

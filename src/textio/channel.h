@@ -72,9 +72,29 @@ void attach_standard_stream(Channel& channel, std::string file_name, platform::S
 void write_record(Channel& channel, std::string_view characters);
 
 // Room for `size` bytes of one record at the end of a disk file's gathered output, or nullptr
-// when the channel hands every record over at once. Fill it, then commit_record(size).
+// when the channel hands every record over at once. Fill it, then commit_record(size). When
+// the room is short, the gathered records are handed over first; a refusal ends the run with 38.
 char* gathered_room(Channel& channel, std::size_t size);
+// Makes the `size` bytes just filled at gathered_room part of the committed records.
 void commit_record(Channel& channel, std::size_t size);
+
+namespace detail {
+char* gathered_room_after_flush(Channel& channel, std::size_t size);
+}  // namespace detail
+
+// Both run once per record of a disk file: the common case stays inline. Only this thread
+// moves `committed`; the release store orders the record's bytes before it for a handler.
+inline char* gathered_room(Channel& channel, std::size_t size) {
+  GatheredOutput& gathered = channel.gathered;
+  const std::size_t committed = gathered.committed.load(std::memory_order_relaxed);
+  if (gathered.capacity - committed >= size) return gathered.bytes.get() + committed;
+  return detail::gathered_room_after_flush(channel, size);
+}
+
+inline void commit_record(Channel& channel, std::size_t size) {
+  GatheredOutput& gathered = channel.gathered;
+  gathered.committed.store(gathered.committed.load(std::memory_order_relaxed) + size, std::memory_order_release);
+}
 
 // Hands the gathered records of `channel` to its file; a refusal ends the run with 38.
 void flush_channel(Channel& channel);
