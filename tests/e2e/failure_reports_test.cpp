@@ -1,13 +1,20 @@
-// Runs that end in a numbered report: what the console, the error stream and the files show.
+// Runs that end in a numbered report: the error stream with its call-chain table, what the
+// console and the files hold, and the exit status.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "injgen_runner.h"
+#include "report_checks.h"
 
 namespace e2e {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::vector<std::string> parameters_with(std::size_t index, const std::string& value) {
   std::vector<std::string> records{"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0",
@@ -16,81 +23,235 @@ std::vector<std::string> parameters_with(std::size_t index, const std::string& v
   return records;
 }
 
-// The first line of the error stream, without its line end.
-std::string first_report_line(const std::string& err) { return err.substr(0, err.find("\r\r\n")); }
-
-TEST(FailureReports, MissingParameterFile) {
-  TempDir dir;
-  const RunResult run = run_injgen(dir, piped("absent.txt\n\n"));
-  EXPECT_EQ(run.out, dialogue_head());
-  EXPECT_EQ(first_report_line(run.err), "kavrel: severe (29): file not found, unit 10, file " + dir.file("absent.txt"));
-  EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
-            "kavrel: severe (29): file not found, unit 10, file " + dir.file("absent.txt") + "\r\r\n");
-  EXPECT_EQ(run.exit_status, 29);
-  EXPECT_FALSE(dir.exists("inj.dat"));
+std::vector<std::string> with_output(std::vector<std::string> records, const std::string& output_name) {
+  records[12] = output_name;
+  return records;
 }
 
-TEST(FailureReports, EmptyConsoleInput) {
-  TempDir dir;
-  const RunResult run = run_injgen(dir, piped(""));
-  EXPECT_EQ(run.out, dialogue_head());
-  EXPECT_EQ(first_report_line(run.err), "kavrel: severe (24): end-of-file during read, unit -4, file CONIN$");
-  EXPECT_EQ(run.exit_status, 24);
-}
-
-TEST(FailureReports, ParameterFileErrors) {
-  struct Case {
-    std::string name;
-    std::string parameters;
-    int number;
-    std::string text;
-  };
-  const Case cases[] = {
-      {"twelve records", parameter_file({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5",
-                                         "300.0", "1.0e-7"}),
-       24, "end-of-file during read"},
-      {"syntax", parameter_file(parameters_with(0, "N=100")), 59, "list-directed I/O syntax error"},
-      {"byte-order mark", "\xEF\xBB\xBF" + parameter_file(parameters_with(0, "100")), 59,
-       "list-directed I/O syntax error"},
-      {"out of range", parameter_file(parameters_with(0, "2147483648")), 64, "input conversion error"},
-      {"real overflow", parameter_file(parameters_with(3, "1e39")), 64, "input conversion error"},
-      {"end-of-file record", parameter_file(parameters_with(0, "\x1a")), 24, "end-of-file during read"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    dir.write("p.txt", c.parameters);
-    const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
-    EXPECT_EQ(run.out, dialogue_head());
-    EXPECT_EQ(first_report_line(run.err), "kavrel: severe (" + std::to_string(c.number) + "): " + c.text +
-                                              ", unit 10, file " + dir.file("p.txt"));
-    EXPECT_EQ(run.exit_status, c.number);
-    // Nothing is connected for output before the parameter file is read whole.
-    EXPECT_FALSE(dir.exists("inj.dat"));
+std::string replace_dir(std::string text, const TempDir& dir) {
+  const std::string marker = "{dir}";
+  for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker)) {
+    text.replace(at, marker.size(), dir.path());
   }
+  return text;
 }
 
-TEST(FailureReports, ArrayTooLargeForItsSize) {
+// The console records between the prompt and the farewell of a complete run with `points`:
+// what a run that fails while writing the files has shown.
+std::string grid_reports(const std::string& points) {
   TempDir dir;
-  dir.write("p.txt", parameter_file(parameters_with(0, "600000000")));
+  dir.write("p.txt", parameter_file(parameters_with(0, points)));
   const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
-  EXPECT_EQ(run.out, dialogue_head());
-  EXPECT_EQ(first_report_line(run.err), "kavrel: severe (179): Cannot allocate array - overflow on array size calculation.");
-  EXPECT_EQ(run.exit_status, 179);
-  // Both output files are connected, neither holds a record.
+  EXPECT_EQ(run.exit_status, 0);
+  const std::size_t start = dialogue_head().size();
+  return run.out.substr(start, run.out.find(" Thank you!") - start);
+}
+
+// Enough for the program, far too little for a column of hundreds of millions of points or
+// for a record of 64 MiB.
+constexpr long tight_address_space = 32L << 20;
+
+struct Condition {
+  std::string name;
+  std::string parameters;                          // the bytes of p.txt
+  std::string reply;                               // standard input
+  std::string lines;                               // system line and report line, "{dir}" for the directory
+  std::string out;                                 // the console output before the report
+  std::function<void(const TempDir&, RunOptions&)> setup = {};
+  std::function<void(const TempDir&)> afterwards = {};  // what the files show
+  bool needs_address_space_limit = false;
+};
+
+void no_output_file(const TempDir& dir) { EXPECT_FALSE(dir.exists("inj.dat")); }
+
+void both_output_files_empty(const TempDir& dir) {
   EXPECT_EQ(dir.read("inj.dat"), "");
   EXPECT_EQ(dir.read("inj_origin.dat"), "");
 }
 
-TEST(FailureReports, NegativePointCountHasNoSquareRoot) {
+// Every condition this system can meet on POSIX, except 28 (CloseFailures below): its report
+// line, the call-chain table after it, the console output completed before it and the exit
+// status, the number itself. The connection refusals (9, 29, 30, 42, 43, 47) have one case
+// each here; connections_test.cpp covers what each name reaches.
+TEST(FailureReports, EveryConditionEndsWithItsTable) {
+  const std::string typical = parameter_file(parameters_with(0, "100"));
+  const std::string head = dialogue_head();
+  const std::string typical_grid = head + grid_reports("100");
+  const std::vector<Condition> cases = {
+      {"a directory as the parameter file", typical, "sub\n",
+       "kavrel: severe (9): permission to access file denied, unit 10, file {dir}/sub\r\r\n", head,
+       [](const TempDir& dir, RunOptions&) { fs::create_directory(dir.file("sub")); }},
+      {"a record longer than memory allows", std::string(64 << 20, '7'), "p.txt\n",
+       "kavrel: severe (22): input record too long, unit 10, file {dir}/p.txt\r\r\n", head,
+       [](const TempDir&, RunOptions& options) { options.address_space_limit = tight_address_space; },
+       no_output_file, true},
+      {"console input ends before the name", typical, "",
+       "kavrel: severe (24): end-of-file during read, unit -4, file CONIN$\r\r\n", head},
+      {"twelve records", parameter_file({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5",
+                                         "300.0", "1.0e-7"}),
+       "p.txt\n", "kavrel: severe (24): end-of-file during read, unit 10, file {dir}/p.txt\r\r\n", head, {},
+       no_output_file},
+      {"end-of-file record", parameter_file(parameters_with(0, "\x1a")), "p.txt\n",
+       "kavrel: severe (24): end-of-file during read, unit 10, file {dir}/p.txt\r\r\n", head, {}, no_output_file},
+      {"missing parameter file", typical, "absent.txt\n",
+       "kavrel: severe (29): file not found, unit 10, file {dir}/absent.txt\r\r\n", head, {}, no_output_file},
+      // Channel 10 holds the parameter file, so the output cannot have it too.
+      {"output named as the parameter file", parameter_file(parameters_with(12, "p.txt")), "p.txt\n",
+       system_line(EWOULDBLOCK) + "kavrel: severe (30): open failure, unit 12, file {dir}/p.txt\r\r\n", head},
+      {"console output a pipe without a reader", typical, "p.txt\n",
+       system_line(EPIPE) + "kavrel: severe (38): error during write, unit -1, file CONOUT$\r\r\n", "",
+       [](const TempDir&, RunOptions& options) { options.output_without_reader = true; }},
+      // A file size limit refuses a write of the origin file (the injection records go to the
+      // null device, which has no size); the console shows the grid reports.
+      {"origin file past the file size limit", parameter_file(with_output(parameters_with(0, "20000"), "NUL")),
+       "p.txt\n", system_line(EFBIG) + "kavrel: severe (38): error during write, unit 13, file {dir}/_origin.dat\r\r\n",
+       head + grid_reports("20000"),
+       [](const TempDir&, RunOptions& options) { options.file_size_limit = 512 << 10; }},
+      {"console input a directory", typical, "",
+       system_line(EISDIR) + "kavrel: severe (39): error during read, unit -4, file CONIN$\r\r\n", head,
+       [](const TempDir&, RunOptions& options) { options.input_path = "/"; }},
+      {"a column larger than memory allows", parameter_file(parameters_with(0, "400000000")), "p.txt\n",
+       "kavrel: severe (41): insufficient virtual memory\r\r\n", head,
+       [](const TempDir&, RunOptions& options) { options.address_space_limit = tight_address_space; },
+       both_output_files_empty, true},
+      {"a symbolic link to itself", parameter_file(parameters_with(12, "loop")), "p.txt\n",
+       "kavrel: severe (43): file name specification error, unit 12, file {dir}/loop\r\r\n", head,
+       [](const TempDir& dir, RunOptions&) { fs::create_symlink("loop", dir.file("loop")); }},
+      {"syntax", parameter_file(parameters_with(0, "N=100")), "p.txt\n",
+       "kavrel: severe (59): list-directed I/O syntax error, unit 10, file {dir}/p.txt\r\r\n", head, {},
+       no_output_file},
+      {"byte-order mark", "\xEF\xBB\xBF" + typical, "p.txt\n",
+       "kavrel: severe (59): list-directed I/O syntax error, unit 10, file {dir}/p.txt\r\r\n", head, {},
+       no_output_file},
+      {"integer out of range", parameter_file(parameters_with(0, "2147483648")), "p.txt\n",
+       "kavrel: severe (64): input conversion error, unit 10, file {dir}/p.txt\r\r\n", head, {}, no_output_file},
+      {"real overflow", parameter_file(parameters_with(3, "1e39")), "p.txt\n",
+       "kavrel: severe (64): input conversion error, unit 10, file {dir}/p.txt\r\r\n", head, {}, no_output_file},
+      // Both output files are connected; neither holds a record.
+      {"a column of 2^32 bytes or more", parameter_file(parameters_with(0, "600000000")), "p.txt\n",
+       "kavrel: severe (179): Cannot allocate array - overflow on array size calculation.\r\r\n", head, {},
+       both_output_files_empty},
+  };
+  for (const Condition& c : cases) {
+    SCOPED_TRACE(c.name);
+#ifdef INJGEN_SANITIZED
+    if (c.needs_address_space_limit) continue;  // the sanitizer's shadow memory does not fit the limit
+#endif
+    TempDir dir;
+    dir.write("p.txt", c.parameters);
+    RunOptions options = piped(c.reply);
+    if (c.setup) c.setup(dir, options);
+    const RunResult run = run_injgen(dir, options);
+    EXPECT_TRUE(is_severe_report(run.err, replace_dir(c.lines, dir)));
+    EXPECT_EQ(run.out, c.out);
+    const std::string lines = replace_dir(c.lines, dir);
+    const std::size_t open = lines.rfind("severe (") + 8;
+    EXPECT_EQ(run.exit_status, std::stoi(lines.substr(open)));
+    if (c.afterwards) c.afterwards(dir);
+  }
+}
+
+// A reserved device name of this table that stands for no device here, or empty.
+std::string absent_device() {
+  for (const auto& [name, path] : {std::pair{"LPT1", "/dev/lp0"}, std::pair{"LPT2", "/dev/lp1"}}) {
+    std::error_code ignored;
+    if (!fs::exists(fs::symlink_status(path, ignored))) return name;
+  }
+  return {};
+}
+
+TEST(FailureReports, NoSuchDeviceEndsWithItsTable) {
+  const std::string device = absent_device();
+  if (device.empty()) GTEST_SKIP() << "every printer device of the table exists here";
+  TempDir dir;
+  dir.write("p.txt", parameter_file(parameters_with(12, device)));
+  const RunResult run = run_injgen(dir, piped("p.txt\n"));
+  EXPECT_TRUE(is_severe_report(run.err, "kavrel: severe (42): no such device, unit 12, file " + device + "\r\r\n"));
+  EXPECT_EQ(run.out, dialogue_head());
+  EXPECT_EQ(run.exit_status, 42);
+}
+
+// As root, permission bits refuse nothing: the runner drops to an unprivileged user.
+TEST(FailureReports, WriteToReadOnlyFileEndsWithItsTable) {
+  if (!permission_bits_refuse_unprivileged_runs()) GTEST_SKIP() << "running as root and unable to become another user";
+  TempDir dir;
+  dir.write("p.txt", parameter_file(parameters_with(0, "100")));
+  dir.write("inj.dat", "former content\r\n");
+  fs::permissions(dir.file("inj.dat"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  RunOptions options = piped("p.txt\n");
+  options.unprivileged = true;
+  const RunResult run = run_injgen(dir, options);
+  EXPECT_TRUE(is_severe_report(run.err, "kavrel: severe (47): write to READONLY file, unit 12, file " +
+                                            dir.file("inj.dat") + "\r\r\n"));
+  EXPECT_EQ(run.out, dialogue_head() + grid_reports("100"));
+  EXPECT_EQ(run.exit_status, 47);
+  EXPECT_EQ(dir.read("inj.dat"), "former content\r\n");
+}
+
+TEST(FailureReports, NegativePointCountEndsWithTheMathReport) {
   TempDir dir;
   dir.write("p.txt", parameter_file(parameters_with(0, "-5")));
   const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
+  // Before the row report: the console shows nothing after the prompt.
   EXPECT_EQ(run.out, dialogue_head());
-  const std::string report = "\r\r\nrun-time error M6201: MATH\r\r\n- sqrt: DOMAIN error\r\r\n";
-  EXPECT_EQ(run.err.substr(0, report.size()), report);
+  EXPECT_TRUE(is_severe_report(run.err, "\r\r\nrun-time error M6201: MATH\r\r\n- sqrt: DOMAIN error\r\r\n"));
   EXPECT_EQ(run.exit_status, 3);
-  EXPECT_TRUE(dir.exists("inj.dat"));
+  // Connected, and closed with nothing written.
+  EXPECT_EQ(dir.read("inj.dat"), "");
+  EXPECT_EQ(dir.read("inj_origin.dat"), "");
+}
+
+// A close that fails at the end of the run (the test build fails the first close(), that of
+// channel 10) is reported in its turn, and its code, not the one before, ends the process.
+TEST(CloseFailures, ReportedAndTheirCodeEndsTheRun) {
+  TempDir dir;
+  dir.write("p.txt", parameter_file(parameters_with(0, "100")));
+  const std::string close_error = "kavrel: severe (28): CLOSE error, unit 10, file " + dir.file("p.txt") + "\r\r\n";
+  {
+    SCOPED_TRACE("after a complete run");
+    const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL_CLOSE=1"));
+    EXPECT_TRUE(is_severe_report(run.err, close_error));
+    EXPECT_EQ(run.out, dialogue_head() + grid_reports("100") + " Thank you!\r\n" + pause_prompt);
+    EXPECT_EQ(run.exit_status, 28);
+    // The records were all handed over before the close.
+    EXPECT_EQ(dir.read("inj.dat").size(), 48u + 97u * 126u);
+    EXPECT_EQ(dir.read("inj_origin.dat").size(), 48u + 97u * 126u);
+  }
+  {
+    SCOPED_TRACE("after a severe report");
+    dir.write("p.txt", parameter_file(parameters_with(0, "600000000")));
+    const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL_CLOSE=1"));
+    const std::size_t second = run.err.find("kavrel: severe (28)");
+    ASSERT_NE(second, std::string::npos) << run.err;
+    EXPECT_TRUE(is_severe_report(run.err.substr(0, second),
+                                 "kavrel: severe (179): Cannot allocate array - overflow on array size calculation.\r\r\n"));
+    EXPECT_TRUE(is_severe_report(run.err.substr(second), close_error));
+    EXPECT_EQ(run.exit_status, 28);
+  }
+}
+
+// When the report buffer cannot be had the line goes out alone; without room even for the
+// line, the bare number. The run ends as always.
+TEST(ReportBuffer, FallbacksKeepTheNumberAndTheStatus) {
+  TempDir dir;
+  const std::string line = "kavrel: severe (29): file not found, unit 10, file " + dir.file("absent.txt") + "\r\r\n";
+  const RunResult alone = run_injgen(dir, with_test_hooks(piped("absent.txt\n"), "INJGEN_TEST_REPORT_ROOM=line"));
+  EXPECT_EQ(alone.err, line);
+  EXPECT_EQ(alone.exit_status, 29);
+  const RunResult bare = run_injgen(dir, with_test_hooks(piped("absent.txt\n"), "INJGEN_TEST_REPORT_ROOM=none"));
+  EXPECT_EQ(bare.err, "29");
+  EXPECT_EQ(bare.exit_status, 29);
+}
+
+TEST(ReportBuffer, WalkThatFaultsEndsTheTableAbnormally) {
+  TempDir dir;
+  const RunResult run = run_injgen(dir, with_test_hooks(piped("absent.txt\n"), "INJGEN_TEST_WALK_FAULTS=1"));
+  CallChainTable table;
+  EXPECT_TRUE(is_severe_report(
+      run.err, "kavrel: severe (29): file not found, unit 10, file " + dir.file("absent.txt") + "\r\r\n", &table));
+  EXPECT_TRUE(table.terminated_abnormally);
+  EXPECT_FALSE(table.modules.empty());
+  EXPECT_EQ(run.exit_status, 29);
 }
 
 }  // namespace

@@ -89,10 +89,21 @@ pid_t start_injgen(const TempDir& dir, const RunOptions& options, int in, int ou
       limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.open_files_limit);
       ::setrlimit(RLIMIT_NOFILE, &limit);
     }
+    if (options.file_size_limit > 0) {
+      struct rlimit limit {};
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.file_size_limit);
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     if (drop && !become_unprivileged()) ::_exit(125);
     for (const std::string& assignment : options.environment_additions) ::putenv(::strdup(assignment.c_str()));
-    ::signal(SIGPIPE, SIG_DFL);
-    ::execl(INJGEN_PATH, "injgen", static_cast<char*>(nullptr));
+    // Every signal at its default and none blocked, whatever the test runner was started with.
+    for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) ::signal(signal, SIG_DFL);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const std::string program = options.program.empty() ? INJGEN_PATH : options.program;
+    const std::string name = std::filesystem::path(program).filename().string();
+    ::execl(program.c_str(), name.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   return child;
@@ -126,17 +137,29 @@ RunResult run_injgen(const TempDir& dir, const RunOptions& options) {
   const std::string err_path = dir.path() + "/.stderr";
   const std::string in_path = dir.path() + "/.stdin";
   int input_pipe[2] = {-1, -1};
-  if (options.input_kind == InputKind::pipe) {
+  int in = -1;
+  if (!options.input_path.empty()) {
+    in = ::open(options.input_path.c_str(), O_RDONLY);
+  } else if (options.input_kind == InputKind::pipe) {
     if (::pipe(input_pipe) != 0) throw std::runtime_error("pipe failed");
+    in = input_pipe[0];
   } else {
     dir.write(".stdin", options.input);
+    in = ::open(in_path.c_str(), O_RDONLY);
   }
-  int in = options.input_kind == InputKind::pipe ? input_pipe[0] : ::open(in_path.c_str(), O_RDONLY);
-  int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int out = -1;
+  if (options.output_without_reader) {
+    int output_pipe[2] = {-1, -1};
+    if (::pipe(output_pipe) != 0) throw std::runtime_error("pipe failed");
+    ::close(output_pipe[0]);
+    out = output_pipe[1];
+  } else {
+    out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t child = start_injgen(dir, options, in, out, err);
   ::close(in), ::close(out), ::close(err);
-  if (options.input_kind == InputKind::pipe) {
+  if (input_pipe[1] >= 0) {
     write_fully(input_pipe[1], options.input);
     ::close(input_pipe[1]);
   }
@@ -204,6 +227,8 @@ bool InteractiveRun::read_until(const std::string& text) {
 }
 
 void InteractiveRun::send(const std::string& bytes) { write_fully(to_child_, bytes); }
+
+void InteractiveRun::signal(int signal_number) { ::kill(pid_, signal_number); }
 
 RunResult InteractiveRun::finish() {
   ::close(to_child_);

@@ -36,6 +36,10 @@ struct RunOptions {
   // As root, run as an unprivileged user, so that permission bits refuse access as they do
   // for everyone else; the run's directory is opened to all for it. Unchanged when not root.
   bool unprivileged = false;
+  std::string program;               // the program to run; empty for the shipped injgen
+  std::string input_path;            // standard input opened from this path instead of `input`
+  bool output_without_reader = false;  // standard output a pipe whose read end is closed
+  long file_size_limit = 0;          // bytes, 0 for none
 };
 
 // Standard input from a pipe whose writer closes after `input`.
@@ -72,6 +76,8 @@ class InteractiveRun {
   bool read_until(const std::string& text);
   const std::string& out() const { return out_; }
   void send(const std::string& bytes);
+  // Sends `signal_number` to the run.
+  void signal(int signal_number);
   // Closes standard input, reads the output to its end and waits for the run to end.
   RunResult finish();
 

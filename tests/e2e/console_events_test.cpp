@@ -1,0 +1,168 @@
+// Console events (control-C, control-BREAK, window-CLOSE as SIGINT, SIGQUIT, SIGHUP) and
+// termination requests: the report, what the files hold and the exit status.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "injgen_runner.h"
+
+namespace e2e {
+namespace {
+
+std::string parameters(const std::string& points) {
+  return parameter_file(
+      {points, "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7", "inj.dat"});
+}
+
+std::string event_report(const std::string& name) {
+  return "kavrel: error (200): program aborting due to " + name + " event\r\r\n";
+}
+
+struct Event {
+  int signal;
+  std::string name;
+  int status_before_the_pause;
+  int status_at_the_pause;
+};
+
+// Only control-C tells apart an interrupted run (130, as for any command cut off by it) from
+// one whose work was complete when it came (0, at the closing pause).
+const Event events[] = {
+    {SIGINT, "control-C", 130, 0},
+    {SIGQUIT, "control-BREAK", 1, 1},
+    {SIGHUP, "window-CLOSE", 2, 2},
+};
+
+TEST(ConsoleEvents, AtTheClosingPauseTheFilesAreCompleteAndClosed) {
+  std::string injection, origin;
+  {
+    TempDir dir;
+    dir.write("p.txt", parameters("100"));
+    ASSERT_EQ(run_injgen(dir, piped("p.txt\n\n")).exit_status, 0);
+    injection = dir.read("inj.dat");
+    origin = dir.read("inj_origin.dat");
+  }
+  for (const Event& event : events) {
+    SCOPED_TRACE(event.name);
+    TempDir dir;
+    dir.write("p.txt", parameters("100"));
+    InteractiveRun run(dir, piped("p.txt\n"));
+    ASSERT_TRUE(run.read_until(pause_prompt)) << run.out();
+    run.signal(event.signal);
+    const RunResult ended = run.finish();
+    // No call-chain table: the report line alone.
+    EXPECT_EQ(ended.err, event_report(event.name));
+    EXPECT_EQ(ended.exit_status, event.status_at_the_pause);
+    EXPECT_EQ(dir.read("inj.dat"), injection);
+    EXPECT_EQ(dir.read("inj_origin.dat"), origin);
+  }
+}
+
+TEST(ConsoleEvents, WhileTheRunWaitsForTheParameterFileName) {
+  for (const Event& event : events) {
+    SCOPED_TRACE(event.name);
+    TempDir dir;
+    InteractiveRun run(dir, piped(""));
+    ASSERT_TRUE(run.read_until(dialogue_head())) << run.out();
+    run.signal(event.signal);
+    const RunResult ended = run.finish();
+    EXPECT_EQ(ended.err, event_report(event.name));
+    EXPECT_EQ(ended.out, dialogue_head());
+    EXPECT_EQ(ended.exit_status, event.status_before_the_pause);
+  }
+}
+
+// The number of whole records in `file` (a header and point records), or -1 when it holds
+// anything else, such as a record cut short.
+long whole_records(const std::string& file) {
+  long records = 0;
+  std::size_t at = 0;
+  while (at < file.size()) {
+    const std::size_t end = file.find("\r\n", at);
+    if (end == std::string::npos) return -1;
+    const std::size_t length = end - at;
+    if (records == 0 ? file.compare(at, 2, "( ") != 0 : length != 124) return -1;
+    records++;
+    at = end + 2;
+  }
+  return records;
+}
+
+// The injection file is a FIFO that the test does not drain: the run blocks in the middle of
+// a write to it, while the origin file, a disk file, has gathered the records before that
+// point without handing them over yet.
+class BlockedRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.write("p.txt", parameters("100000"));
+    ASSERT_EQ(::mkfifo(dir_.file("inj.dat").c_str(), 0644), 0);
+    reader_ = ::open(dir_.file("inj.dat").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader_, 0);
+  }
+  void TearDown() override {
+    if (reader_ >= 0) ::close(reader_);
+  }
+
+  // Waits until the FIFO holds more than half its buffer, then sends `signal_number`.
+  RunResult interrupt_while_blocked(int signal_number) {
+    InteractiveRun run(dir_, piped("p.txt\n"));
+    // A guard against a hanging suite, not a timing.
+    for (int waited_ms = 0; waited_ms < 60000 && held() < 32768; waited_ms += 10) ::usleep(10000);
+    EXPECT_GE(held(), 32768);
+    run.signal(signal_number);
+    return run.finish();
+  }
+
+  std::string fifo_content() {
+    std::string content;
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(reader_, buffer, sizeof buffer)) > 0;) content.append(buffer, static_cast<std::size_t>(got));
+    return content;
+  }
+
+  TempDir dir_;
+
+ private:
+  int held() const {
+    int bytes = 0;
+    ::ioctl(reader_, FIONREAD, &bytes);
+    return bytes;
+  }
+
+  int reader_ = -1;
+};
+
+// The origin file is handed its gathered records and closed; the file in the middle of the
+// transfer is left alone. Both hold whole records only, as many as the run had completed.
+TEST_F(BlockedRun, ControlCDuringTheRunEndsWithStatus130) {
+  const RunResult ended = interrupt_while_blocked(SIGINT);
+  EXPECT_EQ(ended.err, event_report("control-C"));
+  EXPECT_EQ(ended.exit_status, 130);
+  const long injection = whole_records(fifo_content());
+  const long origin = whole_records(dir_.read("inj_origin.dat"));
+  EXPECT_GT(injection, 100);
+  EXPECT_LE(std::labs(injection - origin), 1) << injection << " and " << origin;
+}
+
+// No report; the completed records are in the origin file, and the process ends as SIGTERM
+// ends it.
+TEST_F(BlockedRun, TerminationRequestLeavesEveryCompletedRecord) {
+  const RunResult ended = interrupt_while_blocked(SIGTERM);
+  EXPECT_EQ(ended.err, "");
+  EXPECT_EQ(ended.signal, SIGTERM);
+  const long injection = whole_records(fifo_content());
+  const long origin = whole_records(dir_.read("inj_origin.dat"));
+  EXPECT_GT(injection, 100);
+  EXPECT_LE(std::labs(injection - origin), 1) << injection << " and " << origin;
+}
+
+}  // namespace
+}  // namespace e2e

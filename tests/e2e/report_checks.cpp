@@ -1,0 +1,50 @@
+// Checks on the error stream of runs that end in a fatal report.
+#include "report_checks.h"
+
+#include <cstring>
+#include <regex>
+
+namespace e2e {
+
+::testing::AssertionResult is_severe_report(const std::string& err, const std::string& lines, CallChainTable* table) {
+  if (err.compare(0, lines.size(), lines) != 0) {
+    return ::testing::AssertionFailure() << "the error stream does not begin with\n" << lines << "\nbut reads\n" << err;
+  }
+  std::string rest = err.substr(lines.size());
+  if (rest.compare(0, call_chain_title_line.size(), call_chain_title_line) != 0) {
+    return ::testing::AssertionFailure() << "no call-chain title line after the report:\n" << rest;
+  }
+  rest.erase(0, call_chain_title_line.size());
+  CallChainTable found;
+  const std::string abnormal_end = "\r\nStack trace terminated abnormally.\r\n";
+  if (rest.size() >= abnormal_end.size() && rest.compare(rest.size() - abnormal_end.size(), abnormal_end.size(), abnormal_end) == 0) {
+    found.terminated_abnormally = true;
+    rest.erase(rest.size() - abnormal_end.size());
+  }
+  // Module in 17, the offset in 8 upper-case hexadecimal digits, then the three Unknown fields.
+  static const std::regex row("([^\r\n]{17})  [0-9A-F]{8}  Unknown {15}Unknown  Unknown\r\n");
+  constexpr std::size_t row_size = 69;
+  if (rest.size() % row_size != 0) return ::testing::AssertionFailure() << "ragged rows:\n" << rest;
+  for (std::size_t at = 0; at < rest.size(); at += row_size) {
+    std::smatch match;
+    const std::string line = rest.substr(at, row_size);
+    if (!std::regex_match(line, match, row)) return ::testing::AssertionFailure() << "malformed row: " << line;
+    std::string module = match[1];
+    module.erase(module.find_last_not_of(' ') + 1);
+    found.modules.push_back(module);
+  }
+  if (found.modules.size() > 20) return ::testing::AssertionFailure() << found.modules.size() << " rows";
+  if (found.modules.empty() && !found.terminated_abnormally) return ::testing::AssertionFailure() << "no row";
+  if (table != nullptr) *table = found;
+  return ::testing::AssertionSuccess();
+}
+
+std::string system_line(int code) { return "kavrel: " + std::string(std::strerror(code)) + "\r\r\n"; }
+
+RunOptions with_test_hooks(RunOptions options, const std::string& assignment) {
+  options.program = INJGEN_TEST_HOOKS_PATH;
+  options.environment_additions.push_back(assignment);
+  return options;
+}
+
+}  // namespace e2e
