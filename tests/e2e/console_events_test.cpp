@@ -80,6 +80,25 @@ TEST(ConsoleEvents, WhileTheRunWaitsForTheParameterFileName) {
   }
 }
 
+// A run started to ignore an event (nohup, a job started in the background) keeps ignoring
+// it: the pause goes on and the run ends normally.
+TEST(ConsoleEvents, EventsIgnoredFromTheStartStayIgnored) {
+  for (const Event& event : events) {
+    SCOPED_TRACE(event.name);
+    TempDir dir;
+    dir.write("p.txt", parameters("100"));
+    RunOptions options = piped("p.txt\n");
+    options.ignored_signals = {event.signal};
+    InteractiveRun run(dir, options);
+    ASSERT_TRUE(run.read_until(pause_prompt)) << run.out();
+    run.signal(event.signal);
+    run.send("\n");
+    const RunResult ended = run.finish();
+    EXPECT_EQ(ended.err, "");
+    EXPECT_EQ(ended.exit_status, 0);
+  }
+}
+
 // The number of whole records in `file` (a header and point records), or -1 when it holds
 // anything else, such as a record cut short.
 long whole_records(const std::string& file) {

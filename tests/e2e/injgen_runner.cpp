@@ -98,6 +98,7 @@ pid_t start_injgen(const TempDir& dir, const RunOptions& options, int in, int ou
     for (const std::string& assignment : options.environment_additions) ::putenv(::strdup(assignment.c_str()));
     // Every signal at its default and none blocked, whatever the test runner was started with.
     for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) ::signal(signal, SIG_DFL);
+    for (int signal : options.ignored_signals) ::signal(signal, SIG_IGN);
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);

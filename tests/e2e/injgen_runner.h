@@ -40,6 +40,7 @@ struct RunOptions {
   std::string input_path;            // standard input opened from this path instead of `input`
   bool output_without_reader = false;  // standard output a pipe whose read end is closed
   long file_size_limit = 0;          // bytes, 0 for none
+  std::vector<int> ignored_signals;  // started with these ignored, as by nohup; all others at their default
 };
 
 // Standard input from a pipe whose writer closes after `input`.
