@@ -1,0 +1,75 @@
+// Opening, cutting and closing files on Win32, with the sharing rule enforced by CreateFile.
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+// The one place where a Win32 code of an open request becomes a reason the program reports.
+OpenFailure failure_from_code(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return OpenFailure::not_found;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return OpenFailure::access_denied;
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_UNIT:
+    case ERROR_NOT_READY: return OpenFailure::no_such_device;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE: return OpenFailure::bad_name;
+    case ERROR_TOO_MANY_OPEN_FILES: return OpenFailure::too_many_open;
+    case ERROR_SHARING_VIOLATION: return OpenFailure::sharing_conflict;
+    default: return OpenFailure::other;
+  }
+}
+
+bool write_access_refused(DWORD code) { return code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT; }
+
+// Others may read the file but not write it, whichever access this run holds.
+HANDLE open_handle(const std::string& path, DWORD access, Disposition disposition) {
+  DWORD how = disposition == Disposition::open_existing ? OPEN_EXISTING : OPEN_ALWAYS;
+  return ::CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, how, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+OpenResult refused(OpenFailure failure, DWORD code) {
+  OpenResult result;
+  result.failure = failure;
+  result.native_error = static_cast<int>(code);
+  return result;
+}
+
+}  // namespace
+
+OpenResult open_file(const std::string& path, Disposition disposition) {
+  if (path.empty()) return refused(OpenFailure::not_found, ERROR_SUCCESS);
+  // The system call would stop at a zero byte and open a file of another name.
+  if (path.find('\0') != std::string::npos) return refused(OpenFailure::bad_name, ERROR_SUCCESS);
+
+  OpenResult result;
+  HANDLE handle = open_handle(path, GENERIC_READ | GENERIC_WRITE, disposition);
+  if (handle == INVALID_HANDLE_VALUE && write_access_refused(::GetLastError())) {
+    handle = open_handle(path, GENERIC_READ, disposition);
+    if (handle != INVALID_HANDLE_VALUE) result.read_only = true;
+  }
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD code = ::GetLastError();
+    return refused(failure_from_code(code), code);
+  }
+  result.disk_file = ::GetFileType(handle) == FILE_TYPE_DISK;
+  result.handle = reinterpret_cast<Handle>(handle);
+  return result;
+}
+
+int cut_at_current_position(Handle handle) {
+  if (::SetEndOfFile(reinterpret_cast<HANDLE>(handle))) return 0;
+  return static_cast<int>(::GetLastError());
+}
+
+int close_handle(Handle handle) {
+  if (::CloseHandle(reinterpret_cast<HANDLE>(handle))) return 0;
+  return static_cast<int>(::GetLastError());
+}
+
+}  // namespace platform
