@@ -1,0 +1,86 @@
+// Console events, termination requests and processor faults on Win32.
+//
+// The console handler runs on a thread that the system starts for each event; the fault
+// filter runs on the faulting thread, on what is left of its stack. Neither allocates or waits
+// for a lock that the interrupted work could hold.
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "platform/windows/call_chain_walk.h"
+
+namespace platform {
+namespace {
+
+// Written once by install_event_handlers, before any handler can run.
+EventHandlers installed;
+
+// Stack kept back for the fault filter: after a stack overflow it runs at the very end of the
+// faulting thread's stack, and the report with its call chain needs room there.
+constexpr ULONG stack_kept_for_faults = 64 * 1024;
+
+std::atomic<bool> handling_fault{false};
+
+BOOL WINAPI on_console_control(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT: installed.console_event(ConsoleEvent::interrupt); return TRUE;
+    case CTRL_BREAK_EVENT: installed.console_event(ConsoleEvent::break_key); return TRUE;
+    case CTRL_CLOSE_EVENT:
+      installed.console_event(ConsoleEvent::close_window);
+      // The handler returned: a report already under way ends the run. Returning would let
+      // the system end the process at once, cutting that report short.
+      ::Sleep(INFINITE);
+      return TRUE;
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      // No report; the completed records go to their files, then the default ends the process.
+      installed.termination_request();
+      return FALSE;
+    default: return FALSE;
+  }
+}
+
+FaultKind kind_of(DWORD code) {
+  switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION: return FaultKind::access_violation;
+    case EXCEPTION_IN_PAGE_ERROR: return FaultKind::in_page_error;
+    case EXCEPTION_STACK_OVERFLOW: return FaultKind::stack_overflow;
+    case EXCEPTION_ILLEGAL_INSTRUCTION: return FaultKind::illegal_instruction;
+    case EXCEPTION_INT_DIVIDE_BY_ZERO: return FaultKind::integer_divide_by_zero;
+    case EXCEPTION_INT_OVERFLOW: return FaultKind::integer_overflow;
+    case EXCEPTION_BREAKPOINT: return FaultKind::breakpoint;
+    default: return FaultKind::other;
+  }
+}
+
+// Runs only for a fault that nothing else handled: the structured exceptions that the C++
+// runtime raises and catches for itself never reach it.
+LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* pointers) {
+  const DWORD code = pointers->ExceptionRecord->ExceptionCode;
+  // A fault while a fault is being reported: the report cannot be trusted to finish.
+  if (handling_fault.exchange(true)) ::TerminateProcess(::GetCurrentProcess(), code);
+  ProcessorFault fault;
+  fault.kind = kind_of(code);
+  fault.code = code;
+  fault.instruction = reinterpret_cast<std::uintptr_t>(pointers->ExceptionRecord->ExceptionAddress);
+  installed.processor_fault(fault);
+  ::TerminateProcess(::GetCurrentProcess(), code);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
+}  // namespace
+
+void install_event_handlers(const EventHandlers& handlers) {
+  installed = handlers;
+  detail::prepare_call_chain_walk();
+  ULONG kept = stack_kept_for_faults;
+  ::SetThreadStackGuarantee(&kept);
+  ::SetUnhandledExceptionFilter(on_unhandled_exception);
+  // A process started to ignore control-C keeps ignoring it: the system then calls no handler
+  // for that event. Writes to a closed pipe fail with a code here; nothing to arrange for that.
+  ::SetConsoleCtrlHandler(on_console_control, TRUE);
+}
+
+}  // namespace platform
