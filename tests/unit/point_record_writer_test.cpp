@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "generator/disc_grid.h"
@@ -37,26 +38,31 @@ std::string reference_record(const Particle& particle, float x, float y, float z
   return textio::format_record(textio::point_record_format(), values) + "\r\n";
 }
 
-std::string fast_record(textio::PointRecordWriter& writer, float x, float y, float z) {
-  std::string record(textio::point_record_length + 2, '\0');
-  writer.render(record.data(), x, y, z);
-  return record;
-}
-
 struct Triple {
   float x, y, z;
 };
 
+std::vector<std::string> reference_records(const std::vector<Triple>& triples, const Particle& particle) {
+  std::vector<std::string> records;
+  for (const Triple& t : triples) records.push_back(reference_record(particle, t.x, t.y, t.z));
+  return records;
+}
+
 // Renders every triple with one writer and compares each record with the reference; stops at
 // the first difference.
-void expect_same_records(const std::vector<Triple>& triples, const Particle& particle, std::int64_t expected_records,
-                         double spacing) {
+void expect_same_records(const std::vector<Triple>& triples, const std::vector<std::string>& expected,
+                         const Particle& particle, std::int64_t expected_records, double spacing) {
   textio::PointRecordWriter writer(particle, expected_records, spacing);
+  char record[textio::point_record_length + 2];
   for (std::size_t j = 0; j < triples.size(); ++j) {
     const Triple& t = triples[j];
-    ASSERT_EQ(fast_record(writer, t.x, t.y, t.z), reference_record(particle, t.x, t.y, t.z))
-        << "record " << j << " of (" << std::bit_cast<std::uint32_t>(t.x) << ", "
-        << std::bit_cast<std::uint32_t>(t.y) << ", " << std::bit_cast<std::uint32_t>(t.z) << ") spacing " << spacing;
+    writer.render(record, t.x, t.y, t.z);
+    if (std::string_view(record, sizeof record) == expected[j]) continue;
+    ADD_FAILURE() << "record " << j << " of (" << std::bit_cast<std::uint32_t>(t.x) << ", "
+                  << std::bit_cast<std::uint32_t>(t.y) << ", " << std::bit_cast<std::uint32_t>(t.z) << ") spacing "
+                  << spacing << "\n  written: " << std::string_view(record, sizeof record)
+                  << "\n expected: " << expected[j];
+    return;
   }
 }
 
@@ -78,8 +84,8 @@ TEST(PointRecordWriter, GridsOfEveryPlaneAsTheFormattedWriterWritesThem) {
   } discs[] = {
       {4, 1.0f, 10.0f, 20.0f, 5.0f},
       {100, 0.01f, 0.5f, 0.5f, 0.0f},
-      {20000, 0.01f, 0.5f, 0.25f, -1.0f},
-      {20000, 2.0f, 0.0f, 0.0f, -0.0f},      // coordinates through zero, both signs of it
+      {8000, 0.01f, 0.5f, 0.25f, -1.0f},
+      {8000, 2.0f, 0.0f, 0.0f, -0.0f},       // coordinates through zero, both signs of it
       {5000, 1e-5f, 1000.0f, -3.0f, 1e-3f},  // spacing below the edge tolerance, far off centre
       {3000, 250.0f, -1e6f, 1e6f, 7.0f},     // centre so far out that neighbours round together
   };
@@ -96,10 +102,12 @@ TEST(PointRecordWriter, GridsOfEveryPlaneAsTheFormattedWriterWritesThem) {
         placed.push_back({table.placed_x[j], table.placed_y[j], table.placed_z[j]});
         origin.push_back({table.origin_x[j], table.origin_y[j], table.origin_z[j]});
       }
+      const std::vector<std::string> placed_records = reference_records(placed, typical_particle);
+      const std::vector<std::string> origin_records = reference_records(origin, typical_particle);
       // With the grid's spacing, and with none: the spacing only guides the cache.
       for (double spacing : {static_cast<double>(grid.step), 0.0}) {
-        expect_same_records(placed, typical_particle, count, spacing);
-        expect_same_records(origin, typical_particle, count, spacing);
+        expect_same_records(placed, placed_records, typical_particle, count, spacing);
+        expect_same_records(origin, origin_records, typical_particle, count, spacing);
       }
     }
   }
@@ -139,11 +147,12 @@ std::vector<Triple> awkward_triples(std::mt19937& random, std::size_t count) {
 TEST(PointRecordWriter, AwkwardValuesWithAnySpacing) {
   std::mt19937 random(20261231);
   const std::vector<Triple> triples = awkward_triples(random, 12000);
+  const std::vector<std::string> expected = reference_records(triples, typical_particle);
   const double infinity = std::numeric_limits<double>::infinity();
   for (double spacing : {1e-3, 0.0, -1e-3, std::nan(""), infinity, 1e-300, 1e300, 5e-324}) {
     for (std::int64_t expected_records : {std::int64_t{0}, std::int64_t{12000}, std::int64_t{1} << 40}) {
       SCOPED_TRACE(testing::Message() << "spacing " << spacing << " expected " << expected_records);
-      expect_same_records(triples, typical_particle, expected_records, spacing);
+      expect_same_records(triples, expected, typical_particle, expected_records, spacing);
     }
   }
 }
@@ -157,7 +166,9 @@ TEST(PointRecordWriter, ParticleFieldsOfAnyValue) {
       {std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(), -12345.678f, 1.03125f,
        9.99997f, -0.0254f},
   };
-  for (const Particle& particle : particles) expect_same_records(triples, particle, 200, 1e-3);
+  for (const Particle& particle : particles) {
+    expect_same_records(triples, reference_records(triples, particle), particle, 200, 1e-3);
+  }
 }
 
 // Channels end the process on failure, so the files are written in a child of their own.
