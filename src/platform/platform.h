@@ -93,6 +93,12 @@ std::string describe_error(int native_error);
 // command processor in the same console and waits for it to end. Its status is ignored.
 void run_system_command(const std::string& command);
 
+// Asks that the memory in [address, address + size) be backed by large pages where the system
+// offers them, so that first touching a large table takes one page fault per large page rather
+// than one per small page. Untouched memory stays unbacked; when the system declines, or has
+// no large pages, nothing changes.
+void advise_large_pages(void* address, std::size_t size);
+
 // Ends the process with `status`; a platform with narrower exit statuses keeps what it can.
 // Signal-safe.
 [[noreturn]] void exit_process(std::uint32_t status);

@@ -1,0 +1,23 @@
+// Memory advice on POSIX: transparent huge pages for the large tables and buffers of a run.
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+void advise_large_pages(void* address, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  // The advice takes whole small pages; the system backs the large pages that fit inside.
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto first = (reinterpret_cast<std::uintptr_t>(address) + page - 1) / page * page;
+  const auto last = (reinterpret_cast<std::uintptr_t>(address) + size) / page * page;
+  if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)address;
+  (void)size;
+#endif
+}
+
+}  // namespace platform
