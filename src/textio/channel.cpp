@@ -2,6 +2,7 @@
 #include "textio/channel.h"
 
 #include <array>
+#include <cstring>
 #include <new>
 
 #include "textio/fatal_report.h"
@@ -90,6 +91,9 @@ void attach_standard_stream(Channel& channel, std::string file_name, platform::S
 namespace {
 
 constexpr std::size_t gathered_capacity = 1 << 20;
+constexpr std::size_t page_size = 4096;  // file pages: a page written whole is written once
+constexpr std::size_t large_page_size = std::size_t{2} << 20;  // the usual large page
+static_assert(2 * gathered_capacity <= large_page_size, "both parts fit one large page");
 
 // One write request, marked as a transfer for the console-event handler.
 platform::IoResult transfer(Channel& channel, const char* bytes, std::size_t size) {
@@ -105,33 +109,64 @@ void hand_over(Channel& channel, const char* bytes, std::size_t size) {
   if (put.failed()) report_channel_failure(write_error, channel, put.native_error);
 }
 
-// Hands the gathered records to the file. They count as handed over even when the write is
-// refused, so that the run end does not try them a second time after the report.
-platform::IoResult hand_over_gathered(Channel& channel) {
+// Hands the first `size` gathered bytes of the active part to the file. They count as handed
+// over even when the write is refused, so that the run end does not try them a second time
+// after the report. What follows them in the part stays gathered: it moves to the other part,
+// which becomes the active one, so that a handler sees either the old part whole or the new.
+platform::IoResult hand_over_gathered(Channel& channel, std::size_t size) {
   GatheredOutput& gathered = channel.gathered;
-  const std::size_t size = gathered.committed.load();
+  const int active = gathered.active.load();
+  GatheredPart& part = gathered.parts[active];
+  const std::size_t committed = part.committed.load();
   if (size == 0) return {};
-  platform::IoResult put = transfer(channel, gathered.bytes.get(), size);
-  // Emptied before the offset moves on: a handler that runs in between then finds nothing to
-  // write, rather than these bytes at the wrong offset.
-  gathered.committed.store(0);
-  gathered.handed_over.store(gathered.handed_over.load() + size);
+  platform::IoResult put = transfer(channel, part.bytes, size);
+  const std::uint64_t offset = part.file_offset.load();
+  if (put.failed()) size = committed;  // the run ends: nothing is to be tried again
+  if (size == committed) {
+    // Emptied before the offset moves on: a handler that runs in between then finds nothing
+    // to write, rather than these bytes at the wrong offset.
+    part.committed.store(0);
+    part.file_offset.store(offset + size);
+    return put;
+  }
+  GatheredPart& next = gathered.parts[1 - active];
+  std::memcpy(next.bytes, part.bytes + size, committed - size);
+  next.committed.store(committed - size);
+  next.file_offset.store(offset + size);
+  gathered.active.store(1 - active);
+  part.committed.store(0);
   return put;
 }
 
+// Hands over everything gathered.
+platform::IoResult hand_over_all_gathered(Channel& channel) {
+  const GatheredOutput& gathered = channel.gathered;
+  return hand_over_gathered(channel, gathered.parts[gathered.active.load()].committed.load());
+}
+
 void start_gathering(Channel& channel, std::uint64_t file_offset) {
-  char* bytes = new (std::nothrow) char[gathered_capacity];
-  if (bytes == nullptr) return;  // hand every record over at once instead
-  channel.gathered.handed_over.store(file_offset);
-  channel.gathered.committed.store(0);
-  channel.gathered.bytes.reset(bytes);
-  channel.gathered.capacity = gathered_capacity;
+  // Both parts together are one large page, taken with one page fault where the system has
+  // large pages; the storage has room to start the parts on a large-page boundary.
+  char* storage = new (std::nothrow) char[2 * gathered_capacity + large_page_size];
+  if (storage == nullptr) return;  // hand every record over at once instead
+  const auto start = reinterpret_cast<std::uintptr_t>(storage);
+  char* parts = storage + ((large_page_size - start % large_page_size) % large_page_size);
+  platform::advise_large_pages(parts, 2 * gathered_capacity);
+  GatheredOutput& gathered = channel.gathered;
+  for (int i = 0; i < 2; ++i) {
+    gathered.parts[i].bytes = parts + i * gathered_capacity;
+    gathered.parts[i].committed.store(0);
+    gathered.parts[i].file_offset.store(file_offset);
+  }
+  gathered.active.store(0);
+  gathered.storage.reset(storage);
+  gathered.capacity = gathered_capacity;
 }
 
 }  // namespace
 
 void flush_channel(Channel& channel) {
-  platform::IoResult put = hand_over_gathered(channel);
+  platform::IoResult put = hand_over_all_gathered(channel);
   if (put.failed()) report_channel_failure(write_error, channel, put.native_error);
 }
 
@@ -144,10 +179,11 @@ void flush_all_channels() {
 void flush_completed_records_signal_safe() {
   for (Channel& each : all_channels()) {
     if (!each.connected) continue;
-    const std::size_t size = each.gathered.committed.load();
+    const GatheredPart& part = each.gathered.parts[each.gathered.active.load()];
+    const std::size_t size = part.committed.load();
     if (size == 0) continue;
     // Positioned, so that a write the handler interrupted may be repeated over the same bytes.
-    platform::write_all_at(each.handle, each.gathered.bytes.get(), size, each.gathered.handed_over.load());
+    platform::write_all_at(each.handle, part.bytes, size, part.file_offset.load());
   }
 }
 
@@ -162,9 +198,24 @@ void close_channels_signal_safe() {
 
 char* detail::gathered_room_after_flush(Channel& channel, std::size_t size) {
   GatheredOutput& gathered = channel.gathered;
-  if (gathered.capacity == 0 || size > gathered.capacity) return nullptr;
-  if (gathered.committed.load() + size > gathered.capacity) flush_channel(channel);
-  return gathered.bytes.get() + gathered.committed.load();
+  if (gathered.capacity == 0) return nullptr;
+  if (size > gathered.capacity - page_size) {
+    // Too long to gather: it follows the gathered records at once.
+    flush_channel(channel);
+    return nullptr;
+  }
+  const GatheredPart& part = gathered.parts[gathered.active.load()];
+  const std::size_t committed = part.committed.load();
+  if (committed + size > gathered.capacity) {
+    // Up to the last page boundary that the gathered records reach, when they reach one.
+    const std::uint64_t end = part.file_offset.load() + committed;
+    const std::size_t beyond_boundary = static_cast<std::size_t>(end % page_size);
+    const std::size_t size_to_boundary = committed > beyond_boundary ? committed - beyond_boundary : committed;
+    platform::IoResult put = hand_over_gathered(channel, size_to_boundary);
+    if (put.failed()) report_channel_failure(write_error, channel, put.native_error);
+  }
+  const GatheredPart& room = gathered.parts[gathered.active.load()];
+  return room.bytes + room.committed.load();
 }
 
 void write_record(Channel& channel, std::string_view characters) {
@@ -209,7 +260,7 @@ CloseFailure close_all_channels() {
   CloseFailure first;
   for (Channel& each : all_channels()) {
     if (!each.connected || each.standard_stream) continue;
-    platform::IoResult put = hand_over_gathered(each);
+    platform::IoResult put = hand_over_all_gathered(each);
     each.connected = false;
     int refused = platform::close_handle(each.handle);
     each.handle = platform::invalid_handle;

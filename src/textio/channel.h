@@ -24,14 +24,25 @@ inline constexpr std::string_view record_end = "\r\n";
 class ChannelInput;
 struct Channel;
 
-// Completed records of a disk file that have not yet been handed to the file. Only whole
-// records are ever committed, so a flush at any moment leaves the file ending on a record
-// boundary.
+// Completed records of a disk file that have not yet been handed to the file, and the file
+// offset at which they go. Only whole records are ever committed, so a flush at any moment
+// leaves the file ending on a record boundary.
+struct GatheredPart {
+  char* bytes = nullptr;
+  std::atomic<std::size_t> committed{0};         // bytes of whole records waiting in `bytes`
+  std::atomic<std::uint64_t> file_offset{0};     // where `bytes` begins in the file
+};
+
+// Two parts of `capacity` bytes each, one of them active. To make room, the records are
+// handed over up to the last page boundary of the file they reach, since the file system
+// takes whole pages faster; the bytes behind it, the start of a record whose end is still
+// gathered, move to the other part, which then becomes the active one. A handler sees either
+// part whole, so it always writes whole records at the right offset.
 struct GatheredOutput {
-  std::unique_ptr<char[]> bytes;
+  std::unique_ptr<char[]> storage;
   std::size_t capacity = 0;
-  std::atomic<std::size_t> committed{0};  // bytes of whole records waiting in `bytes`
-  std::atomic<std::uint64_t> handed_over{0};  // file offset at which `bytes` begins
+  GatheredPart parts[2];
+  std::atomic<int> active{0};
 };
 
 struct Channel {
@@ -86,14 +97,16 @@ char* gathered_room_after_flush(Channel& channel, std::size_t size);
 // moves `committed`; the release store orders the record's bytes before it for a handler.
 inline char* gathered_room(Channel& channel, std::size_t size) {
   GatheredOutput& gathered = channel.gathered;
-  const std::size_t committed = gathered.committed.load(std::memory_order_relaxed);
-  if (gathered.capacity - committed >= size) return gathered.bytes.get() + committed;
+  GatheredPart& part = gathered.parts[gathered.active.load(std::memory_order_relaxed)];
+  const std::size_t committed = part.committed.load(std::memory_order_relaxed);
+  if (gathered.capacity - committed >= size) return part.bytes + committed;
   return detail::gathered_room_after_flush(channel, size);
 }
 
 inline void commit_record(Channel& channel, std::size_t size) {
   GatheredOutput& gathered = channel.gathered;
-  gathered.committed.store(gathered.committed.load(std::memory_order_relaxed) + size, std::memory_order_release);
+  GatheredPart& part = gathered.parts[gathered.active.load(std::memory_order_relaxed)];
+  part.committed.store(part.committed.load(std::memory_order_relaxed) + size, std::memory_order_release);
 }
 
 // Hands the gathered records of `channel` to its file; a refusal ends the run with 38.
