@@ -16,16 +16,17 @@ for exe in "$windows_exe" "$linux_exe"; do
 done
 command -v wine >/dev/null || { echo "wine is not installed (apt-get install -y wine wine64)"; exit 2; }
 
-# A prefix of its own, kept between runs (creating one takes a while); its server stays up while
-# the checks run, so that no run's output carries wine's start-up messages.
+# A prefix of its own, kept between runs (creating one takes a while). Its server stays up while
+# the checks run, so that no run's output carries wine's start-up messages, and is ended after
+# them (with the system services it started).
 export WINEPREFIX=${INJGEN_WINEPREFIX:-$HOME/.cache/injgen-wine}
 export WINEDEBUG=-all
 mkdir -p "$WINEPREFIX"
-wineserver -p 30 </dev/null >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot </dev/null >/dev/null 2>&1
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; wineserver -k </dev/null >/dev/null 2>&1' EXIT
 passed=0
 failed=0
 pass() { echo "PASS $1"; passed=$((passed + 1)); }
