@@ -1,0 +1,14 @@
+// Memory advice on Win32: none to give.
+#include "platform/platform.h"
+
+namespace platform {
+
+// Large pages on Windows must be asked for when the memory is reserved (VirtualAlloc with
+// MEM_LARGE_PAGES, which also needs the lock-pages privilege); memory already had from the heap
+// cannot be moved onto them, so the advice changes nothing here.
+void advise_large_pages(void* address, std::size_t size) {
+  (void)address;
+  (void)size;
+}
+
+}  // namespace platform
