@@ -231,6 +231,17 @@ void InteractiveRun::send(const std::string& bytes) { write_fully(to_child_, byt
 
 void InteractiveRun::signal(int signal_number) { ::kill(pid_, signal_number); }
 
+bool InteractiveRun::stop() {
+  ::kill(pid_, SIGSTOP);
+  // Without reaping: finish() still collects the end of the run.
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  return info.si_code == CLD_STOPPED;
+}
+
+void InteractiveRun::resume() { ::kill(pid_, SIGCONT); }
+
 RunResult InteractiveRun::finish() {
   ::close(to_child_);
   to_child_ = -1;

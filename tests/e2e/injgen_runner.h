@@ -79,6 +79,10 @@ class InteractiveRun {
   void send(const std::string& bytes);
   // Sends `signal_number` to the run.
   void signal(int signal_number);
+  // Stops the run (SIGSTOP) and returns once it is stopped; false when it had ended instead.
+  bool stop();
+  // Lets a stopped run go on (SIGCONT); signals sent while it was stopped then take effect.
+  void resume();
   // Closes standard input, reads the output to its end and waits for the run to end.
   RunResult finish();
 
