@@ -28,7 +28,9 @@ struct IoResult {
   int native_error = 0;      // 0 on success, otherwise the operating system's code
   bool end_of_file = false;  // a read that delivered no byte because the input has ended
 
-  bool failed() const { return native_error != 0; }
+  // With end_of_file set, native_error is the code with which the platform signalled the end
+  // as a failed read (0 when the end was a read of no bytes): the end, not a refusal.
+  bool failed() const { return native_error != 0 && !end_of_file; }
 };
 
 // One read request of at most `size` bytes. A read that delivers no byte at the end of the
@@ -81,6 +83,9 @@ std::string full_path(const std::string& name);
 
 // Cuts the file at its current position. Returns 0 or the native error code.
 int cut_at_current_position(Handle handle);
+
+// Cuts the file at absolute `offset`. Returns 0 or the native error code.
+int cut_at_offset(Handle handle, std::uint64_t offset);
 
 // Releases the handle. Returns 0 or the native error code. Signal-safe.
 int close_handle(Handle handle);

@@ -121,7 +121,14 @@ platform::IoResult hand_over_gathered(Channel& channel, std::size_t size) {
   if (size == 0) return {};
   platform::IoResult put = transfer(channel, part.bytes, size);
   const std::uint64_t offset = part.file_offset.load();
-  if (put.failed()) size = committed;  // the run ends: nothing is to be tried again
+  if (put.failed()) {
+    // A write refused part of the way (a full disk) must not leave the file ending inside a
+    // record: cut it behind the last whole record that reached it.
+    const std::string_view reached(part.bytes, put.bytes);
+    const std::size_t last_end = reached.rfind('\n');
+    platform::cut_at_offset(channel.handle, offset + (last_end == std::string_view::npos ? 0 : last_end + 1));
+    size = committed;  // the run ends: nothing is to be tried again
+  }
   if (size == committed) {
     // Emptied before the offset moves on: a handler that runs in between then finds nothing
     // to write, rather than these bytes at the wrong offset.

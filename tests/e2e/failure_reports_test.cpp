@@ -64,6 +64,14 @@ struct Condition {
 
 void no_output_file(const TempDir& dir) { EXPECT_FALSE(dir.exists("inj.dat")); }
 
+// A refused write leaves the file ending on a record boundary, never inside a record.
+void origin_file_whole_records(const TempDir& dir) {
+  const std::string origin = dir.read("_origin.dat");
+  ASSERT_GT(origin.size(), 0u);
+  EXPECT_EQ(origin.substr(origin.size() - 2), "\r\n");
+  EXPECT_EQ((origin.size() - 48) % 126, 0u) << origin.size();
+}
+
 void both_output_files_empty(const TempDir& dir) {
   EXPECT_EQ(dir.read("inj.dat"), "");
   EXPECT_EQ(dir.read("inj_origin.dat"), "");
@@ -106,7 +114,8 @@ TEST(FailureReports, EveryConditionEndsWithItsTable) {
       {"origin file past the file size limit", parameter_file(with_output(parameters_with(0, "20000"), "NUL")),
        "p.txt\n", system_line(EFBIG) + "kavrel: severe (38): error during write, unit 13, file {dir}/_origin.dat\r\r\n",
        head + grid_reports("20000"),
-       [](const TempDir&, RunOptions& options) { options.file_size_limit = 512 << 10; }},
+       [](const TempDir&, RunOptions& options) { options.file_size_limit = 512 << 10; },
+       origin_file_whole_records},
       {"console input a directory", typical, "",
        system_line(EISDIR) + "kavrel: severe (39): error during read, unit -4, file CONIN$\r\r\n", head,
        [](const TempDir&, RunOptions& options) { options.input_path = "/"; }},

@@ -104,6 +104,13 @@ int cut_at_current_position(Handle handle) {
   return 0;
 }
 
+int cut_at_offset(Handle handle, std::uint64_t offset) {
+  while (::ftruncate(static_cast<int>(handle), static_cast<off_t>(offset)) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
 int close_handle(Handle handle) {
   // After EINTR the descriptor is gone on Linux; closing it again could close another's.
   if (::close(static_cast<int>(handle)) != 0 && errno != EINTR) return errno;

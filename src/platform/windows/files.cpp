@@ -67,6 +67,14 @@ int cut_at_current_position(Handle handle) {
   return static_cast<int>(::GetLastError());
 }
 
+int cut_at_offset(Handle handle, std::uint64_t offset) {
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(offset);
+  HANDLE file = reinterpret_cast<HANDLE>(handle);
+  if (::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && ::SetEndOfFile(file)) return 0;
+  return static_cast<int>(::GetLastError());
+}
+
 int close_handle(Handle handle) {
   if (::CloseHandle(reinterpret_cast<HANDLE>(handle))) return 0;
   return static_cast<int>(::GetLastError());
