@@ -43,6 +43,7 @@ bool RecordCutter::fill(ReadStatus& status) {
   }
   if (got.bytes == 0) {
     ended_ = true;
+    end_native_error_ = got.native_error;
     return false;
   }
   return true;
@@ -61,7 +62,7 @@ ReadStatus RecordCutter::next_record(std::string_view& record) {
       if (!status.ok()) return status;
       // The input has ended: what is left, if anything, is the last record.
       pending = std::string_view(read_ahead_.data() + read_ahead_start_, read_ahead_.size() - read_ahead_start_);
-      if (pending.empty()) return ReadStatus{end_of_file_error, 0};
+      if (pending.empty()) return ReadStatus{end_of_file_error, end_native_error_};
       line_feed = pending.size();
     }
     std::size_t length = line_feed;

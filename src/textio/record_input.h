@@ -42,6 +42,7 @@ class RecordCutter : public RecordSource {
   std::size_t read_ahead_start_ = 0;
   std::string record_;
   bool ended_ = false;
+  int end_native_error_ = 0;  // the code with which the platform signalled the end, if any
 };
 
 }  // namespace textio

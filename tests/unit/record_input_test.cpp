@@ -10,10 +10,12 @@
 namespace textio {
 namespace {
 
-// Delivers a byte string in requests; can fail once its bytes are spent.
+// Delivers a byte string in requests; once its bytes are spent it can fail, or signal the end
+// as a failed read.
 class StringBytes : public ByteSource {
  public:
-  explicit StringBytes(std::string bytes, int fail_with = 0) : bytes_(std::move(bytes)), fail_with_(fail_with) {}
+  explicit StringBytes(std::string bytes, int fail_with = 0, int end_with = 0)
+      : bytes_(std::move(bytes)), fail_with_(fail_with), end_with_(end_with) {}
 
   platform::IoResult read_bytes(char* buffer, std::size_t size) override {
     platform::IoResult result;
@@ -27,6 +29,7 @@ class StringBytes : public ByteSource {
     std::copy_n(bytes_.data() + position_, result.bytes, buffer);
     position_ += result.bytes;
     result.end_of_file = result.bytes == 0;
+    if (result.end_of_file) result.native_error = end_with_;
     return result;
   }
 
@@ -38,6 +41,7 @@ class StringBytes : public ByteSource {
   std::string bytes_;
   std::size_t position_ = 0;
   int fail_with_;
+  int end_with_;
 };
 
 // All records up to the first failure, and that failure's error number.
@@ -105,6 +109,18 @@ TEST(RecordCutter, FailedRequestIsAReadError) {
   const ReadStatus status = cutter.next_record(record);
   EXPECT_EQ(status.error_number, 39);
   EXPECT_EQ(status.native_error, 5);
+}
+
+TEST(RecordCutter, EndSignalledAsAFailedReadKeepsItsCode) {
+  // A pipe closed by its writer may end the input with a code, which the report shows.
+  StringBytes source("last", 0, 109);
+  RecordCutter cutter(source, RequestSize::one_byte);
+  std::string_view record;
+  ASSERT_TRUE(cutter.next_record(record).ok());
+  EXPECT_EQ(record, "last");
+  const ReadStatus status = cutter.next_record(record);
+  EXPECT_EQ(status.error_number, 24);
+  EXPECT_EQ(status.native_error, 109);
 }
 
 }  // namespace

@@ -61,9 +61,10 @@ IoResult read_some(Handle handle, char* buffer, std::size_t size) {
   }
   DWORD code = ::GetLastError();
   if (code == ERROR_HANDLE_EOF || (code == ERROR_BROKEN_PIPE && is_standard_input(native(handle)))) {
-    // The end of the input, signalled as a failed read. Its code is not kept: a result that
-    // carries a code counts as a refused read, not as the end.
+    // The end of the input, signalled as a failed read: its code goes with the end, for the
+    // system line of the report.
     result.end_of_file = true;
+    result.native_error = static_cast<int>(code);
     return result;
   }
   if (code == ERROR_OPERATION_ABORTED) return aborted(result);
