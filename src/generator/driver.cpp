@@ -45,6 +45,10 @@ void read_parameters(textio::Channel& parameter_file, InjectionParameters& param
 }
 
 void run_injection_generator() {
+  // Both live to the end of the process: the run end follows the return of this function.
+  static InjectionParameters parameters;
+  static PointTable table;
+
   // Steps 1 and 2: the banner, the prompt and the name of the parameter file.
   for (std::string_view line : banner) say(line);
   say("");
@@ -55,8 +59,6 @@ void run_injection_generator() {
   // Steps 3 and 4: the parameter file, which must exist.
   textio::Channel& parameter_file = textio::channel(textio::parameter_channel);
   textio::connect_channel(parameter_file, parameter_file_name, parameter_file_name_length, "old");
-  // Both live to the end of the process: the run end follows the return of this function.
-  static InjectionParameters parameters;
   read_parameters(parameter_file, parameters);
 
   // Steps 5 and 6: both output files, created when missing.
@@ -67,7 +69,6 @@ void run_injection_generator() {
                           "unknown");
 
   // Steps 7 to 12: the table, the grid and the accepted points.
-  static PointTable table;
   table = allocate_point_table(parameters.desired_points);
   const DiscGrid grid = compute_disc_grid(parameters.desired_points, parameters.disc_diameter);
   show(row_report(grid.row_count));
