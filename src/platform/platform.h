@@ -104,6 +104,11 @@ void run_system_command(const std::string& command);
 // no large pages, nothing changes.
 void advise_large_pages(void* address, std::size_t size);
 
+// Blocks every signal in the calling thread, so that the console events and termination requests
+// of the run reach the main thread, whose handlers they expect; call first thing in a thread the
+// program starts. Nothing on a platform that delivers its events otherwise.
+void block_signals_in_this_thread();
+
 // Ends the process with `status`; a platform with narrower exit statuses keeps what it can.
 // Signal-safe.
 [[noreturn]] void exit_process(std::uint32_t status);
