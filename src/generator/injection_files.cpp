@@ -29,6 +29,10 @@ void write_injection_files(const InjectionParameters& parameters, const PointTab
     injection_records.write(injection, table.placed_x[j], table.placed_y[j], table.placed_z[j]);
     origin_records.write(origin, table.origin_x[j], table.origin_y[j], table.origin_z[j]);
   }
+  // The files' writes may still be under way: a refused one is reported here, before the run
+  // goes on to its farewell.
+  textio::flush_channel(injection);
+  textio::flush_channel(origin);
 }
 
 }  // namespace generator

@@ -21,28 +21,43 @@ inline constexpr int console_output_channel = -1;
 // Every record written to a file or the console ends with these two bytes.
 inline constexpr std::string_view record_end = "\r\n";
 
+class BackgroundWriter;
 class ChannelInput;
 struct Channel;
 
-// Completed records of a disk file that have not yet been handed to the file, and the file
-// offset at which they go. Only whole records are ever committed, so a flush at any moment
-// leaves the file ending on a record boundary.
+// Completed records of a disk file that may not be on the file yet, and the file offset at which
+// they go. The committed bytes always end with a record, so a flush at any moment leaves the file
+// ending on a record boundary.
 struct GatheredPart {
   char* bytes = nullptr;
-  std::atomic<std::size_t> committed{0};         // bytes of whole records waiting in `bytes`
-  std::atomic<std::uint64_t> file_offset{0};     // where `bytes` begins in the file
+  std::atomic<std::size_t> committed{0};      // bytes of whole records in `bytes`; 0 once on file
+  std::atomic<std::uint64_t> file_offset{0};  // where `bytes` begins in the file
+  std::size_t write_size = 0;                 // what the writer hands to the file, set before handing
 };
 
-// Two parts of `capacity` bytes each, one of them active. To make room, the records are
-// handed over up to the last page boundary of the file they reach, since the file system
-// takes whole pages faster; the bytes behind it, the start of a record whose end is still
-// gathered, move to the other part, which then becomes the active one. A handler sees either
-// part whole, so it always writes whole records at the right offset.
+inline constexpr unsigned gathered_part_count = 2;
+
+// A ring of parts of `capacity` bytes each, used in turn: part number n (counting from 0) is
+// parts[n % gathered_part_count]. The main thread fills part number `handed`; to make room, it
+// hands that part to the writer up to the last page boundary of the file that its records reach,
+// since the file system takes whole pages faster, and copies the bytes behind that boundary, the
+// start of a record whose end is still to come, to the next part, which it fills next. The
+// writer, a thread of its own where one could be started, writes the handed parts in turn. A
+// part keeps its committed bytes until the writer has put them on file, and the bytes copied on
+// are in the next part by then, so a handler that writes every part with committed bytes leaves
+// whole records on file whichever parts the writer has finished.
 struct GatheredOutput {
   std::unique_ptr<char[]> storage;
   std::size_t capacity = 0;
-  GatheredPart parts[2];
-  std::atomic<int> active{0};
+  GatheredPart parts[gathered_part_count];
+  std::atomic<std::uint32_t> handed{0};   // parts handed to the writer
+  std::atomic<std::uint32_t> written{0};  // parts the writer is done with
+  std::atomic<std::uint32_t> doorbell{0};  // moves whenever the writer has something new to see
+  std::atomic<bool> stopping{false};       // the writer returns once it has seen this
+  std::atomic<int> refused{0};  // the native error of a write the file refused; nothing more is written
+  bool refusal_reported = false;
+  std::uint64_t last_record_end = 0;  // where the last whole record on file ends; the writer's own
+  std::unique_ptr<BackgroundWriter> writer;  // nullptr while the main thread writes the parts itself
 };
 
 struct Channel {
@@ -94,10 +109,11 @@ char* gathered_room_after_flush(Channel& channel, std::size_t size);
 }  // namespace detail
 
 // Both run once per record of a disk file: the common case stays inline. Only this thread
-// moves `committed`; the release store orders the record's bytes before it for a handler.
+// moves `handed` and the `committed` of the part it fills; the release store orders the record's
+// bytes before it for a handler.
 inline char* gathered_room(Channel& channel, std::size_t size) {
   GatheredOutput& gathered = channel.gathered;
-  GatheredPart& part = gathered.parts[gathered.active.load(std::memory_order_relaxed)];
+  GatheredPart& part = gathered.parts[gathered.handed.load(std::memory_order_relaxed) % gathered_part_count];
   const std::size_t committed = part.committed.load(std::memory_order_relaxed);
   if (gathered.capacity - committed >= size) return part.bytes + committed;
   return detail::gathered_room_after_flush(channel, size);
@@ -105,11 +121,12 @@ inline char* gathered_room(Channel& channel, std::size_t size) {
 
 inline void commit_record(Channel& channel, std::size_t size) {
   GatheredOutput& gathered = channel.gathered;
-  GatheredPart& part = gathered.parts[gathered.active.load(std::memory_order_relaxed)];
+  GatheredPart& part = gathered.parts[gathered.handed.load(std::memory_order_relaxed) % gathered_part_count];
   part.committed.store(part.committed.load(std::memory_order_relaxed) + size, std::memory_order_release);
 }
 
-// Hands the gathered records of `channel` to its file; a refusal ends the run with 38.
+// Hands the gathered records of `channel` to its file and waits until the writer has them all
+// there; a refusal, here or at any earlier hand-over, ends the run with 38.
 void flush_channel(Channel& channel);
 // The same for every channel; run before console input is read and before the pause.
 void flush_all_channels();
