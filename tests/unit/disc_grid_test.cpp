@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "disc_fixture.h"
+
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -10,16 +12,7 @@
 namespace generator {
 namespace {
 
-InjectionParameters disc(std::int32_t n, float d, const char* plane = "xy", float c1 = 0, float c2 = 0, float p = 0) {
-  InjectionParameters parameters;
-  parameters.desired_points = n;
-  parameters.disc_diameter = d;
-  std::memcpy(parameters.plane.text, plane, 2);
-  parameters.centre_1 = c1;
-  parameters.centre_2 = c2;
-  parameters.plane_position = p;
-  return parameters;
-}
+using testing_fixture::disc;
 
 PointTable table_for(std::int32_t n) {
   PointTable table;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "disc_fixture.h"
 #include "generator/disc_grid.h"
 #include "generator/point_table.h"
 #include "textio/channel.h"
@@ -66,16 +67,7 @@ void expect_same_records(const std::vector<Triple>& triples, const std::vector<s
   }
 }
 
-generator::InjectionParameters disc(std::int32_t n, float d, const char* plane, float c1, float c2, float p) {
-  generator::InjectionParameters parameters;
-  parameters.desired_points = n;
-  parameters.disc_diameter = d;
-  std::memcpy(parameters.plane.text, plane, 2);
-  parameters.centre_1 = c1;
-  parameters.centre_2 = c2;
-  parameters.plane_position = p;
-  return parameters;
-}
+using generator::testing_fixture::disc;
 
 TEST(PointRecordWriter, GridsOfEveryPlaneAsTheFormattedWriterWritesThem) {
   const struct {
