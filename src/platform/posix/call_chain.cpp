@@ -4,6 +4,7 @@
 #include <execinfo.h>
 #include <setjmp.h>
 
+#include "platform/call_chain_frames.h"
 #include "platform/platform.h"
 #include "platform/posix/call_chain_walk.h"
 #ifdef INJGEN_TEST_HOOKS
@@ -69,27 +70,7 @@ void walk_call_chain(CallChain& chain, std::uintptr_t from_instruction) {
   walking.store(false);
   const std::size_t found = gathered_frames();
 
-  // The first frame is this function's own.
-  std::size_t first = 1;
-  if (from_instruction != 0) {
-    // After a fault the handler's frames and the signal frame come first; the table starts at
-    // the frame that executes the faulting instruction, whose address the walk gives exactly.
-    first = found;
-    for (std::size_t i = 0; i < found; ++i) {
-      if (reinterpret_cast<std::uintptr_t>(walked[i]) == from_instruction) {
-        first = i;
-        break;
-      }
-    }
-    if (first == found) {
-      chain.addresses[0] = from_instruction;
-      chain.count = 1;
-      return;
-    }
-  }
-  for (std::size_t i = first; i < found && chain.count < longest_call_chain; ++i) {
-    chain.addresses[chain.count++] = reinterpret_cast<std::uintptr_t>(walked[i]);
-  }
+  detail::take_walked_frames(walked, found, from_instruction, chain);
 }
 
 CodeModule locate_code(std::uintptr_t address) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/call_chain_frames.h"
 #include "platform/platform.h"
 #include "platform/windows/call_chain_walk.h"
 
@@ -92,31 +93,7 @@ void walk_call_chain(CallChain& chain, std::uintptr_t from_instruction) {
   void* frames[deepest_walk];
   const std::size_t found = ::RtlCaptureStackBackTrace(0, deepest_walk, frames, nullptr);
 
-  // The first frame is this function's own.
-  std::size_t first = 1;
-  if (from_instruction != 0) {
-    // After a fault the handler's frames and the exception dispatcher's come first; the walk
-    // passes through the dispatcher to the frame that executes the faulting instruction, whose
-    // address it gives exactly.
-    first = found;
-    for (std::size_t i = 0; i < found; ++i) {
-      if (reinterpret_cast<std::uintptr_t>(frames[i]) == from_instruction) {
-        first = i;
-        break;
-      }
-    }
-    if (first == found) {
-      chain.addresses[0] = from_instruction;
-      chain.count = 1;
-      return;
-    }
-  }
-  for (std::size_t i = first; i < found && chain.count < longest_call_chain; ++i) {
-    // No code lives at address 0: the walk has gone past the outermost frame of the thread,
-    // and what it found there is no frame.
-    if (frames[i] == nullptr) break;
-    chain.addresses[chain.count++] = reinterpret_cast<std::uintptr_t>(frames[i]);
-  }
+  detail::take_walked_frames(frames, found, from_instruction, chain);
 }
 
 CodeModule locate_code(std::uintptr_t address) {
