@@ -7,14 +7,14 @@
 #include <string>
 
 #include "bench_grid.h"
-#include "textio/number_fields.h"
-#include "textio/point_record_writer.h"
-#include "textio/record_format.h"
+#include "textio/format/number_fields.h"
+#include "textio/format/point_record_renderer.h"
+#include "textio/format/record_format.h"
 
 namespace {
 
 constexpr std::size_t buffer_size = 1 << 20;  // the size of a disk file's gathered output
-constexpr std::size_t record_size = textio::point_record_length + 2;
+constexpr std::size_t record_size = textio::point_record_with_end;
 
 std::array<float, 6> particle_of(const generator::InjectionParameters& p) {
   return {p.u, p.v, p.w, p.diameter, p.temperature, p.mass_flow};
@@ -66,8 +66,8 @@ void BM_PointRecordWriter(benchmark::State& state, const char* plane) {
   const auto particle = particle_of(filled.parameters);
   std::unique_ptr<char[]> injection(new char[buffer_size]), origin(new char[buffer_size]);
   for (auto _ : state) {
-    textio::PointRecordWriter injection_records(particle, t.count, filled.grid.step);
-    textio::PointRecordWriter origin_records(particle, t.count, filled.grid.step);
+    textio::PointRecordRenderer injection_records(particle, t.count, filled.grid.step);
+    textio::PointRecordRenderer origin_records(particle, t.count, filled.grid.step);
     std::size_t used = 0;
     for (std::int64_t j = 0; j < t.count; ++j) {
       if (used + record_size > buffer_size) used = 0;

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_grid.h"
+#include "literal_sweep.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void BM_TinySpacing(benchmark::State& state) {
 }
 BENCHMARK(BM_TinySpacing<generator::generate_disc_points>)->Arg(100000)->Arg(1000)->Arg(10)->Unit(benchmark::kMillisecond);
 // The literal sweep visits all K x K positions: about 100 times K, 10^4 times the time.
-BENCHMARK(BM_TinySpacing<generator::detail::generate_disc_points_literally>)
+BENCHMARK(BM_TinySpacing<test_support::generate_disc_points_literally>)
     ->Arg(100000)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The literal sweep of the typical disc: K is about the square root of N there, so K squared
@@ -42,7 +43,7 @@ void BM_SweepLiterally(benchmark::State& state) {
   const generator::DiscGrid grid = generator::compute_disc_grid(points, parameters.disc_diameter);
   generator::PointTable table = generator::allocate_point_table(points);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(generator::detail::generate_disc_points_literally(parameters, grid, table));
+    benchmark::DoNotOptimize(test_support::generate_disc_points_literally(parameters, grid, table));
   }
   state.SetItemsProcessed(state.iterations() * table.count);
 }

@@ -1,7 +1,7 @@
 // Entry point: installs the handlers, runs the injection-point generator once, then ends the run.
 #include "generator/driver.h"
-#include "textio/run_end.h"
-#include "textio/run_handlers.h"
+#include "textio/run/run_end.h"
+#include "textio/run/run_handlers.h"
 
 int main() {
   textio::install_run_handlers();

@@ -1,7 +1,7 @@
 // The records the run writes to console output.
 #include "generator/console_dialogue.h"
 
-#include "textio/number_fields.h"
+#include "textio/format/number_fields.h"
 
 namespace generator {
 

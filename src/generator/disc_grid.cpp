@@ -9,9 +9,13 @@
 #include <cstring>
 #include <vector>
 
-#include "textio/fatal_report.h"
+#include "generator/sweep_steps.h"
+#include "textio/run/run_end.h"
 
 namespace generator {
+
+using namespace detail;
+
 namespace detail {
 
 std::int32_t truncate_to_int32(double value) {
@@ -27,16 +31,6 @@ namespace {
 constexpr double four_over_pi = 1.2732395447351628;  // 0x3FF45F306DC9C883
 // The edge tolerance is the single-precision value nearest to 1e-6, used widened.
 constexpr double edge_tolerance = static_cast<double>(1e-6f);
-constexpr double half = 0.5;
-
-enum class Plane { xy, xz, yz, none };
-
-Plane plane_of(const PlaneCode& code) {
-  if (std::memcmp(code.text, "xy", 2) == 0) return Plane::xy;
-  if (std::memcmp(code.text, "xz", 2) == 0) return Plane::xz;
-  if (std::memcmp(code.text, "yz", 2) == 0) return Plane::yz;
-  return Plane::none;
-}
 
 }  // namespace
 
@@ -46,7 +40,7 @@ DiscGrid compute_disc_grid(std::int32_t desired_points, float disc_diameter) {
 
   // Step 1: the spacing that puts about N grid positions inside the disc.
   const double area_factor = static_cast<double>(desired_points) * four_over_pi;
-  if (area_factor < 0) textio::report_math_domain_error();
+  if (area_factor < 0) textio::end_with_math_report();
   grid.spacing = d / std::sqrt(area_factor);
 
   // Step 2: grid positions across the diameter.
@@ -66,45 +60,6 @@ DiscGrid compute_disc_grid(std::int32_t desired_points, float disc_diameter) {
   grid.trip_count = detail::truncate_to_int32((span + static_cast<double>(grid.step)) / static_cast<double>(grid.step));
   return grid;
 }
-
-namespace {
-
-// Stores one accepted position as the next entry of the table.
-void store_point(PointTable& table, Plane plane, float q, float m, double c1, double c2, float p) {
-  if (table.count >= table.capacity) textio::report_out_of_memory();
-  const std::int64_t j = table.count++;
-  const float along_1 = static_cast<float>(static_cast<double>(q) + c1);
-  const float along_2 = static_cast<float>(static_cast<double>(m) + c2);
-  switch (plane) {
-    case Plane::xy:
-      table.placed_x[j] = along_1, table.placed_y[j] = along_2, table.placed_z[j] = p;
-      table.origin_x[j] = q, table.origin_y[j] = m, table.origin_z[j] = p;
-      break;
-    case Plane::xz:
-      table.placed_x[j] = along_1, table.placed_y[j] = p, table.placed_z[j] = along_2;
-      table.origin_x[j] = q, table.origin_y[j] = p, table.origin_z[j] = m;
-      break;
-    case Plane::yz:
-      table.placed_x[j] = p, table.placed_y[j] = along_1, table.placed_z[j] = along_2;
-      table.origin_x[j] = p, table.origin_y[j] = q, table.origin_z[j] = m;
-      break;
-    case Plane::none: break;
-  }
-}
-
-float next_coordinate(float coordinate, double step) {
-  return static_cast<float>(static_cast<double>(coordinate) + step);
-}
-
-float square_in_single(float m) { return static_cast<float>(static_cast<double>(m) * static_cast<double>(m)); }
-
-// Strictly inside: a position on the rim, or a NaN distance, is rejected.
-bool inside(double radius, float q, float row_square) {
-  const double distance = std::sqrt(static_cast<double>(q) * static_cast<double>(q) + static_cast<double>(row_square));
-  return radius > distance;
-}
-
-}  // namespace
 
 std::int64_t generate_disc_points(const InjectionParameters& parameters, const DiscGrid& grid, PointTable& table) {
   // Why this gives exactly the table of the K x K sweep:
@@ -154,31 +109,4 @@ std::int64_t generate_disc_points(const InjectionParameters& parameters, const D
   return table.count;
 }
 
-namespace detail {
-
-std::int64_t generate_disc_points_literally(const InjectionParameters& parameters, const DiscGrid& grid,
-                                            PointTable& table) {
-  table.count = 0;
-  if (grid.trip_count <= 0) return 0;
-  const Plane plane = plane_of(parameters.plane);
-  const double radius = static_cast<double>(parameters.disc_diameter) * half;
-  const double c1 = parameters.centre_1;
-  const double c2 = parameters.centre_2;
-  const float p = parameters.plane_position;
-  const double step = grid.step;
-
-  float m = grid.start;
-  for (std::int32_t row = 0; row < grid.trip_count; ++row) {
-    float q = static_cast<float>(-grid.half_extent);
-    const float row_square = square_in_single(m);
-    for (std::int32_t column = 0; column < grid.trip_count; ++column) {
-      if (inside(radius, q, row_square) && plane != Plane::none) store_point(table, plane, q, m, c1, c2, p);
-      q = next_coordinate(q, step);
-    }
-    m = next_coordinate(m, step);
-  }
-  return table.count;
-}
-
-}  // namespace detail
 }  // namespace generator

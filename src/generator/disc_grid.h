@@ -29,11 +29,6 @@ std::int64_t generate_disc_points(const InjectionParameters& parameters, const D
 
 namespace detail {
 
-// The sweep exactly as defined: all K x K positions, one after the other. It takes time in
-// proportion to K squared; generate_disc_points gives the same table in time linear in K.
-std::int64_t generate_disc_points_literally(const InjectionParameters& parameters, const DiscGrid& grid,
-                                            PointTable& table);
-
 // Conversion to a 32-bit integer by truncation; NaN and values outside the range give
 // -2147483648.
 std::int32_t truncate_to_int32(double value);

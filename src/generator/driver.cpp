@@ -9,11 +9,12 @@
 #include "generator/disc_grid.h"
 #include "generator/injection_files.h"
 #include "generator/point_table.h"
-#include "textio/channel.h"
-#include "textio/channel_reading.h"
-#include "textio/closing_pause.h"
-#include "textio/console_events.h"
-#include "textio/connect.h"
+#include "textio/channels/channel.h"
+#include "textio/run/console_events.h"
+#include "textio/statements/closing_pause.h"
+#include "textio/statements/connect_statement.h"
+#include "textio/statements/read_statements.h"
+#include "textio/statements/write_statements.h"
 
 namespace generator {
 namespace {
@@ -57,16 +58,16 @@ void run_injection_generator() {
   textio::read_text(textio::console_input(), parameter_file_name, parameter_file_name_length);
 
   // Steps 3 and 4: the parameter file, which must exist.
-  textio::Channel& parameter_file = textio::channel(textio::parameter_channel);
+  textio::Channel& parameter_file = textio::channel(textio::ChannelNumber::parameter_file);
   textio::connect_channel(parameter_file, parameter_file_name, parameter_file_name_length, "old");
   read_parameters(parameter_file, parameters);
 
   // Steps 5 and 6: both output files, created when missing.
-  textio::connect_channel(textio::channel(textio::injection_channel), parameters.output_name, file_name_length,
-                          "unknown");
+  textio::connect_channel(textio::channel(textio::ChannelNumber::injection_file), parameters.output_name,
+                          file_name_length, "unknown");
   const FileName origin_name = companion_file_name(parameters.output_name);
-  textio::connect_channel(textio::channel(textio::origin_channel), origin_name.data(), origin_name.size(),
-                          "unknown");
+  textio::connect_channel(textio::channel(textio::ChannelNumber::origin_file), origin_name.data(),
+                          origin_name.size(), "unknown");
 
   // Steps 7 to 12: the table, the grid and the accepted points.
   table = allocate_point_table(parameters.desired_points);
@@ -80,7 +81,7 @@ void run_injection_generator() {
   write_injection_files(parameters, table, count);
   say("Thank you!");
   textio::mark_closing_pause_reached();
-  textio::ClosingPause();
+  textio::ClosingPause().run();
 }
 
 }  // namespace generator

@@ -3,9 +3,7 @@
 
 #include "generator/injection_parameters.h"
 
-namespace textio {
-struct Channel;
-}
+#include "textio/channels/channel.h"
 
 namespace generator {
 

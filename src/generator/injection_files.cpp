@@ -4,15 +4,14 @@
 #include <array>
 
 #include "generator/disc_grid.h"
-#include "textio/channel.h"
-#include "textio/formatted_writer.h"
-#include "textio/point_record_writer.h"
+#include "textio/channels/channel.h"
+#include "textio/statements/write_statements.h"
 
 namespace generator {
 
 void write_injection_files(const InjectionParameters& parameters, const PointTable& table, std::int64_t count) {
-  textio::Channel& injection = textio::channel(textio::injection_channel);
-  textio::Channel& origin = textio::channel(textio::origin_channel);
+  textio::Channel& injection = textio::channel(textio::ChannelNumber::injection_file);
+  textio::Channel& origin = textio::channel(textio::ChannelNumber::origin_file);
   textio::write_formatted(injection, textio::header_format(), {});
   textio::write_formatted(origin, textio::header_format(), {});
   if (count <= 0) return;
@@ -31,8 +30,8 @@ void write_injection_files(const InjectionParameters& parameters, const PointTab
   }
   // The files' writes may still be under way: a refused one is reported here, before the run
   // goes on to its farewell.
-  textio::flush_channel(injection);
-  textio::flush_channel(origin);
+  textio::complete_writes(injection);
+  textio::complete_writes(origin);
 }
 
 }  // namespace generator

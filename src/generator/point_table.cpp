@@ -4,13 +4,13 @@
 #include <new>
 
 #include "platform/platform.h"
-#include "textio/fatal_report.h"
+#include "textio/reports/error_number.h"
+#include "textio/run/run_end.h"
 
 namespace generator {
 namespace {
 
 constexpr std::int64_t largest_column_bytes = 4294967295;
-constexpr int array_size_overflow_error = 179;
 // Columns from this size on, N >= 524288, get large pages. With about N points stored, the
 // most that rounding up to large pages adds (under 2 MiB a column) stays within what the
 // 8 of 32 bytes a point not stored in the table leave.
@@ -20,11 +20,11 @@ std::unique_ptr<float[]> allocate_column(std::int64_t capacity) {
   if (capacity <= 0) return nullptr;
   const std::int64_t column_bytes = capacity * static_cast<std::int64_t>(sizeof(float));
   if (column_bytes > largest_column_bytes) {
-    textio::report_severe(array_size_overflow_error);
+    textio::end_with_report(textio::ErrorNumber::array_size_overflow);
   }
   // Left uninitialised: only the entries the sweep stores are ever touched.
   float* column = new (std::nothrow) float[static_cast<std::size_t>(capacity)];
-  if (column == nullptr) textio::report_out_of_memory();
+  if (column == nullptr) textio::end_with_report(textio::ErrorNumber::out_of_memory);
   // The sweep touches a large table page by page: large pages make that far fewer faults.
   if (column_bytes >= large_column_bytes) platform::advise_large_pages(column, static_cast<std::size_t>(column_bytes));
   return std::unique_ptr<float[]>(column);

@@ -104,6 +104,13 @@ void run_system_command(const std::string& command);
 // no large pages, nothing changes.
 void advise_large_pages(void* address, std::size_t size);
 
+// How much of its memory a fatal report may use: the whole buffer, with room for the call-chain
+// table; the smaller room for the report line alone; or none, when the bare number is all that
+// can be written. The whole buffer in the shipped program; the test build can grant less, to
+// show what a report does when memory has run out. Signal-safe.
+enum class ReportMemory { whole, line_only, none };
+ReportMemory report_memory();
+
 // Blocks every signal in the calling thread, so that the console events and termination requests
 // of the run reach the main thread, whose handlers they expect; call first thing in a thread the
 // program starts. Nothing on a platform that delivers its events otherwise.

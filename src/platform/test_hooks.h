@@ -13,12 +13,12 @@
 
 #ifdef INJGEN_TEST_HOOKS
 
+#include "platform/platform.h"
+
 namespace platform::test_hooks {
 
-enum class ReportRoom { whole, line_only, none };
-
 void load();
-ReportRoom report_room();
+ReportMemory report_memory();
 bool walk_faults();
 
 }  // namespace platform::test_hooks

@@ -15,16 +15,11 @@ const std::string dialogue_to_farewell = dialogue_head() +
                                          "Actual number of injection points =     97\r\n"
                                          " Thank you!\r\n";
 
-std::string typical_parameters() {
-  return parameter_file({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7",
-                         "inj.dat"});
-}
-
 // A run held at its pause, answered one reply at a time.
 class PauseDialogue : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir.write("p.txt", typical_parameters());
+    dir.write("p.txt", typical_parameter_file());
     run = std::make_unique<InteractiveRun>(dir, piped("p.txt\n"));
     ASSERT_TRUE(run->read_until(dialogue_to_farewell + pause_prompt)) << run->out();
   }
@@ -73,7 +68,7 @@ TEST_F(PauseDialogue, CommandsGetTheDefaultSignalDisposition) {
 TEST(ClosingPause, ExhaustedInputEndsThePause) {
   // The pause takes what is left in one read and runs it; the next read finds the input ended.
   TempDir dir;
-  dir.write("p.txt", typical_parameters());
+  dir.write("p.txt", typical_parameter_file());
   const RunResult run = run_injgen(dir, piped("p.txt\necho hi\n"));
   EXPECT_EQ(run.out, dialogue_to_farewell + pause_prompt + "hi\n" + pause_prompt);
   EXPECT_EQ(run.err, "");
@@ -83,7 +78,7 @@ TEST(ClosingPause, ExhaustedInputEndsThePause) {
 TEST(ClosingPause, RedirectedInputAndOutputEndWithTheEmptySecondLine) {
   // Records end CR LF, the prompt a single LF: the output file shows both exactly.
   TempDir dir;
-  dir.write("p.txt", typical_parameters());
+  dir.write("p.txt", typical_parameter_file());
   const RunResult run = run_injgen(dir, redirected("p.txt\n\n"));
   EXPECT_EQ(run.out, dialogue_to_farewell + pause_prompt);
   EXPECT_EQ(run.err, "");

@@ -18,8 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string parameters(const std::string& output_name) {
-  return parameter_file({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7",
-                         output_name});
+  return typical_parameter_file({{test_support::output_name_record, output_name}});
 }
 
 // The console records of a typical run from the reply to the farewell, with `between` after
@@ -60,13 +59,6 @@ std::map<std::string, std::string> snapshot(const TempDir& dir) {
   return entries;
 }
 
-std::string replace_dir(std::string text, const TempDir& dir) {
-  const std::string marker = "{dir}";
-  for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker)) {
-    text.replace(at, marker.size(), dir.path());
-  }
-  return text;
-}
 
 const std::string sharing_conflict_line = "kavrel: " + std::string(std::strerror(EWOULDBLOCK)) + "\r\r\n";
 
@@ -127,17 +119,6 @@ TEST(Connections, RefusedConnectionsReportAndChangeNothing) {
     EXPECT_EQ(run.exit_status, std::stoi(number));
     EXPECT_EQ(snapshot(dir), before);
   }
-}
-
-// A reserved device name that stands for no device of this system.
-std::string absent_device() {
-  const std::pair<const char*, const char*> devices[] = {
-      {"LPT1", "/dev/lp0"}, {"LPT2", "/dev/lp1"}, {"COM2", "/dev/ttyS1"}, {"COM4", "/dev/ttyS3"}};
-  for (const auto& [name, path] : devices) {
-    std::error_code ignored;
-    if (!fs::exists(fs::symlink_status(path, ignored))) return name;
-  }
-  return {};
 }
 
 TEST(Connections, DeviceThatIsNotThere) {

@@ -18,8 +18,7 @@ namespace e2e {
 namespace {
 
 std::string parameters(const std::string& points) {
-  return parameter_file(
-      {points, "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7", "inj.dat"});
+  return typical_parameter_file({{test_support::points_record, points}});
 }
 
 std::string event_report(const std::string& name) {

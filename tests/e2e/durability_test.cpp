@@ -17,10 +17,7 @@ namespace {
 
 // Enough points that the disk files are handed many gathered writes; small enough to keep the
 // suite quick (2 x 38 MB).
-std::string parameters() {
-  return parameter_file(
-      {"300000", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7", "inj.dat"});
-}
+std::string parameters() { return typical_parameter_file({{test_support::points_record, "300000"}}); }
 
 constexpr long header_size = 48;  // "( x y z ... )" and the record end
 constexpr long point_record_size = 126;

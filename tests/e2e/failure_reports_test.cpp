@@ -17,23 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> parameters_with(std::size_t index, const std::string& value) {
-  std::vector<std::string> records{"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0",
-                                   "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7", "inj.dat"};
-  records[index] = value;
-  return records;
-}
-
-std::vector<std::string> with_output(std::vector<std::string> records, const std::string& output_name) {
-  records[12] = output_name;
-  return records;
-}
-
-std::string replace_dir(std::string text, const TempDir& dir) {
-  const std::string marker = "{dir}";
-  for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker)) {
-    text.replace(at, marker.size(), dir.path());
-  }
-  return text;
+  return typical_records({{index, value}});
 }
 
 // The console records between the prompt and the farewell of a complete run with `points`:
@@ -111,7 +95,7 @@ TEST(FailureReports, EveryConditionEndsWithItsTable) {
        [](const TempDir&, RunOptions& options) { options.output_without_reader = true; }},
       // A file size limit refuses a write of the origin file (the injection records go to the
       // null device, which has no size); the console shows the grid reports.
-      {"origin file past the file size limit", parameter_file(with_output(parameters_with(0, "20000"), "NUL")),
+      {"origin file past the file size limit", typical_parameter_file({{test_support::points_record, "20000"}, {test_support::output_name_record, "NUL"}}),
        "p.txt\n", system_line(EFBIG) + "kavrel: severe (38): error during write, unit 13, file {dir}/_origin.dat\r\r\n",
        head + grid_reports("20000"),
        [](const TempDir&, RunOptions& options) { options.file_size_limit = 512 << 10; },
@@ -160,18 +144,9 @@ TEST(FailureReports, EveryConditionEndsWithItsTable) {
   }
 }
 
-// A reserved device name of this table that stands for no device here, or empty.
-std::string absent_device() {
-  for (const auto& [name, path] : {std::pair{"LPT1", "/dev/lp0"}, std::pair{"LPT2", "/dev/lp1"}}) {
-    std::error_code ignored;
-    if (!fs::exists(fs::symlink_status(path, ignored))) return name;
-  }
-  return {};
-}
-
 TEST(FailureReports, NoSuchDeviceEndsWithItsTable) {
   const std::string device = absent_device();
-  if (device.empty()) GTEST_SKIP() << "every printer device of the table exists here";
+  if (device.empty()) GTEST_SKIP() << "every printer and serial device of the table exists here";
   TempDir dir;
   dir.write("p.txt", parameter_file(parameters_with(12, device)));
   const RunResult run = run_injgen(dir, piped("p.txt\n"));

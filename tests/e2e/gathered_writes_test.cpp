@@ -17,8 +17,7 @@ constexpr std::size_t point_record_size = 126;
 // The injection records go to the null device, which has no size limit; the origin file
 // holds about 126 bytes for each of the `points`.
 std::string parameters(const std::string& points) {
-  return parameter_file({points, "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0",
-                         "1.0e-7", "NUL"});
+  return typical_parameter_file({{test_support::points_record, points}, {test_support::output_name_record, "NUL"}});
 }
 
 TEST(GatheredWrites, RefusalEndsTheRunBeforeTheFarewellOnWholeRecords) {

@@ -17,33 +17,6 @@
 
 namespace e2e {
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "injgen-e2e-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  // Read-only files in the directory must not stop the clean-up.
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void TempDir::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string TempDir::read(const std::string& name) const {
-  std::ifstream in(file(name), std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
-
 RunOptions piped(std::string input) {
   RunOptions options;
   options.input = std::move(input);
@@ -250,12 +223,6 @@ RunResult InteractiveRun::finish() {
   pid_ = -1;
   result.out = out_;
   return result;
-}
-
-std::string parameter_file(const std::vector<std::string>& records, const std::string& line_end) {
-  std::string text;
-  for (const std::string& record : records) text += record + line_end;
-  return text;
 }
 
 std::string source_file(const std::string& relative_path) {

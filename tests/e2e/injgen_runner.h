@@ -4,25 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "devices.h"
+#include "parameters.h"
+#include "temp_dir.h"
+
 namespace e2e {
 
-// A fresh directory under the system's temporary directory, removed with its contents.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  void write(const std::string& name, const std::string& bytes) const;
-  std::string read(const std::string& name) const;
-  bool exists(const std::string& name) const;
-
- private:
-  std::string path_;
-};
+using test_support::absent_device;
+using test_support::parameter_file;
+using test_support::replace_dir;
+using test_support::TempDir;
+using test_support::typical_parameter_file;
+using test_support::typical_records;
 
 enum class InputKind { pipe, file };
 
@@ -94,9 +87,6 @@ class InteractiveRun {
   int from_child_ = -1;
   std::string out_;
 };
-
-// The thirteen records of a parameter file, each followed by CR LF or LF.
-std::string parameter_file(const std::vector<std::string>& records, const std::string& line_end = "\n");
 
 // The bytes of a file of the source tree, by its path relative to the top.
 std::string source_file(const std::string& relative_path);

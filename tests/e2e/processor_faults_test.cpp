@@ -12,8 +12,7 @@
 namespace e2e {
 namespace {
 
-const std::string typical_parameters = parameter_file(
-    {"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7", "inj.dat"});
+const std::string typical_parameters = typical_parameter_file();
 
 // Real faults in the test build, raised in place of the third write: the console holds the
 // two banner records written before it, and the table starts in the program's own frame.

@@ -12,7 +12,7 @@ namespace {
 const std::string header = "( x y z u v w diameter temperature mass-flow )\r\n";
 
 std::vector<std::string> typical_parameters(const std::string& points = "100", const std::string& diameter = "0.01") {
-  return {points, "xy", "0.0", diameter, "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7", "inj.dat"};
+  return typical_records({{test_support::points_record, points}, {test_support::diameter_record, diameter}});
 }
 
 std::vector<std::string> records_of(const std::string& file) {

@@ -1,16 +1,15 @@
 // Preparing names for connection: trimming, the reserved device names, the full path and the
 // status of a connection.
-#include "textio/connect.h"
+#include "textio/channels/connect.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "platform/platform.h"
-#include "textio/channel.h"
+#include "temp_dir.h"
+#include "textio/channels/channel.h"
 
 namespace textio::detail {
 namespace {
@@ -91,40 +90,42 @@ TEST(FullPath, JoinsTheCurrentDirectoryAndFoldsPointsLexically) {
   for (const auto& c : cases) EXPECT_EQ(platform::full_path(c.name), c.full) << c.name;
 }
 
-// Connecting ends the process on failure, so each case runs in a child of its own.
-class ConnectStatus : public ::testing::Test {
+// The disposition of a status: "old" needs the file, "unknown" creates it empty.
+class ConnectingByStatus : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory = std::filesystem::temp_directory_path() / ("injgen-connect-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(directory);
+  void TearDown() override {
+    for (Channel& each : all_channels()) {
+      if (each.connected && !each.standard_stream) platform::close_handle(each.handle);
+      each.connected = false;
+    }
   }
-  void TearDown() override { std::filesystem::remove_all(directory); }
-  std::string file(const char* name) const { return (directory / name).string(); }
 
-  std::filesystem::path directory;
+  test_support::TempDir directory;
 };
 
-TEST_F(ConnectStatus, OldRequiresTheFileWithoutRegardToCaseOrTrailingBlanks) {
+TEST_F(ConnectingByStatus, OldRequiresTheFileWithoutRegardToCaseOrTrailingBlanks) {
   for (const char* status : {"old", "OLD", "Old  "}) {
     SCOPED_TRACE(status);
-    const std::string name = file("absent.txt");
-    EXPECT_EXIT(connect_channel(channel(parameter_channel), name.data(), name.size(), status),
-                ::testing::ExitedWithCode(29), "file not found, unit 10, file " + name);
+    const std::string name = directory.file("absent.txt");
+    Channel& parameters = channel(ChannelNumber::parameter_file);
+    EXPECT_EQ(open_channel(parameters, name.data(), name.size(), status).failure, platform::OpenFailure::not_found);
+    EXPECT_FALSE(parameters.connected);
+    EXPECT_EQ(parameters.file_name, name);  // for the report
+    EXPECT_FALSE(directory.exists("absent.txt"));
   }
 }
 
-TEST_F(ConnectStatus, UnknownCreatesTheFileEmpty) {
+TEST_F(ConnectingByStatus, UnknownCreatesTheFileEmpty) {
   int made = 0;
   for (const char* status : {"unknown", "UNKNOWN", "Unknown   "}) {
     SCOPED_TRACE(status);
-    const std::string name = file(("new" + std::to_string(++made) + ".dat").c_str());
-    EXPECT_EXIT(
-        {
-          connect_channel(channel(injection_channel), name.data(), name.size(), status);
-          const bool connected = channel(injection_channel).connected && channel(injection_channel).disk_file;
-          std::exit(connected && std::filesystem::file_size(name) == 0 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    const std::string name = directory.file("new" + std::to_string(++made) + ".dat");
+    Channel& injection = channel(ChannelNumber::injection_file);
+    ASSERT_TRUE(open_channel(injection, name.data(), name.size(), status).ok());
+    EXPECT_TRUE(injection.connected && injection.disk_file);
+    EXPECT_EQ(std::filesystem::file_size(name), 0u);
+    platform::close_handle(injection.handle);
+    injection.connected = false;
   }
 }
 

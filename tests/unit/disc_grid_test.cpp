@@ -3,16 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "disc_fixture.h"
-
 #include <bit>
 #include <cmath>
 #include <cstring>
 
+#include "disc_fixture.h"
+#include "literal_sweep.h"
+
 namespace generator {
 namespace {
 
-using testing_fixture::disc;
+using test_support::disc;
 
 PointTable table_for(std::int32_t n) {
   PointTable table;
@@ -170,7 +171,7 @@ void expect_same_table(std::int32_t n, float d, const char* plane = "xy") {
   const DiscGrid grid = compute_disc_grid(n, d);
   PointTable fast = table_for(n), literal = table_for(n);
   const std::int64_t fast_count = generate_disc_points(parameters, grid, fast);
-  const std::int64_t literal_count = detail::generate_disc_points_literally(parameters, grid, literal);
+  const std::int64_t literal_count = test_support::generate_disc_points_literally(parameters, grid, literal);
   ASSERT_EQ(fast_count, literal_count) << "N=" << n << " D=" << d << " K=" << grid.trip_count;
   const auto bits = [](const std::unique_ptr<float[]>& column, std::int64_t j) {
     return std::bit_cast<std::uint32_t>(column[j]);

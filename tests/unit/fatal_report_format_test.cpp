@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "textio/call_chain.h"
-#include "textio/fatal_report.h"
-#include "textio/message_catalogue.h"
-#include "textio/report_text.h"
+#include "textio/reports/call_chain.h"
+#include "textio/reports/fatal_report.h"
+#include "textio/reports/message_catalogue.h"
+#include "textio/reports/report_text.h"
 
 namespace textio {
 namespace {

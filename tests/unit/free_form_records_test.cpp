@@ -5,7 +5,7 @@
 #include <string>
 
 #include "free_form_test_support.h"
-#include "textio/free_form_reader.h"
+#include "textio/input/free_form_reader.h"
 
 namespace textio {
 namespace {
@@ -39,7 +39,7 @@ TEST(FreeFormRecords, EachStatementStartsWithTheNextRecord) {
   EXPECT_EQ(integer, 6);  // 3* is null
   ASSERT_TRUE(read_integer_item(source, integer).ok());
   EXPECT_EQ(integer, 8);
-  EXPECT_EQ(read_integer_item(source, integer).error_number, 24);
+  EXPECT_EQ(read_integer_item(source, integer).failure, eof);
 }
 
 // The thirteen statements of the parameter file, in order.
@@ -75,7 +75,7 @@ TEST(FreeFormRecords, TwelveValuesEndTheFileAtTheThirteenth) {
   MemoryRecords source({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7",
                         "", "   "});
   Parameters p;
-  EXPECT_EQ(read_parameters(source, p).error_number, 24);
+  EXPECT_EQ(read_parameters(source, p).failure, eof);
 }
 
 // ---- Errors from the source ----
@@ -87,11 +87,11 @@ TEST(FreeFormSourceErrors, PropagatedFromEveryPlaceARecordIsTaken) {
     const char* where;
   };
   const Case cases[] = {
-      {{}, {24, 0}, "end of file at the first record"},
-      {{"", " ", "\t"}, {24, 0}, "end of file while skipping blank records"},
-      {{}, {39, 5}, "a failed request, with its native code"},
-      {{"", "  "}, {39, 5}, "a failed request while skipping"},
-      {{}, {22, 0}, "a record too long for its buffer"},
+      {{}, {eof, 0}, "end of file at the first record"},
+      {{"", " ", "\t"}, {eof, 0}, "end of file while skipping blank records"},
+      {{}, {refused, 5}, "a failed request, with its native code"},
+      {{"", "  "}, {refused, 5}, "a failed request while skipping"},
+      {{}, {too_long, 0}, "a record too long for its buffer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
@@ -99,21 +99,21 @@ TEST(FreeFormSourceErrors, PropagatedFromEveryPlaceARecordIsTaken) {
       MemoryRecords source(c.records, c.at_end);
       std::int32_t item = untouched_integer;
       const ReadStatus status = read_integer_item(source, item);
-      EXPECT_EQ(status.error_number, c.at_end.error_number);
+      EXPECT_EQ(status.failure, c.at_end.failure);
       EXPECT_EQ(status.native_error, c.at_end.native_error);
     }
     {
       MemoryRecords source(c.records, c.at_end);
       float item = untouched_real;
       const ReadStatus status = read_real_item(source, item);
-      EXPECT_EQ(status.error_number, c.at_end.error_number);
+      EXPECT_EQ(status.failure, c.at_end.failure);
       EXPECT_EQ(status.native_error, c.at_end.native_error);
     }
     {
       MemoryRecords source(c.records, c.at_end);
       char item[10];
       const ReadStatus status = read_text_item(source, item, sizeof item);
-      EXPECT_EQ(status.error_number, c.at_end.error_number);
+      EXPECT_EQ(status.failure, c.at_end.failure);
       EXPECT_EQ(status.native_error, c.at_end.native_error);
     }
   }
@@ -125,19 +125,19 @@ TEST(FreeFormSourceErrors, InsideAnOpenQuotation) {
     ReadStatus at_end;
   };
   const Case cases[] = {
-      {{"'my file"}, {24, 0}},
-      {{"'my file", "still open"}, {24, 0}},
-      {{"2*'xy"}, {24, 0}},
-      {{"'it''"}, {24, 0}},  // the doubled delimiter does not close
-      {{"'my file"}, {39, 6}},
-      {{"'my file"}, {22, 0}},
+      {{"'my file"}, {eof, 0}},
+      {{"'my file", "still open"}, {eof, 0}},
+      {{"2*'xy"}, {eof, 0}},
+      {{"'it''"}, {eof, 0}},  // the doubled delimiter does not close
+      {{"'my file"}, {refused, 6}},
+      {{"'my file"}, {too_long, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(describe(c.records));
     MemoryRecords source(c.records, c.at_end);
     char item[10];
     const ReadStatus status = read_text_item(source, item, sizeof item);
-    EXPECT_EQ(status.error_number, c.at_end.error_number);
+    EXPECT_EQ(status.failure, c.at_end.failure);
     EXPECT_EQ(status.native_error, c.at_end.native_error);
   }
 }

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "textio/read_status.h"
-#include "textio/record_source.h"
+#include "textio/input/read_status.h"
+#include "textio/input/record_source.h"
 
 namespace textio::test_support {
 
@@ -21,7 +21,7 @@ namespace textio::test_support {
 // that keeps a record past the next request reads garbage (or trips the address sanitizer).
 class MemoryRecords : public RecordSource {
  public:
-  explicit MemoryRecords(std::vector<std::string> records, ReadStatus at_end = {24, 0})
+  explicit MemoryRecords(std::vector<std::string> records, ReadStatus at_end = {ReadFailure::end_of_file, 0})
       : records_(std::move(records)), at_end_(at_end) {}
 
   ReadStatus next_record(std::string_view& record) override {
@@ -47,6 +47,14 @@ class MemoryRecords : public RecordSource {
 };
 
 using Records = std::vector<std::string>;
+
+// The outcomes as the tables name them.
+inline constexpr ReadFailure ok = ReadFailure::none;
+inline constexpr ReadFailure eof = ReadFailure::end_of_file;
+inline constexpr ReadFailure syntax = ReadFailure::syntax;
+inline constexpr ReadFailure conversion = ReadFailure::conversion;
+inline constexpr ReadFailure refused = ReadFailure::refused;
+inline constexpr ReadFailure too_long = ReadFailure::record_too_long;
 
 // What an item holds before the statement, so that "keeps its value" is visible.
 inline constexpr std::int32_t untouched_integer = 777;

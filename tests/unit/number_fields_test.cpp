@@ -1,5 +1,5 @@
 // Tests of the integer field, the free-form number field and the exponent field renderings.
-#include "textio/number_fields.h"
+#include "textio/format/number_fields.h"
 
 #include <gtest/gtest.h>
 

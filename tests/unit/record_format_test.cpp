@@ -1,5 +1,5 @@
 // Tests of the record formats of the injection files and of the walk that fills them.
-#include "textio/record_format.h"
+#include "textio/format/record_format.h"
 
 #include <gtest/gtest.h>
 

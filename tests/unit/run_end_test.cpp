@@ -1,10 +1,10 @@
 // The normal end of a run: every channel closed, and a close that fails reported.
-#include "textio/run_end.h"
+#include "textio/run/run_end.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "textio/channel.h"
+#include "textio/channels/channel.h"
 
 namespace textio {
 namespace {
@@ -19,7 +19,7 @@ platform::OpenResult closed_handle() {
 TEST(EndRun, FailingCloseIsReportedAndSetsTheStatus) {
   EXPECT_EXIT(
       {
-        attach_channel(channel(origin_channel), "broken.dat", closed_handle());
+        attach_channel(channel(ChannelNumber::origin_file), "broken.dat", closed_handle());
         end_run();
       },
       ::testing::ExitedWithCode(28), "^kavrel: severe \\(28\\): CLOSE error, unit 13, file broken\\.dat\r\r\n");

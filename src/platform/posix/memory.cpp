@@ -1,11 +1,21 @@
-// Memory advice on POSIX: transparent huge pages for the large tables and buffers of a run.
+// Memory on POSIX: transparent huge pages for the large tables and buffers of a run, and the
+// memory a report may use.
 #include <cstdint>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 
 namespace platform {
+
+ReportMemory report_memory() {
+#ifdef INJGEN_TEST_HOOKS
+  return test_hooks::report_memory();
+#else
+  return ReportMemory::whole;
+#endif
+}
 
 void advise_large_pages(void* address, std::size_t size) {
 #ifdef MADV_HUGEPAGE

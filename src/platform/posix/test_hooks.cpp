@@ -23,7 +23,7 @@ enum class Fault { none, segv, stack, fpe };
 long close_countdown = 0;
 long write_countdown = 0;
 Fault fault = Fault::none;
-ReportRoom room = ReportRoom::whole;
+ReportMemory room = ReportMemory::whole;
 bool walk_fault = false;
 
 long number_after(const char* text) { return text == nullptr ? 0 : std::strtol(text, nullptr, 10); }
@@ -69,13 +69,13 @@ void load() {
     if (std::strncmp(chosen, "fpe@", 4) == 0) fault = Fault::fpe;
   }
   if (const char* chosen = std::getenv("INJGEN_TEST_REPORT_ROOM")) {
-    if (std::strcmp(chosen, "line") == 0) room = ReportRoom::line_only;
-    if (std::strcmp(chosen, "none") == 0) room = ReportRoom::none;
+    if (std::strcmp(chosen, "line") == 0) room = ReportMemory::line_only;
+    if (std::strcmp(chosen, "none") == 0) room = ReportMemory::none;
   }
   walk_fault = number_after(std::getenv("INJGEN_TEST_WALK_FAULTS")) != 0;
 }
 
-ReportRoom report_room() { return room; }
+ReportMemory report_memory() { return room; }
 bool walk_faults() { return walk_fault; }
 
 }  // namespace platform::test_hooks

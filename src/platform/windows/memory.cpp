@@ -1,7 +1,9 @@
-// Memory advice on Win32: none to give.
+// Memory on Win32: no advice to give, and the whole of a report's memory.
 #include "platform/platform.h"
 
 namespace platform {
+
+ReportMemory report_memory() { return ReportMemory::whole; }
 
 // Large pages on Windows must be asked for when the memory is reserved (VirtualAlloc with
 // MEM_LARGE_PAGES, which also needs the lock-pages privilege); memory already had from the heap

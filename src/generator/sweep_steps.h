@@ -1,0 +1,66 @@
+// The steps of the point sweep that every sweep shares: the plane mapping, the coordinate step
+// and the test for a position strictly inside the disc.
+//
+// Every operation is carried out in double precision; a value is rounded to single precision
+// exactly where a single-precision quantity is stored. The casts below mark those places.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "generator/injection_parameters.h"
+#include "generator/point_table.h"
+#include "textio/reports/error_number.h"
+#include "textio/run/run_end.h"
+
+namespace generator::detail {
+
+// The factor of the disc radius, D x 0.5.
+inline constexpr double half = 0.5;
+
+enum class Plane { xy, xz, yz, none };
+
+inline Plane plane_of(const PlaneCode& code) {
+  if (std::memcmp(code.text, "xy", 2) == 0) return Plane::xy;
+  if (std::memcmp(code.text, "xz", 2) == 0) return Plane::xz;
+  if (std::memcmp(code.text, "yz", 2) == 0) return Plane::yz;
+  return Plane::none;
+}
+
+// Stores one accepted position as the next entry of the table.
+inline void store_point(PointTable& table, Plane plane, float q, float m, double c1, double c2, float p) {
+  if (table.count >= table.capacity) textio::end_with_report(textio::ErrorNumber::out_of_memory);
+  const std::int64_t j = table.count++;
+  const float along_1 = static_cast<float>(static_cast<double>(q) + c1);
+  const float along_2 = static_cast<float>(static_cast<double>(m) + c2);
+  switch (plane) {
+    case Plane::xy:
+      table.placed_x[j] = along_1, table.placed_y[j] = along_2, table.placed_z[j] = p;
+      table.origin_x[j] = q, table.origin_y[j] = m, table.origin_z[j] = p;
+      break;
+    case Plane::xz:
+      table.placed_x[j] = along_1, table.placed_y[j] = p, table.placed_z[j] = along_2;
+      table.origin_x[j] = q, table.origin_y[j] = p, table.origin_z[j] = m;
+      break;
+    case Plane::yz:
+      table.placed_x[j] = p, table.placed_y[j] = along_1, table.placed_z[j] = along_2;
+      table.origin_x[j] = p, table.origin_y[j] = q, table.origin_z[j] = m;
+      break;
+    case Plane::none: break;
+  }
+}
+
+inline float next_coordinate(float coordinate, double step) {
+  return static_cast<float>(static_cast<double>(coordinate) + step);
+}
+
+inline float square_in_single(float m) { return static_cast<float>(static_cast<double>(m) * static_cast<double>(m)); }
+
+// Strictly inside: a position on the rim, or a NaN distance, is rejected.
+inline bool inside(double radius, float q, float row_square) {
+  const double distance = std::sqrt(static_cast<double>(q) * static_cast<double>(q) + static_cast<double>(row_square));
+  return radius > distance;
+}
+
+}  // namespace generator::detail

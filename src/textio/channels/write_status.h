@@ -1,0 +1,24 @@
+// The outcome of handing records to a channel: success, or why the channel refused them.
+#pragma once
+
+namespace textio {
+
+// Why records could not be handed over. The statement that wrote them turns a failure into its
+// numbered report; nothing in the channels reports anything.
+enum class WriteFailure {
+  none,
+  read_only,  // the channel was connected for reading alone
+  refused,    // the platform refused the write, or the cut behind the first record
+  no_memory,  // a record too long for the stack could not be copied for its one write
+};
+
+struct WriteStatus {
+  WriteFailure failure = WriteFailure::none;
+  int native_error = 0;  // the operating system's code of a refusal, for the system line
+
+  bool ok() const { return failure == WriteFailure::none; }
+};
+
+inline constexpr WriteStatus write_ok{};
+
+}  // namespace textio

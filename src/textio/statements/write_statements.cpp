@@ -1,0 +1,58 @@
+// Write statements on a channel: one record each, or the end of the run.
+#include "textio/statements/write_statements.h"
+
+#include <new>
+#include <string>
+
+#include "textio/reports/error_number.h"
+#include "textio/run/run_end.h"
+#include "textio/statements/failure_numbers.h"
+
+namespace textio {
+
+void detail::end_with_write_failure(const Channel& channel, const WriteStatus& status) {
+  end_with_channel_failure(error_number_of(status.failure), channel, status.native_error);
+}
+
+void write_record(Channel& channel, std::string_view characters) {
+  if (const WriteStatus status = put_record(channel, characters); !status.ok()) {
+    detail::end_with_write_failure(channel, status);
+  }
+}
+
+void write_formatted(Channel& channel, const RecordFormat& format, std::span<const float> values) {
+  std::string record;
+  try {
+    record = format_record(format, values);
+  } catch (const std::bad_alloc&) {
+    end_with_report(ErrorNumber::out_of_memory);
+  }
+  write_record(channel, record);
+}
+
+void complete_writes(Channel& channel) {
+  if (const WriteStatus status = flush_channel(channel); !status.ok()) detail::end_with_write_failure(channel, status);
+}
+
+void complete_all_writes() {
+  if (const ChannelFailure failure = flush_all_channels(); failure.channel != nullptr) {
+    detail::end_with_write_failure(*failure.channel, failure.status);
+  }
+}
+
+PointRecordWriter::PointRecordWriter(std::span<const float, 6> particle_values, std::int64_t expected_records,
+                                     double spacing) {
+  try {
+    renderer_.emplace(particle_values, expected_records, spacing);
+  } catch (const std::bad_alloc&) {
+    end_with_report(ErrorNumber::out_of_memory);
+  }
+}
+
+void PointRecordWriter::write_at_once(Channel& channel, float x, float y, float z) {
+  char record[point_record_with_end];
+  renderer_->render(record, x, y, z);
+  write_record(channel, std::string_view(record, point_record_length));
+}
+
+}  // namespace textio
