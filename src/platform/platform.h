@@ -4,6 +4,7 @@
 // src/platform/posix/ and src/platform/windows/ each implement it, and the build picks one.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -111,10 +112,31 @@ void advise_large_pages(void* address, std::size_t size);
 enum class ReportMemory { whole, line_only, none };
 ReportMemory report_memory();
 
-// Blocks every signal in the calling thread, so that the console events and termination requests
-// of the run reach the main thread, whose handlers they expect; call first thing in a thread the
-// program starts. Nothing on a platform that delivers its events otherwise.
-void block_signals_in_this_thread();
+// Threads and waiting for them.
+
+// A thread the program started; opaque to the rest of the program.
+struct Thread {
+  std::uintptr_t native = 0;
+  bool running = false;
+};
+
+// Starts `run(argument)` on a thread of its own. It starts with the console events and
+// termination requests blocked, so that they reach the main thread, whose handlers expect
+// them; a processor fault on it is reported as one on the main thread is, with an alternate
+// stack of its own so that a stack overflow can be reported too. False, with nothing started,
+// when the system gives the process no further thread. Not signal-safe.
+bool start_thread(Thread& thread, void (*run)(void* argument), void* argument);
+
+// Waits until the thread's `run` has returned. At once when none was started. Not signal-safe.
+void join_thread(Thread& thread);
+
+// Blocks the calling thread while `word` holds `expected`. The check and the sleep are one step
+// for the system, so a wake_all that follows a change of `word` is never lost, whenever it
+// comes; the wait may also end without one, so callers check `word` again. Not signal-safe.
+void wait_while_equal(const std::atomic<std::uint32_t>& word, std::uint32_t expected);
+
+// Wakes every thread blocked in wait_while_equal on `word`. Signal-safe.
+void wake_all(const std::atomic<std::uint32_t>& word);
 
 // Ends the process with `status`; a platform with narrower exit statuses keeps what it can.
 // Signal-safe.

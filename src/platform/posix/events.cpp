@@ -3,6 +3,7 @@
 // Everything reached from a handler here is signal-safe: no allocation, no locks, no stdio.
 #include <atomic>
 #include <cstdint>
+#include <new>
 #include <pthread.h>
 #include <signal.h>
 #include <ucontext.h>
@@ -10,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/call_chain_walk.h"
+#include "platform/posix/thread_events.h"
 #ifdef INJGEN_TEST_HOOKS
 #include "platform/test_hooks.h"
 #endif
@@ -21,12 +23,14 @@ namespace {
 EventHandlers installed;
 
 // The fault handler's own stack: after a stack overflow the thread's stack has no room left.
+// The main thread's is static; each thread the program starts gets one of its own.
 constexpr std::size_t alternate_stack_size = 256 * 1024;
-alignas(16) char alternate_stack[alternate_stack_size];
+alignas(16) char main_alternate_stack[alternate_stack_size];
 
-// The lowest address the main stack may grow down to; a fault just below it is a stack
-// overflow. Linux keeps a gap of 1 MiB free below the stack's limit.
-std::uintptr_t stack_limit = 0;
+// The lowest address the calling thread's stack may grow down to; a fault just below it is a
+// stack overflow. Linux keeps a gap of 1 MiB free below the main stack's limit, and a guard
+// below each thread's. Thread-local storage of the program itself: reading it is signal-safe.
+thread_local std::uintptr_t stack_limit = 0;
 constexpr std::uintptr_t stack_guard_reach = 1 << 20;
 constexpr std::uintptr_t page = 4096;
 
@@ -132,13 +136,7 @@ bool ignored_at_start(int signal) {
 }
 
 // The asynchronous signals: none of them interrupts a handler of another.
-sigset_t asynchronous_signals() {
-  sigset_t set;
-  ::sigemptyset(&set);
-  for (int signal : console_signals) ::sigaddset(&set, signal);
-  ::sigaddset(&set, SIGTERM);
-  return set;
-}
+sigset_t asynchronous_signals() { return detail::main_thread_signals(); }
 
 void catch_signal(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -157,7 +155,41 @@ void find_stack_limit() {
   ::pthread_attr_destroy(&attributes);
 }
 
+void use_alternate_stack(void* stack) {
+  stack_t alternate {};
+  alternate.ss_sp = stack;
+  alternate.ss_size = alternate_stack_size;
+  ::sigaltstack(&alternate, nullptr);
+}
+
 }  // namespace
+
+namespace detail {
+
+sigset_t main_thread_signals() {
+  sigset_t set;
+  ::sigemptyset(&set);
+  for (int signal : console_signals) ::sigaddset(&set, signal);
+  ::sigaddset(&set, SIGTERM);
+  return set;
+}
+
+void* prepare_thread_for_events() {
+  find_stack_limit();
+  void* stack = new (std::nothrow) char[alternate_stack_size];
+  if (stack != nullptr) use_alternate_stack(stack);
+  return stack;
+}
+
+void leave_thread_for_events(void* alternate_stack) {
+  if (alternate_stack == nullptr) return;
+  stack_t disabled {};
+  disabled.ss_flags = SS_DISABLE;
+  ::sigaltstack(&disabled, nullptr);
+  delete[] static_cast<char*>(alternate_stack);
+}
+
+}  // namespace detail
 
 void install_event_handlers(const EventHandlers& handlers) {
 #ifdef INJGEN_TEST_HOOKS
@@ -166,11 +198,7 @@ void install_event_handlers(const EventHandlers& handlers) {
   installed = handlers;
   detail::prepare_call_chain_walk();
   find_stack_limit();
-
-  stack_t alternate {};
-  alternate.ss_sp = alternate_stack;
-  alternate.ss_size = alternate_stack_size;
-  ::sigaltstack(&alternate, nullptr);
+  use_alternate_stack(main_alternate_stack);
 
   // A process started to ignore an event (nohup, a background job) keeps ignoring it.
   for (int signal : console_signals) {

@@ -1,9 +1,64 @@
-// The signal mask of the threads that the program starts, on Win32.
+// Threads the program starts, and waiting without lost wake-ups, on Win32.
+#include <windows.h>
+
+#include <new>
+
 #include "platform/platform.h"
 
 namespace platform {
+namespace {
 
-// Console events arrive on a thread of the console's own, whatever the other threads do.
-void block_signals_in_this_thread() {}
+// As for the main thread: room at the end of the stack for the report of a stack overflow.
+constexpr ULONG stack_kept_for_faults = 64 * 1024;
+
+struct Start {
+  void (*run)(void* argument);
+  void* argument;
+};
+
+DWORD WINAPI thread_main(void* start_argument) {
+  const Start start = *static_cast<Start*>(start_argument);
+  delete static_cast<Start*>(start_argument);
+  ULONG kept = stack_kept_for_faults;
+  ::SetThreadStackGuarantee(&kept);
+  start.run(start.argument);
+  return 0;
+}
+
+}  // namespace
+
+// Console events arrive on a thread of the console's own, whatever the other threads do, and the
+// unhandled-exception filter serves every thread: nothing to block or arrange beyond the stack.
+bool start_thread(Thread& thread, void (*run)(void* argument), void* argument) {
+  Start* start = new (std::nothrow) Start{run, argument};
+  if (start == nullptr) return false;
+  HANDLE native = ::CreateThread(nullptr, 0, thread_main, start, 0, nullptr);
+  if (native == nullptr) {
+    delete start;
+    return false;
+  }
+  thread.native = reinterpret_cast<std::uintptr_t>(native);
+  thread.running = true;
+  return true;
+}
+
+void join_thread(Thread& thread) {
+  if (!thread.running) return;
+  HANDLE native = reinterpret_cast<HANDLE>(thread.native);
+  ::WaitForSingleObject(native, INFINITE);
+  ::CloseHandle(native);
+  thread.running = false;
+}
+
+// WaitOnAddress compares and sleeps as one step: a wake after the change cannot fall between.
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
+
+void wait_while_equal(const std::atomic<std::uint32_t>& word, std::uint32_t expected) {
+  ::WaitOnAddress(const_cast<std::atomic<std::uint32_t>*>(&word), &expected, sizeof expected, INFINITE);
+}
+
+void wake_all(const std::atomic<std::uint32_t>& word) {
+  ::WakeByAddressAll(const_cast<std::atomic<std::uint32_t>*>(&word));
+}
 
 }  // namespace platform

@@ -19,7 +19,7 @@ constexpr std::size_t gathered_size = gathered_part_count * gathered_capacity;
 static_assert(gathered_size % large_page_size == 0, "the parts fill whole large pages");
 
 // Set by a handler before it reads the gathered parts; see hand_over_part.
-std::atomic<bool> handler_writing_parts{false};
+std::atomic<std::uint32_t> handler_writing_parts{0};
 
 // Writes handed part number `number` to the file, on the writer thread, or on the main thread
 // when there is none. The parts reach the file in turn, each where the one before ended. After a
@@ -44,7 +44,7 @@ void write_part(Channel& channel, std::uint32_t number) {
   // handed this one: a handler need not write it again.
   part.committed.store(0);
   gathered.written.store(number + 1);
-  gathered.written.notify_all();
+  platform::wake_all(gathered.written);
 }
 
 void run_writer(void* argument) {
@@ -58,20 +58,20 @@ void run_writer(void* argument) {
     } else if (gathered.stopping.load()) {
       return;
     } else {
-      gathered.doorbell.wait(bell);
+      platform::wait_while_equal(gathered.doorbell, bell);
     }
   }
 }
 
 void ring_doorbell(GatheredOutput& gathered) {
   gathered.doorbell.fetch_add(1);
-  gathered.doorbell.notify_one();
+  platform::wake_all(gathered.doorbell);
 }
 
 // Waits until the writer is done with every part numbered below `number`.
 void wait_for_writer(const GatheredOutput& gathered, std::uint32_t number) {
   for (std::uint32_t done = gathered.written.load(); done < number; done = gathered.written.load()) {
-    gathered.written.wait(done);
+    platform::wait_while_equal(gathered.written, done);
   }
 }
 
@@ -114,7 +114,7 @@ void hand_over_part(Channel& channel, std::size_t size) {
   // before it loads any `committed`; all of them are sequentially consistent. So either this
   // load sees the flag, and this thread never touches a part again, or the handler's loads come
   // after the writer's 0: it skips `next`, or finds the new offset and size stored below.
-  while (handler_writing_parts.load()) handler_writing_parts.wait(true);
+  while (handler_writing_parts.load() != 0) platform::wait_while_equal(handler_writing_parts, 1);
   std::memcpy(next.bytes, part.bytes + size, committed - size);
   next.file_offset.store(part.file_offset.load() + size);
   next.committed.store(committed - size);
@@ -184,7 +184,7 @@ void record_written_at_once(Channel& channel, std::size_t size) {
 }
 
 void hand_over_committed_records_signal_safe() {
-  handler_writing_parts.store(true);
+  handler_writing_parts.store(1);
   for (Channel& each : all_channels()) {
     if (!each.connected) continue;
     const GatheredOutput& gathered = each.gathered;

@@ -2,7 +2,7 @@
 // thread goes on making records.
 #pragma once
 
-#include <thread>
+#include "platform/platform.h"
 
 namespace textio {
 
@@ -13,16 +13,16 @@ class WriterThread {
   WriterThread(const WriterThread&) = delete;
   WriterThread& operator=(const WriterThread&) = delete;
 
-  // Starts `run(argument)` on a thread of its own, in which every signal is blocked so that the
-  // events of the run reach the main thread. Returns false, with nothing started, when the
-  // system gives the process no further thread.
-  bool start(void (*run)(void* argument), void* argument);
+  // Starts `run(argument)` on a thread of its own (see platform::start_thread: the console
+  // events stay with the main thread, faults are reported). Returns false, with nothing
+  // started, when the system gives the process no further thread.
+  bool start(void (*run)(void* argument), void* argument) { return platform::start_thread(thread_, run, argument); }
 
   // Waits until `run` has returned; at once when nothing was started. Tell `run` to return first.
-  void join();
+  void join() { platform::join_thread(thread_); }
 
  private:
-  std::thread thread_;
+  platform::Thread thread_;
 };
 
 }  // namespace textio
