@@ -1,0 +1,14 @@
+#!/bin/sh
+# Runs one Windows program of the build under wine, within a time limit: the emulator through
+# which CTest starts the Windows test programs, and through which the scripts start injgen.exe.
+#
+# Usage: tools/windows-run.sh PROGRAM.exe [ARGUMENT...]
+#   INJGEN_WINEPREFIX  the wine prefix (default: ~/.cache/injgen-wine, made on first use)
+#   INJGEN_WINE_LIMIT  seconds the run may take before it is killed (default 300)
+# The exit status is the program's (its low 8 bits: wine keeps no more), or 124 when the time
+# limit ended the run.
+export WINEPREFIX="${INJGEN_WINEPREFIX:-$HOME/.cache/injgen-wine}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No dialogue box of wine's own: a crash must end the run, not wait for a click.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-winedbg.exe=d;mscoree=d;mshtml=d}"
+exec timeout --kill-after=10 "${INJGEN_WINE_LIMIT:-300}" wine "$@"
