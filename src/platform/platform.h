@@ -142,6 +142,11 @@ void wake_all(const std::atomic<std::uint32_t>& word);
 // Signal-safe.
 [[noreturn]] void exit_process(std::uint32_t status);
 
+// The exit status of a run that control-C cut off before its work was complete, as the
+// platform's own tools report a program ended that way: 130 (128 + SIGINT) on POSIX,
+// STATUS_CONTROL_C_EXIT on Windows. Signal-safe.
+std::uint32_t interrupted_run_status();
+
 // Console events, processor faults and the call chain.
 //
 // The handlers run where the platform delivers the event: on POSIX inside a signal handler on

@@ -49,4 +49,7 @@ void run_system_command(const std::string& command) {
   ::_exit(static_cast<int>(status & 0xFFu));
 }
 
+// What a shell reports for a command that SIGINT ended: 128 plus the signal number.
+std::uint32_t interrupted_run_status() { return 128u + SIGINT; }
+
 }  // namespace platform

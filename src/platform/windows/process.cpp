@@ -73,4 +73,7 @@ void run_system_command(const std::string& command) {
   ::ExitProcess(status);
 }
 
+// What the system gives a console program that control-C ended (3221225786).
+std::uint32_t interrupted_run_status() { return static_cast<std::uint32_t>(STATUS_CONTROL_C_EXIT); }
+
 }  // namespace platform

@@ -12,8 +12,8 @@
 namespace textio {
 namespace {
 
-// 128 + SIGINT, what a shell reports for a command cut off by control-C.
-constexpr std::uint32_t interrupted_run_status = 130;
+// What the platform's own tools report for a program cut off by control-C.
+const std::uint32_t interrupted_run_status = platform::interrupted_run_status();
 
 std::atomic<bool> closing_pause_reached{false};
 
