@@ -92,11 +92,10 @@ IoResult write_all(Handle handle, const char* data, std::size_t size) {
 
 IoResult write_all_at(Handle handle, const char* data, std::size_t size, std::uint64_t offset) {
   IoResult result;
-  // A positioned write on a handle opened for ordinary (synchronous) use still leaves the file
-  // pointer behind the bytes it wrote; put it back where it was.
-  LARGE_INTEGER zero{};
-  LARGE_INTEGER position{};
-  bool restore = ::SetFilePointerEx(native(handle), zero, &position, FILE_CURRENT) != 0;
+  // Each piece goes at its own offset, given with the request. On a handle opened for ordinary
+  // (synchronous) use the system also moves the file pointer behind it; nothing of the program
+  // reads that pointer for a gathered file, and saving and restoring it here would race the
+  // other thread that writes the same file (the writer, or a console-event handler).
   while (result.bytes < size) {
     OVERLAPPED at{};
     std::uint64_t where = offset + result.bytes;
@@ -105,15 +104,14 @@ IoResult write_all_at(Handle handle, const char* data, std::size_t size, std::ui
     DWORD put = 0;
     if (!::WriteFile(native(handle), data + result.bytes, request_size(size - result.bytes), &put, &at)) {
       result.native_error = static_cast<int>(::GetLastError());
-      break;
+      return result;
     }
     if (put == 0) {
       result.native_error = static_cast<int>(ERROR_WRITE_FAULT);
-      break;
+      return result;
     }
     result.bytes += put;
   }
-  if (restore) ::SetFilePointerEx(native(handle), position, nullptr, FILE_BEGIN);
   return result;
 }
 
