@@ -5,6 +5,7 @@
 #include <string>
 
 #include "injgen_runner.h"
+#include "report_checks.h"
 
 namespace e2e {
 namespace {
@@ -34,6 +35,7 @@ class PauseDialogue : public ::testing::Test {
 };
 
 TEST_F(PauseDialogue, CommandsRunInTheSameConsoleAndThePromptReturns) {
+  INJGEN_POSIX_ONLY("commands of /bin/sh (windows_cases_test.cpp has those of cmd.exe)");
   answer("echo hi\n", "hi\n");
   // Not empty: a reply that starts with a blank is a command too.
   answer(" echo there\n", "there\n");
@@ -48,6 +50,7 @@ TEST_F(PauseDialogue, CommandsRunInTheSameConsoleAndThePromptReturns) {
 }
 
 TEST_F(PauseDialogue, ReplyLongerThan1024BytesIsTakenInPieces) {
+  INJGEN_POSIX_ONLY("commands of /bin/sh");
   // One write of both: the first 1024 bytes are one command, the rest the next.
   std::string first = "echo one";
   first.resize(1024, ' ');
@@ -57,6 +60,7 @@ TEST_F(PauseDialogue, ReplyLongerThan1024BytesIsTakenInPieces) {
 }
 
 TEST_F(PauseDialogue, CommandsGetTheDefaultSignalDisposition) {
+  INJGEN_POSIX_ONLY("SIGPIPE");
   // A writer on a pipe whose reader has gone ends quietly by SIGPIPE, as from a shell.
   answer("yes | head -n 1\n", "y\n");
   run->send("\n");
@@ -66,6 +70,7 @@ TEST_F(PauseDialogue, CommandsGetTheDefaultSignalDisposition) {
 }
 
 TEST(ClosingPause, ExhaustedInputEndsThePause) {
+  INJGEN_POSIX_ONLY("commands of /bin/sh");
   // The pause takes what is left in one read and runs it; the next read finds the input ended.
   TempDir dir;
   dir.write("p.txt", typical_parameter_file());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "injgen_runner.h"
+#include "report_checks.h"
 
 namespace e2e {
 namespace {
@@ -53,14 +54,14 @@ std::map<std::string, std::string> snapshot(const TempDir& dir) {
   std::map<std::string, std::string> entries;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind(".std", 0) == 0) continue;
+    if (name.rfind(".std", 0) == 0 || name.rfind(".status", 0) == 0) continue;
     entries[name] = fs::is_regular_file(entry.symlink_status()) ? dir.read(name) : "<not a regular file>";
   }
   return entries;
 }
-
-
-const std::string sharing_conflict_line = "kavrel: " + std::string(std::strerror(EWOULDBLOCK)) + "\r\r\n";
+// A file that another channel or another program holds: a lock conflict on POSIX, a sharing
+// violation on Windows.
+const std::string sharing_conflict_line = system_line(EWOULDBLOCK, "Sharing violation.");
 
 struct RefusedConnection {
   std::string name;
@@ -69,6 +70,7 @@ struct RefusedConnection {
   std::string output_name;                    // record 13 of p.txt
   std::string report;                         // system line and report line, "{dir}" for the directory
   long open_files_limit = 0;
+  bool posix_only = false;                    // what it sets up has no counterpart on Windows
 };
 
 // Each refusal ends the run at once with its report: nothing of the run's output is written,
@@ -87,23 +89,25 @@ TEST(Connections, RefusedConnectionsReportAndChangeNothing) {
       {"output named as the parameter file", {}, "p.txt", "p.txt",
        sharing_conflict_line + "kavrel: severe (30): open failure, unit 12, file {dir}/p.txt\r\r\n"},
       // The origin name of ./_origin.dat is _origin.dat: channel 12 holds that file already.
+      // Windows spells it .\_origin.dat; on POSIX that would be a file of another name.
       {"the same file spelled twice", [](const TempDir& dir) { dir.write("_origin.dat", "former content\r\n"); },
-       "p.txt", "'./_origin.dat'",
+       "p.txt", windows_target ? "'.\\_origin.dat'" : "'./_origin.dat'",
        sharing_conflict_line + "kavrel: severe (30): open failure, unit 13, file {dir}/_origin.dat\r\r\n"},
       // Descriptors 0 to 2 are the standard streams, 3 and 4 the parameter and injection files:
       // none is left for the origin file. The injection file keeps its content.
       {"too many open files", [](const TempDir& dir) { dir.write("inj.dat", "former content\r\n"); }, "p.txt",
-       "inj.dat", "kavrel: severe (30): open failure, unit 13, file {dir}/inj_origin.dat\r\r\n", 5},
+       "inj.dat", "kavrel: severe (30): open failure, unit 13, file {dir}/inj_origin.dat\r\r\n", 5, true},
       {"a directory named as the output", [](const TempDir& dir) { fs::create_directory(dir.file("sub")); }, "p.txt",
        "sub", "kavrel: severe (9): permission to access file denied, unit 12, file {dir}/sub\r\r\n"},
       {"a symbolic link to itself", [](const TempDir& dir) { fs::create_symlink("loop", dir.file("loop")); }, "p.txt",
-       "loop", "kavrel: severe (43): file name specification error, unit 12, file {dir}/loop\r\r\n"},
+       "loop", "kavrel: severe (43): file name specification error, unit 12, file {dir}/loop\r\r\n", 0, true},
       {"a name component longer than the system allows",
        [&](const TempDir& dir) { fs::create_symlink(long_component, dir.file("long")); }, "p.txt", "long",
-       "kavrel: severe (43): file name specification error, unit 12, file {dir}/long\r\r\n"},
+       "kavrel: severe (43): file name specification error, unit 12, file {dir}/long\r\r\n", 0, true},
   };
   for (const RefusedConnection& c : cases) {
     SCOPED_TRACE(c.name);
+    if (windows_target && c.posix_only) continue;
     TempDir dir;
     dir.write("p.txt", parameters(c.output_name));
     if (c.setup) c.setup(dir);
@@ -113,15 +117,16 @@ TEST(Connections, RefusedConnectionsReportAndChangeNothing) {
     const RunResult run = run_injgen(dir, options);
 
     EXPECT_EQ(run.out, dialogue_head());
-    const std::string report = replace_dir(c.report, dir);
+    const std::string report = with_dir(c.report, dir);
     EXPECT_EQ(run.err.substr(0, report.size()), report) << run.err;
-    const std::string number = report.substr(report.find('(') + 1, report.find(')') - report.find('(') - 1);
-    EXPECT_EQ(run.exit_status, std::stoi(number));
+    const std::size_t open = report.find("severe (") + 8;
+    EXPECT_EQ(run.exit_status, severe_status(std::stoi(report.substr(open))));
     EXPECT_EQ(snapshot(dir), before);
   }
 }
 
 TEST(Connections, DeviceThatIsNotThere) {
+  INJGEN_POSIX_ONLY("the devices of /dev");
   const std::string device = absent_device();
   if (device.empty()) GTEST_SKIP() << "every printer and serial device of the table exists here";
   TempDir dir;
@@ -151,14 +156,15 @@ TEST(Connections, FullPathAtMost256CharactersElseTheNameAsTyped) {
   for (const std::size_t full_length : {std::size_t{256}, std::size_t{257}}) {
     SCOPED_TRACE(full_length);
     TempDir dir;
-    ASSERT_LT(dir.path().size(), 200u) << "the temporary directory leaves no room for the name";
+    const std::string shown_dir = shown_path(dir.path());
+    ASSERT_LT(shown_dir.size(), 200u) << "the temporary directory leaves no room for the name";
     const std::string name = "absent.txt";
-    const std::string sub(full_length - dir.path().size() - 2 - name.size(), 'd');
+    const std::string sub(full_length - shown_dir.size() - 2 - name.size(), 'd');
     fs::create_directory(dir.file(sub));
     RunOptions options = piped(name + "\n\n");
     options.working_subdirectory = sub;
     const RunResult run = run_injgen(dir, options);
-    const std::string shown = full_length <= 256 ? dir.file(sub) + "/" + name : name;
+    const std::string shown = full_length <= 256 ? shown_path(dir.file(sub) + "/" + name) : name;
     const std::string report = "kavrel: severe (29): file not found, unit 10, file " + shown + "\r\r\n";
     EXPECT_EQ(run.err.substr(0, report.size()), report);
   }
@@ -170,7 +176,8 @@ TEST(Connections, FullPathFoldsPointsLexically) {
   RunOptions options = piped("'../a.txt'\n\n");
   options.working_subdirectory = "sub";
   const RunResult run = run_injgen(dir, options);
-  const std::string report = "kavrel: severe (29): file not found, unit 10, file " + dir.file("a.txt") + "\r\r\n";
+  const std::string report =
+      "kavrel: severe (29): file not found, unit 10, file " + shown_path(dir.file("a.txt")) + "\r\r\n";
   EXPECT_EQ(run.err.substr(0, report.size()), report);
 }
 
@@ -233,6 +240,7 @@ TEST(Connections, ConsoleInputAsTheParameterFile) {
 }
 
 TEST(Connections, WriteRefusedByTheDevice) {
+  INJGEN_POSIX_ONLY("/dev/full");
   TempDir dir;
   dir.write("p.txt", parameters("'/dev/full'"));
   const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
@@ -240,7 +248,7 @@ TEST(Connections, WriteRefusedByTheDevice) {
   const std::string report = "kavrel: " + std::string(std::strerror(ENOSPC)) +
                              "\r\r\nkavrel: severe (38): error during write, unit 12, file /dev/full\r\r\n";
   EXPECT_EQ(run.err.substr(0, report.size()), report);
-  EXPECT_EQ(run.exit_status, 38);
+  EXPECT_EQ(run.exit_status, severe_status(38));
 }
 
 // The second run names the file that the first, waiting at its closing pause, still holds.
@@ -253,9 +261,9 @@ TEST(Connections, SecondRunOnAHeldOutputFileIsRefused) {
 
   const RunResult second = run_injgen(dir, piped("q.txt\n\n"));
   const std::string report = sharing_conflict_line + "kavrel: severe (30): open failure, unit 12, file " +
-                             dir.file("inj.dat") + "\r\r\n";
+                             shown_path(dir.file("inj.dat")) + "\r\r\n";
   EXPECT_EQ(second.err.substr(0, report.size()), report);
-  EXPECT_EQ(second.exit_status, 30);
+  EXPECT_EQ(second.exit_status, severe_status(30));
   EXPECT_EQ(dir.read("inj.dat"), typical_files().injection);
 
   first.send("\n");
@@ -271,6 +279,7 @@ TEST(Connections, SecondRunOnAHeldOutputFileIsRefused) {
 class ReadOnlyFiles : public ::testing::Test {
  protected:
   void SetUp() override {
+    INJGEN_POSIX_ONLY("permission bits that refuse another user");
     if (!permission_bits_refuse_unprivileged_runs()) {
       GTEST_SKIP() << "running as root and unable to become another user";
     }

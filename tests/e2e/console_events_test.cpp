@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "injgen_runner.h"
+#include "report_checks.h"
 
 namespace e2e {
 namespace {
@@ -28,17 +29,21 @@ std::string event_report(const std::string& name) {
 struct Event {
   int signal;
   std::string name;
-  int status_before_the_pause;
-  int status_at_the_pause;
+  long long status_before_the_pause;
+  long long status_at_the_pause;
 };
 
-// Only control-C tells apart an interrupted run (130, as for any command cut off by it) from
-// one whose work was complete when it came (0, at the closing pause).
-const Event events[] = {
-    {SIGINT, "control-C", 130, 0},
-    {SIGQUIT, "control-BREAK", 1, 1},
-    {SIGHUP, "window-CLOSE", 2, 2},
-};
+// Only control-C tells apart an interrupted run (130 on POSIX, as for any command cut off by
+// it; STATUS_CONTROL_C_EXIT on Windows) from one whose work was complete when it came (0, at
+// the closing pause). Under wine only SIGINT stands for an event: control-C.
+std::vector<Event> events() {
+  std::vector<Event> all = {{SIGINT, "control-C", interrupted_status(), 0}};
+  if (!windows_target) {
+    all.push_back({SIGQUIT, "control-BREAK", 1, 1});
+    all.push_back({SIGHUP, "window-CLOSE", 2, 2});
+  }
+  return all;
+}
 
 TEST(ConsoleEvents, AtTheClosingPauseTheFilesAreCompleteAndClosed) {
   std::string injection, origin;
@@ -49,7 +54,7 @@ TEST(ConsoleEvents, AtTheClosingPauseTheFilesAreCompleteAndClosed) {
     injection = dir.read("inj.dat");
     origin = dir.read("inj_origin.dat");
   }
-  for (const Event& event : events) {
+  for (const Event& event : events()) {
     SCOPED_TRACE(event.name);
     TempDir dir;
     dir.write("p.txt", parameters("100"));
@@ -66,7 +71,7 @@ TEST(ConsoleEvents, AtTheClosingPauseTheFilesAreCompleteAndClosed) {
 }
 
 TEST(ConsoleEvents, WhileTheRunWaitsForTheParameterFileName) {
-  for (const Event& event : events) {
+  for (const Event& event : events()) {
     SCOPED_TRACE(event.name);
     TempDir dir;
     InteractiveRun run(dir, piped(""));
@@ -82,7 +87,8 @@ TEST(ConsoleEvents, WhileTheRunWaitsForTheParameterFileName) {
 // A run started to ignore an event (nohup, a job started in the background) keeps ignoring
 // it: the pause goes on and the run ends normally.
 TEST(ConsoleEvents, EventsIgnoredFromTheStartStayIgnored) {
-  for (const Event& event : events) {
+  INJGEN_POSIX_ONLY("signals ignored from the start");
+  for (const Event& event : events()) {
     SCOPED_TRACE(event.name);
     TempDir dir;
     dir.write("p.txt", parameters("100"));
@@ -120,6 +126,7 @@ long whole_records(const std::string& file) {
 class BlockedRun : public ::testing::Test {
  protected:
   void SetUp() override {
+    INJGEN_POSIX_ONLY("a FIFO as the injection file");
     dir_.write("p.txt", parameters("100000"));
     ASSERT_EQ(::mkfifo(dir_.file("inj.dat").c_str(), 0644), 0);
     reader_ = ::open(dir_.file("inj.dat").c_str(), O_RDONLY | O_NONBLOCK);
@@ -160,10 +167,10 @@ class BlockedRun : public ::testing::Test {
 
 // The origin file is handed its gathered records and closed; the file in the middle of the
 // transfer is left alone. Both hold whole records only, as many as the run had completed.
-TEST_F(BlockedRun, ControlCDuringTheRunEndsWithStatus130) {
+TEST_F(BlockedRun, ControlCDuringTheRunEndsWithTheInterruptedStatus) {
   const RunResult ended = interrupt_while_blocked(SIGINT);
   EXPECT_EQ(ended.err, event_report("control-C"));
-  EXPECT_EQ(ended.exit_status, 130);
+  EXPECT_EQ(ended.exit_status, interrupted_status());
   const long injection = whole_records(fifo_content());
   const long origin = whole_records(dir_.read("inj_origin.dat"));
   EXPECT_GT(injection, 100);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "injgen_runner.h"
+#include "report_checks.h"
 
 namespace e2e {
 namespace {
@@ -115,11 +116,12 @@ TEST_F(Durability, ControlCInTheMiddleLeavesExactPrefixes) {
   RunResult ended;
   ASSERT_TRUE(stop_in_the_middle(SIGINT, dir, ended));
   EXPECT_EQ(ended.err, "kavrel: error (200): program aborting due to control-C event\r\r\n");
-  EXPECT_EQ(ended.exit_status, 130);
+  EXPECT_EQ(ended.exit_status, interrupted_status());
   expect_prefixes(dir);
 }
 
 TEST_F(Durability, TerminationRequestInTheMiddleLeavesExactPrefixes) {
+  INJGEN_POSIX_ONLY("SIGTERM");
   TempDir dir;
   RunResult ended;
   ASSERT_TRUE(stop_in_the_middle(SIGTERM, dir, ended));

@@ -44,6 +44,7 @@ struct Condition {
   std::function<void(const TempDir&, RunOptions&)> setup = {};
   std::function<void(const TempDir&)> afterwards = {};  // what the files show
   bool needs_address_space_limit = false;
+  bool posix_only = false;  // what it sets up has no counterpart on Windows
 };
 
 void no_output_file(const TempDir& dir) { EXPECT_FALSE(dir.exists("inj.dat")); }
@@ -61,9 +62,9 @@ void both_output_files_empty(const TempDir& dir) {
   EXPECT_EQ(dir.read("inj_origin.dat"), "");
 }
 
-// Every condition this system can meet on POSIX, except 28 (CloseFailures below): its report
-// line, the call-chain table after it, the console output completed before it and the exit
-// status, the number itself. The connection refusals (9, 29, 30, 42, 43, 47) have one case
+// Every condition this system can meet, except 28 (CloseFailures below): its report line, the
+// call-chain table after it, the console output completed before it and the exit status that
+// carries the number. The connection refusals (9, 29, 30, 42, 43, 47) have one case
 // each here; connections_test.cpp covers what each name reaches.
 TEST(FailureReports, EveryConditionEndsWithItsTable) {
   const std::string typical = parameter_file(parameters_with(0, "100"));
@@ -76,7 +77,7 @@ TEST(FailureReports, EveryConditionEndsWithItsTable) {
       {"a record longer than memory allows", std::string(64 << 20, '7'), "p.txt\n",
        "kavrel: severe (22): input record too long, unit 10, file {dir}/p.txt\r\r\n", head,
        [](const TempDir&, RunOptions& options) { options.address_space_limit = tight_address_space; },
-       no_output_file, true},
+       no_output_file, true, true},
       {"console input ends before the name", typical, "",
        "kavrel: severe (24): end-of-file during read, unit -4, file CONIN$\r\r\n", head},
       {"twelve records", parameter_file({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5",
@@ -89,9 +90,11 @@ TEST(FailureReports, EveryConditionEndsWithItsTable) {
        "kavrel: severe (29): file not found, unit 10, file {dir}/absent.txt\r\r\n", head, {}, no_output_file},
       // Channel 10 holds the parameter file, so the output cannot have it too.
       {"output named as the parameter file", parameter_file(parameters_with(12, "p.txt")), "p.txt\n",
-       system_line(EWOULDBLOCK) + "kavrel: severe (30): open failure, unit 12, file {dir}/p.txt\r\r\n", head},
+       system_line(EWOULDBLOCK, "Sharing violation.") + "kavrel: severe (30): open failure, unit 12, file {dir}/p.txt\r\r\n",
+       head},
       {"console output a pipe without a reader", typical, "p.txt\n",
-       system_line(EPIPE) + "kavrel: severe (38): error during write, unit -1, file CONOUT$\r\r\n", "",
+       system_line(EPIPE, "Pipe not connected.") + "kavrel: severe (38): error during write, unit -1, file CONOUT$\r\r\n",
+       "",
        [](const TempDir&, RunOptions& options) { options.output_without_reader = true; }},
       // A file size limit refuses a write of the origin file (the injection records go to the
       // null device, which has no size); the console shows the grid reports.
@@ -99,17 +102,17 @@ TEST(FailureReports, EveryConditionEndsWithItsTable) {
        "p.txt\n", system_line(EFBIG) + "kavrel: severe (38): error during write, unit 13, file {dir}/_origin.dat\r\r\n",
        head + grid_reports("20000"),
        [](const TempDir&, RunOptions& options) { options.file_size_limit = 512 << 10; },
-       origin_file_whole_records},
+       origin_file_whole_records, false, true},
       {"console input a directory", typical, "",
        system_line(EISDIR) + "kavrel: severe (39): error during read, unit -4, file CONIN$\r\r\n", head,
-       [](const TempDir&, RunOptions& options) { options.input_path = "/"; }},
+       [](const TempDir&, RunOptions& options) { options.input_path = "/"; }, {}, false, true},
       {"a column larger than memory allows", parameter_file(parameters_with(0, "400000000")), "p.txt\n",
        "kavrel: severe (41): insufficient virtual memory\r\r\n", head,
        [](const TempDir&, RunOptions& options) { options.address_space_limit = tight_address_space; },
-       both_output_files_empty, true},
+       both_output_files_empty, true, true},
       {"a symbolic link to itself", parameter_file(parameters_with(12, "loop")), "p.txt\n",
        "kavrel: severe (43): file name specification error, unit 12, file {dir}/loop\r\r\n", head,
-       [](const TempDir& dir, RunOptions&) { fs::create_symlink("loop", dir.file("loop")); }},
+       [](const TempDir& dir, RunOptions&) { fs::create_symlink("loop", dir.file("loop")); }, {}, false, true},
       {"syntax", parameter_file(parameters_with(0, "N=100")), "p.txt\n",
        "kavrel: severe (59): list-directed I/O syntax error, unit 10, file {dir}/p.txt\r\r\n", head, {},
        no_output_file},
@@ -130,21 +133,23 @@ TEST(FailureReports, EveryConditionEndsWithItsTable) {
 #ifdef INJGEN_SANITIZED
     if (c.needs_address_space_limit) continue;  // the sanitizer's shadow memory does not fit the limit
 #endif
+    if (windows_target && c.posix_only) continue;
     TempDir dir;
     dir.write("p.txt", c.parameters);
     RunOptions options = piped(c.reply);
     if (c.setup) c.setup(dir, options);
     const RunResult run = run_injgen(dir, options);
-    EXPECT_TRUE(is_severe_report(run.err, replace_dir(c.lines, dir)));
+    const std::string lines = with_dir(c.lines, dir);
+    EXPECT_TRUE(is_severe_report(run.err, lines));
     EXPECT_EQ(run.out, c.out);
-    const std::string lines = replace_dir(c.lines, dir);
     const std::size_t open = lines.rfind("severe (") + 8;
-    EXPECT_EQ(run.exit_status, std::stoi(lines.substr(open)));
+    EXPECT_EQ(run.exit_status, severe_status(std::stoi(lines.substr(open))));
     if (c.afterwards) c.afterwards(dir);
   }
 }
 
 TEST(FailureReports, NoSuchDeviceEndsWithItsTable) {
+  INJGEN_POSIX_ONLY("the devices of /dev");
   const std::string device = absent_device();
   if (device.empty()) GTEST_SKIP() << "every printer and serial device of the table exists here";
   TempDir dir;
@@ -157,6 +162,7 @@ TEST(FailureReports, NoSuchDeviceEndsWithItsTable) {
 
 // As root, permission bits refuse nothing: the runner drops to an unprivileged user.
 TEST(FailureReports, WriteToReadOnlyFileEndsWithItsTable) {
+  INJGEN_POSIX_ONLY("permission bits that refuse another user");
   if (!permission_bits_refuse_unprivileged_runs()) GTEST_SKIP() << "running as root and unable to become another user";
   TempDir dir;
   dir.write("p.txt", parameter_file(parameters_with(0, "100")));
@@ -190,13 +196,14 @@ TEST(FailureReports, NegativePointCountEndsWithTheMathReport) {
 TEST(CloseFailures, ReportedAndTheirCodeEndsTheRun) {
   TempDir dir;
   dir.write("p.txt", parameter_file(parameters_with(0, "100")));
-  const std::string close_error = "kavrel: severe (28): CLOSE error, unit 10, file " + dir.file("p.txt") + "\r\r\n";
+  const std::string close_error =
+      "kavrel: severe (28): CLOSE error, unit 10, file " + shown_path(dir.file("p.txt")) + "\r\r\n";
   {
     SCOPED_TRACE("after a complete run");
     const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL_CLOSE=1"));
     EXPECT_TRUE(is_severe_report(run.err, close_error));
     EXPECT_EQ(run.out, dialogue_head() + grid_reports("100") + " Thank you!\r\n" + pause_prompt);
-    EXPECT_EQ(run.exit_status, 28);
+    EXPECT_EQ(run.exit_status, severe_status(28));
     // The records were all handed over before the close.
     EXPECT_EQ(dir.read("inj.dat").size(), 48u + 97u * 126u);
     EXPECT_EQ(dir.read("inj_origin.dat").size(), 48u + 97u * 126u);
@@ -210,7 +217,7 @@ TEST(CloseFailures, ReportedAndTheirCodeEndsTheRun) {
     EXPECT_TRUE(is_severe_report(run.err.substr(0, second),
                                  "kavrel: severe (179): Cannot allocate array - overflow on array size calculation.\r\r\n"));
     EXPECT_TRUE(is_severe_report(run.err.substr(second), close_error));
-    EXPECT_EQ(run.exit_status, 28);
+    EXPECT_EQ(run.exit_status, severe_status(28));
   }
 }
 
@@ -218,16 +225,18 @@ TEST(CloseFailures, ReportedAndTheirCodeEndsTheRun) {
 // line, the bare number. The run ends as always.
 TEST(ReportBuffer, FallbacksKeepTheNumberAndTheStatus) {
   TempDir dir;
-  const std::string line = "kavrel: severe (29): file not found, unit 10, file " + dir.file("absent.txt") + "\r\r\n";
+  const std::string line =
+      "kavrel: severe (29): file not found, unit 10, file " + shown_path(dir.file("absent.txt")) + "\r\r\n";
   const RunResult alone = run_injgen(dir, with_test_hooks(piped("absent.txt\n"), "INJGEN_TEST_REPORT_ROOM=line"));
   EXPECT_EQ(alone.err, line);
-  EXPECT_EQ(alone.exit_status, 29);
+  EXPECT_EQ(alone.exit_status, severe_status(29));
   const RunResult bare = run_injgen(dir, with_test_hooks(piped("absent.txt\n"), "INJGEN_TEST_REPORT_ROOM=none"));
   EXPECT_EQ(bare.err, "29");
-  EXPECT_EQ(bare.exit_status, 29);
+  EXPECT_EQ(bare.exit_status, severe_status(29));
 }
 
 TEST(ReportBuffer, WalkThatFaultsEndsTheTableAbnormally) {
+  INJGEN_POSIX_ONLY("a walk of the call chain that faults: the system's walk on Windows stops instead");
   TempDir dir;
   const RunResult run = run_injgen(dir, with_test_hooks(piped("absent.txt\n"), "INJGEN_TEST_WALK_FAULTS=1"));
   CallChainTable table;

@@ -21,6 +21,7 @@ std::string parameters(const std::string& points) {
 }
 
 TEST(GatheredWrites, RefusalEndsTheRunBeforeTheFarewellOnWholeRecords) {
+  INJGEN_POSIX_ONLY("a file size limit");
   struct Case {
     const char* name;
     const char* points;
@@ -48,8 +49,8 @@ TEST(GatheredWrites, RefusalEndsTheRunBeforeTheFarewellOnWholeRecords) {
     const RunResult run = run_injgen(dir, options);
     EXPECT_TRUE(is_severe_report(
         run.err, system_line(EFBIG) + "kavrel: severe (38): error during write, unit 13, file " +
-                     dir.file("_origin.dat") + "\r\r\n"));
-    EXPECT_EQ(run.exit_status, 38);
+                     shown_path(dir.file("_origin.dat")) + "\r\r\n"));
+    EXPECT_EQ(run.exit_status, severe_status(38));
     // Everything the complete run showed before its farewell, and nothing after.
     EXPECT_EQ(run.out, whole.out.substr(0, whole.out.find(" Thank you!")));
 

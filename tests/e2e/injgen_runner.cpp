@@ -1,18 +1,13 @@
 // Runs the built injgen in a fresh temporary directory and captures everything it leaves.
 #include "injgen_runner.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
-#include <grp.h>
 #include <poll.h>
-#include <signal.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace e2e {
@@ -30,69 +25,6 @@ RunOptions redirected(std::string input) {
 }
 
 namespace {
-
-constexpr uid_t unprivileged_id = 65534;  // "nobody"
-
-bool become_unprivileged() {
-  return ::setgroups(0, nullptr) == 0 && ::setgid(unprivileged_id) == 0 && ::setuid(unprivileged_id) == 0;
-}
-
-// Starts injgen in `dir` on the given standard descriptors, which the child takes over.
-pid_t start_injgen(const TempDir& dir, const RunOptions& options, int in, int out, int err) {
-  const bool drop = options.unprivileged && ::geteuid() == 0;
-  if (drop) {
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all, std::filesystem::perm_options::add);
-  }
-  pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
-    // The program starts with the three standard descriptors alone, as from a shell.
-    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
-    const std::string work =
-        options.working_subdirectory.empty() ? dir.path() : dir.path() + "/" + options.working_subdirectory;
-    if (::chdir(work.c_str()) != 0) ::_exit(126);
-    if (options.address_space_limit > 0) {
-      struct rlimit limit {};
-      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.address_space_limit);
-      ::setrlimit(RLIMIT_AS, &limit);
-    }
-    if (options.open_files_limit > 0) {
-      struct rlimit limit {};
-      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.open_files_limit);
-      ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
-    if (options.file_size_limit > 0) {
-      struct rlimit limit {};
-      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.file_size_limit);
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (drop && !become_unprivileged()) ::_exit(125);
-    for (const std::string& assignment : options.environment_additions) ::putenv(::strdup(assignment.c_str()));
-    // Every signal at its default and none blocked, whatever the test runner was started with.
-    for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) ::signal(signal, SIG_DFL);
-    for (int signal : options.ignored_signals) ::signal(signal, SIG_IGN);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    const std::string program = options.program.empty() ? INJGEN_PATH : options.program;
-    const std::string name = std::filesystem::path(program).filename().string();
-    ::execl(program.c_str(), name.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  return child;
-}
-
-RunResult collect(const TempDir& dir, pid_t child, const std::string& err_name) {
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-  }
-  RunResult result;
-  if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  result.err = dir.read(err_name);
-  return result;
-}
 
 void write_fully(int fd, const std::string& bytes) {
   ::signal(SIGPIPE, SIG_IGN);
@@ -131,26 +63,32 @@ RunResult run_injgen(const TempDir& dir, const RunOptions& options) {
     out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
   int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t child = start_injgen(dir, options, in, out, err);
+  detail::ProgramProcess process = detail::start_program(dir, options, in, out, err);
   ::close(in), ::close(out), ::close(err);
   if (input_pipe[1] >= 0) {
     write_fully(input_pipe[1], options.input);
     ::close(input_pipe[1]);
   }
-  RunResult result = collect(dir, child, ".stderr");
+  RunResult result;
+  detail::wait_for_end(dir, process, result);
+  result.err = dir.read(".stderr");
   result.out = dir.read(".stdout");
   return result;
 }
 
-bool permission_bits_refuse_unprivileged_runs() {
-  if (::geteuid() != 0) return true;
-  pid_t probe = ::fork();
-  if (probe < 0) return false;
-  if (probe == 0) ::_exit(become_unprivileged() ? 0 : 1);
-  int status = 0;
-  while (::waitpid(probe, &status, 0) < 0) {
+std::string with_dir(const std::string& text, const TempDir& dir) {
+  const std::string marker = "{dir}";
+  std::string result;
+  std::size_t at = 0;
+  for (std::size_t found = text.find(marker); found != std::string::npos; found = text.find(marker, at)) {
+    result.append(text, at, found - at);
+    const std::size_t end = text.find_first_of(" \r\n", found);
+    const std::string rest = text.substr(found + marker.size(), end == std::string::npos ? end : end - found - marker.size());
+    result += shown_path(dir.path() + rest);
+    at = end == std::string::npos ? text.size() : end;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  result.append(text, at);
+  return result;
 }
 
 InteractiveRun::InteractiveRun(const TempDir& dir, const RunOptions& options) : dir_(dir) {
@@ -162,7 +100,7 @@ InteractiveRun::InteractiveRun(const TempDir& dir, const RunOptions& options) : 
     throw std::runtime_error("pipe failed");
   }
   int err = ::open(dir.file(err_name_).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  pid_ = start_injgen(dir, options, input_pipe[0], output_pipe[1], err);
+  process_ = detail::start_program(dir, options, input_pipe[0], output_pipe[1], err);
   ::close(input_pipe[0]), ::close(output_pipe[1]), ::close(err);
   to_child_ = input_pipe[1];
   from_child_ = output_pipe[0];
@@ -172,12 +110,7 @@ InteractiveRun::InteractiveRun(const TempDir& dir, const RunOptions& options) : 
 InteractiveRun::~InteractiveRun() {
   if (to_child_ >= 0) ::close(to_child_);
   if (from_child_ >= 0) ::close(from_child_);
-  if (pid_ > 0) {
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  detail::kill_run(process_);
 }
 
 bool InteractiveRun::read_until(const std::string& text) {
@@ -202,25 +135,22 @@ bool InteractiveRun::read_until(const std::string& text) {
 
 void InteractiveRun::send(const std::string& bytes) { write_fully(to_child_, bytes); }
 
-void InteractiveRun::signal(int signal_number) { ::kill(pid_, signal_number); }
+void InteractiveRun::signal(int signal_number) { detail::signal_program(process_, signal_number); }
 
 bool InteractiveRun::stop() {
-  ::kill(pid_, SIGSTOP);
-  // Without reaping: finish() still collects the end of the run.
-  siginfo_t info{};
-  while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WEXITED | WNOWAIT) < 0 && errno == EINTR) {
-  }
-  return info.si_code == CLD_STOPPED;
+  if (!detail::signal_program(process_, SIGSTOP)) return false;
+  return detail::wait_until_stopped(process_);
 }
 
-void InteractiveRun::resume() { ::kill(pid_, SIGCONT); }
+void InteractiveRun::resume() { detail::signal_program(process_, SIGCONT); }
 
 RunResult InteractiveRun::finish() {
   ::close(to_child_);
   to_child_ = -1;
   read_until(std::string(1, '\0') + "never written");
-  RunResult result = collect(dir_, pid_, err_name_);
-  pid_ = -1;
+  RunResult result;
+  detail::wait_for_end(dir_, process_, result);
+  result.err = dir_.read(err_name_);
   result.out = out_;
   return result;
 }

@@ -10,6 +10,14 @@
 
 namespace e2e {
 
+// The program under test runs on Windows, under wine, rather than on this machine itself: the
+// harness was built with its wine part (program_process_wine.cpp). Decided when it is built.
+#ifdef INJGEN_E2E_UNDER_WINE
+inline constexpr bool windows_target = true;
+#else
+inline constexpr bool windows_target = false;
+#endif
+
 using test_support::absent_device;
 using test_support::parameter_file;
 using test_support::replace_dir;
@@ -19,21 +27,25 @@ using test_support::typical_records;
 
 enum class InputKind { pipe, file };
 
+// How a run is started. The options marked POSIX only have no meaning for a Windows program;
+// the wine part of the harness refuses them, so that a test that needs one is skipped there.
 struct RunOptions {
   std::string input;                 // standard input bytes
   InputKind input_kind = InputKind::pipe;
   std::vector<std::string> environment_additions;  // "NAME=value"
-  long address_space_limit = 0;      // bytes, 0 for none
-  long open_files_limit = 0;         // descriptors, 0 for none
+  long address_space_limit = 0;      // bytes, 0 for none (POSIX only)
+  long open_files_limit = 0;         // descriptors, 0 for none (POSIX only)
   std::string working_subdirectory;  // relative to the run's directory, empty for the directory itself
   // As root, run as an unprivileged user, so that permission bits refuse access as they do
   // for everyone else; the run's directory is opened to all for it. Unchanged when not root.
+  // POSIX only.
   bool unprivileged = false;
   std::string program;               // the program to run; empty for the shipped injgen
   std::string input_path;            // standard input opened from this path instead of `input`
   bool output_without_reader = false;  // standard output a pipe whose read end is closed
-  long file_size_limit = 0;          // bytes, 0 for none
-  std::vector<int> ignored_signals;  // started with these ignored, as by nohup; all others at their default
+  long file_size_limit = 0;          // bytes, 0 for none (POSIX only)
+  // Started with these ignored, as by nohup; all others at their default (POSIX only).
+  std::vector<int> ignored_signals;
 };
 
 // Standard input from a pipe whose writer closes after `input`.
@@ -44,16 +56,61 @@ RunOptions redirected(std::string input);
 struct RunResult {
   std::string out;
   std::string err;
-  int exit_status = -1;  // -1 when ended by a signal
+  // The whole status the program ended with: 8 bits on POSIX, 32 on Windows (3221225501 for a
+  // severe 29). -1 when it was ended by a signal, or by the time limit of a run under wine.
+  long long exit_status = -1;
   int signal = 0;
 };
 
 // Runs injgen with the working directory `dir`.
 RunResult run_injgen(const TempDir& dir, const RunOptions& options);
 
+// The shipped program and its test build (platform/test_hooks.h), as this harness runs them.
+std::string shipped_program();
+std::string test_hooks_program();
+
+// A path of this machine as the program under test shows it in its reports: itself on POSIX,
+// the drive Z: that wine gives the root directory, with back slashes, on Windows.
+std::string shown_path(const std::string& path);
+
+// `text` with every "{dir}" and the path that follows it up to a blank or a line end replaced
+// by shown_path of the directory's path and that path: the expected text of a report that
+// names a file of the directory.
+std::string with_dir(const std::string& text, const TempDir& dir);
+
 // True when a run with `unprivileged` set is refused by permission bits (false when the
-// process is root and cannot become another user).
+// process is root and cannot become another user, and on Windows).
 bool permission_bits_refuse_unprivileged_runs();
+
+namespace detail {
+
+// The harness's platform layer: how the program under test is started, waited for and
+// signalled. program_process_posix.cpp runs it on this machine; program_process_wine.cpp
+// runs a Windows build under wine, through cmd.exe, which keeps its whole exit status.
+struct ProgramProcess {
+  int child = -1;           // the process this harness started and reaps; -1 once reaped
+  std::string status_name;  // under wine: the file of the run's directory that gets the status
+  std::string program_name;  // under wine: the program's file name, by which its process is found
+};
+
+// Starts the program in `dir` on the given standard descriptors, which it takes over; no other
+// descriptor of this process reaches it. Throws when it cannot be started.
+ProgramProcess start_program(const TempDir& dir, const RunOptions& options, int in, int out, int err);
+
+// Waits until the run has ended and fills the exit status and signal of `result`.
+void wait_for_end(const TempDir& dir, ProgramProcess& process, RunResult& result);
+
+// Sends `signal_number` to the program itself, not to what started it. False when it has
+// ended already.
+bool signal_program(const ProgramProcess& process, int signal_number);
+
+// Returns once the program is stopped by SIGSTOP; false when it had ended instead.
+bool wait_until_stopped(const ProgramProcess& process);
+
+// Ends a run that is still going, and whatever it started, and reaps it.
+void kill_run(ProgramProcess& process);
+
+}  // namespace detail
 
 // A run whose standard input and output are pipes that the test holds: it answers the
 // program's prompts one by one and keeps the run waiting as long as it likes. `input` of the
@@ -70,7 +127,7 @@ class InteractiveRun {
   bool read_until(const std::string& text);
   const std::string& out() const { return out_; }
   void send(const std::string& bytes);
-  // Sends `signal_number` to the run.
+  // Sends `signal_number` to the program itself. Under wine, SIGINT is control-C.
   void signal(int signal_number);
   // Stops the run (SIGSTOP) and returns once it is stopped; false when it had ended instead.
   bool stop();
@@ -82,7 +139,7 @@ class InteractiveRun {
  private:
   const TempDir& dir_;
   std::string err_name_;
-  int pid_ = -1;
+  detail::ProgramProcess process_;
   int to_child_ = -1;
   int from_child_ = -1;
   std::string out_;

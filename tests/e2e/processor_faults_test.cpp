@@ -39,7 +39,7 @@ TEST(ProcessorFaults, FaultsInTheRunAreReportedFromTheFaultingFrame) {
     EXPECT_TRUE(is_severe_report(
         run.err, "kavrel: severe (" + std::to_string(c.number) + "): Program Exception - " + c.text + "\r\r\n", &table));
     ASSERT_FALSE(table.modules.empty());
-    EXPECT_EQ(table.modules[0], "injgen_test_hooks");
+    EXPECT_EQ(table.modules[0], program_module("injgen_test_hooks"));
     EXPECT_FALSE(table.terminated_abnormally);
     if (c.full_table) {
       EXPECT_EQ(table.modules.size(), 20u);
@@ -47,7 +47,7 @@ TEST(ProcessorFaults, FaultsInTheRunAreReportedFromTheFaultingFrame) {
     EXPECT_EQ(run.out,
               " This program will create a file containing injection points\r\n"
               " for Fluent.  The user specifies the number of points desired\r\n");
-    EXPECT_EQ(run.exit_status, c.number);
+    EXPECT_EQ(run.exit_status, severe_status(c.number));
   }
 }
 
@@ -60,6 +60,7 @@ std::string hex_and_decimal(int code) {
 // Fault signals sent to the shipped program at the closing pause: each is its numbered
 // report with a table, then the run end closes both complete files.
 TEST(ProcessorFaults, EveryFaultSignalHasItsNumber) {
+  INJGEN_POSIX_ONLY("fault signals");
   struct Case {
     int signal;
     int number;

@@ -39,10 +39,22 @@ namespace e2e {
   return ::testing::AssertionSuccess();
 }
 
-std::string system_line(int code) { return "kavrel: " + std::string(std::strerror(code)) + "\r\r\n"; }
+std::string system_line(int code) { return system_line(std::strerror(code)); }
+
+std::string system_line(const std::string& description) { return "kavrel: " + description + "\r\r\n"; }
+
+std::string system_line(int posix_code, const std::string& windows_description) {
+  return windows_target ? system_line(windows_description) : system_line(posix_code);
+}
+
+long long severe_status(int number) { return windows_target ? 3221225472LL + number : number; }
+
+long long interrupted_status() { return windows_target ? 3221225786LL : 130; }
+
+std::string program_module(const std::string& base_name) { return windows_target ? base_name + ".exe" : base_name; }
 
 RunOptions with_test_hooks(RunOptions options, const std::string& assignment) {
-  options.program = INJGEN_TEST_HOOKS_PATH;
+  options.program = test_hooks_program();
   options.environment_additions.push_back(assignment);
   return options;
 }

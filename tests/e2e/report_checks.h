@@ -10,6 +10,15 @@
 
 namespace e2e {
 
+// Skips the rest of the test where the program under test is a Windows build: what it checks
+// (`what`) is POSIX's alone.
+#define INJGEN_POSIX_ONLY(what) \
+  if (::e2e::windows_target) GTEST_SKIP() << "POSIX only: " << (what)
+
+// The counterpart for what only a Windows build does.
+#define INJGEN_WINDOWS_ONLY(what) \
+  if (!::e2e::windows_target) GTEST_SKIP() << "Windows only: " << (what)
+
 inline const std::string call_chain_title_line =
     "Image              PC        Routine            Line        Source             \r\n";
 
@@ -26,6 +35,23 @@ struct CallChainTable {
 
 // The system line for an errno code: "kavrel: <strerror text>" and its CR LF, in text mode.
 std::string system_line(int code);
+
+// The system line for a description of the platform's own, given without its line end.
+std::string system_line(const std::string& description);
+
+// The system line for errno `posix_code` on POSIX, for wine's `windows_description` of the
+// Win32 code on Windows.
+std::string system_line(int posix_code, const std::string& windows_description);
+
+// The exit status of a run that a severe report with `number` ended: the number itself where
+// exit statuses are 8 bits wide, the whole condition code (3221225472 plus it) on Windows.
+long long severe_status(int number);
+
+// The exit status of a run that control-C cut off before the closing pause.
+long long interrupted_status();
+
+// The module name that the call-chain table shows for the program `base_name` of this build.
+std::string program_module(const std::string& base_name);
 
 // The test build of the program, whose environment variables make failures on demand.
 RunOptions with_test_hooks(RunOptions options, const std::string& assignment);

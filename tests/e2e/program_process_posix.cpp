@@ -1,0 +1,119 @@
+// The harness's platform layer on POSIX: the program under test is a process of this machine.
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <grp.h>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "injgen_runner.h"
+
+namespace e2e {
+namespace {
+
+constexpr uid_t unprivileged_id = 65534;  // "nobody"
+
+bool become_unprivileged() {
+  return ::setgroups(0, nullptr) == 0 && ::setgid(unprivileged_id) == 0 && ::setuid(unprivileged_id) == 0;
+}
+
+void set_limit(int resource, long value) {
+  if (value <= 0) return;
+  struct rlimit limit {};
+  limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(value);
+  ::setrlimit(resource, &limit);
+}
+
+}  // namespace
+
+std::string shipped_program() { return INJGEN_PATH; }
+
+std::string test_hooks_program() { return INJGEN_TEST_HOOKS_PATH; }
+
+std::string shown_path(const std::string& path) { return path; }
+
+bool permission_bits_refuse_unprivileged_runs() {
+  if (::geteuid() != 0) return true;
+  pid_t probe = ::fork();
+  if (probe < 0) return false;
+  if (probe == 0) ::_exit(become_unprivileged() ? 0 : 1);
+  int status = 0;
+  while (::waitpid(probe, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+namespace detail {
+
+ProgramProcess start_program(const TempDir& dir, const RunOptions& options, int in, int out, int err) {
+  const bool drop = options.unprivileged && ::geteuid() == 0;
+  if (drop) {
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all, std::filesystem::perm_options::add);
+  }
+  pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
+    // The program starts with the three standard descriptors alone, as from a shell.
+    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+    const std::string work =
+        options.working_subdirectory.empty() ? dir.path() : dir.path() + "/" + options.working_subdirectory;
+    if (::chdir(work.c_str()) != 0) ::_exit(126);
+    set_limit(RLIMIT_AS, options.address_space_limit);
+    set_limit(RLIMIT_NOFILE, options.open_files_limit);
+    set_limit(RLIMIT_FSIZE, options.file_size_limit);
+    if (drop && !become_unprivileged()) ::_exit(125);
+    for (const std::string& assignment : options.environment_additions) ::putenv(::strdup(assignment.c_str()));
+    // Every signal at its default and none blocked, whatever the test runner was started with.
+    for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) ::signal(signal, SIG_DFL);
+    for (int signal : options.ignored_signals) ::signal(signal, SIG_IGN);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const std::string program = options.program.empty() ? shipped_program() : options.program;
+    const std::string name = std::filesystem::path(program).filename().string();
+    ::execl(program.c_str(), name.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ProgramProcess process;
+  process.child = child;
+  return process;
+}
+
+void wait_for_end(const TempDir&, ProgramProcess& process, RunResult& result) {
+  int status = 0;
+  while (::waitpid(process.child, &status, 0) < 0 && errno == EINTR) {
+  }
+  process.child = -1;
+  if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+}
+
+bool signal_program(const ProgramProcess& process, int signal_number) {
+  return process.child > 0 && ::kill(process.child, signal_number) == 0;
+}
+
+bool wait_until_stopped(const ProgramProcess& process) {
+  // Without reaping: wait_for_end still collects the end of the run.
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(process.child), &info, WSTOPPED | WEXITED | WNOWAIT) < 0 &&
+         errno == EINTR) {
+  }
+  return info.si_code == CLD_STOPPED;
+}
+
+void kill_run(ProgramProcess& process) {
+  if (process.child <= 0) return;
+  ::kill(process.child, SIGKILL);
+  int status = 0;
+  while (::waitpid(process.child, &status, 0) < 0 && errno == EINTR) {
+  }
+  process.child = -1;
+}
+
+}  // namespace detail
+}  // namespace e2e
