@@ -9,6 +9,9 @@
 //   INJGEN_TEST_REPORT_ROOM=R    the report buffer cannot be had: R is line (room for the
 //                                report line alone) or none (not even for the line)
 //   INJGEN_TEST_WALK_FAULTS=1    walking the call chain faults after its last frame
+// On Windows (windows/test_hooks.cpp) the close and the write are the Win32 requests of the
+// platform layer; a write may also raise a structured exception by its code instead of
+// faulting (KIND raise-c000008c: an array bounds check), and the walk never faults.
 #pragma once
 
 #ifdef INJGEN_TEST_HOOKS

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "target_platform.h"
+
 namespace test_support {
 
 // A fresh directory under the system's temporary directory, removed with its contents.
@@ -14,7 +16,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  std::string file(const std::string& name) const { return path_ + separator + name; }
   void write(const std::string& name, const std::string& bytes) const;
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;

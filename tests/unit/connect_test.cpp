@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "target_platform.h"
 #include "temp_dir.h"
 #include "textio/channels/channel.h"
 
@@ -66,13 +67,16 @@ TEST(ReservedDeviceName, TableWithAndWithoutAPartAfterThePoint) {
   }
 }
 
+struct FullPathCase {
+  const char* name;
+  std::string full;
+};
+
 TEST(FullPath, JoinsTheCurrentDirectoryAndFoldsPointsLexically) {
+  if (test_support::on_windows) GTEST_SKIP() << "POSIX only: the Windows rules are the next test's";
   const std::string here = std::filesystem::current_path().string();
   const std::string parent = std::filesystem::current_path().parent_path().string();
-  const struct {
-    const char* name;
-    std::string full;
-  } cases[] = {
+  const FullPathCase cases[] = {
       {"p.txt", here + "/p.txt"},
       {"./p.txt", here + "/p.txt"},
       {"a//b/./c", here + "/a/b/c"},
@@ -86,6 +90,28 @@ TEST(FullPath, JoinsTheCurrentDirectoryAndFoldsPointsLexically) {
       {"sub/", here + "/sub/"},
       // The backslash is an ordinary character of a name here.
       {".\\_origin.dat", here + "/.\\_origin.dat"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::full_path(c.name), c.full) << c.name;
+}
+
+TEST(FullPath, TheSystemsOwnRulesOnWindows) {
+  if (!test_support::on_windows) GTEST_SKIP() << "Windows only: drives and both separators";
+  const std::string here = std::filesystem::current_path().string();
+  const std::string parent = std::filesystem::current_path().parent_path().string();
+  const std::string drive = here.substr(0, 2);
+  const FullPathCase cases[] = {
+      {"p.txt", here + "\\p.txt"},
+      // Both separators, and the full path has the system's own.
+      {"./p.txt", here + "\\p.txt"},
+      {"a//b/./c", here + "\\a\\b\\c"},
+      {"missing\\..\\p.txt", here + "\\p.txt"},
+      {"..\\p.txt", parent + "\\p.txt"},
+      {".\\_origin.dat", here + "\\_origin.dat"},
+      // Rooted on the current drive; a drive of its own is kept.
+      {"\\x\\..\\..\\y", drive + "\\y"},
+      {"C:\\runs\\..\\inj.dat", "C:\\inj.dat"},
+      {"C:/runs/inj.dat", "C:\\runs\\inj.dat"},
+      {"sub/", here + "\\sub\\"},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::full_path(c.name), c.full) << c.name;
 }

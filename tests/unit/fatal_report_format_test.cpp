@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "target_platform.h"
 #include "textio/reports/call_chain.h"
 #include "textio/reports/fatal_report.h"
 #include "textio/reports/message_catalogue.h"
@@ -145,7 +146,9 @@ TEST(CallChainTable, RowsUnderTheirTitles) {
       {"short name", {"injgen", 0x711D}, "injgen             0000711D  Unknown               Unknown  Unknown\r\n"},
       {"exactly 17", {"injgen_test_hooks", 0}, "injgen_test_hooks  00000000  Unknown               Unknown  Unknown\r\n"},
       {"cut to 17", {"libstdc++.so.6.0.30", 0xABCDEF}, "libstdc++.so.6.0.  00ABCDEF  Unknown               Unknown  Unknown\r\n"},
-      {"no module", {nullptr, 0x7F0012345678}, "Unknown            12345678  Unknown               Unknown  Unknown\r\n"},
+      // An address wider than 32 bits shows its low 32 (a 32-bit build holds no more).
+      {"no module", {nullptr, static_cast<std::uintptr_t>(std::uint64_t{0x7F0012345678})},
+       "Unknown            12345678  Unknown               Unknown  Unknown\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,7 +206,7 @@ TEST(CallChainTable, WalkStartsInTheCallingModule) {
   EXPECT_FALSE(chain.walk_faulted);
   const platform::CodeModule innermost = platform::locate_code(chain.addresses[0]);
   ASSERT_NE(innermost.name, nullptr);
-  EXPECT_EQ(std::string(innermost.name), "injgen_unit_tests");
+  EXPECT_EQ(std::string(innermost.name), test_support::module_file_name("injgen_unit_tests"));
   const std::string table = composed([&](ReportText& t) { append_call_chain_table(t, chain); });
   const std::regex row("[^\r\n]{17}  [0-9A-F]{8}  Unknown {15}Unknown  Unknown\r\n");
   std::size_t at = call_chain_title.size() + 2;

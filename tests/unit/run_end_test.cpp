@@ -3,15 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/platform.h"
+#include "target_platform.h"
 #include "textio/channels/channel.h"
 
 namespace textio {
 namespace {
 
+// How the line end of a report line reaches the test: the death test on Windows reads the
+// child's error stream in text mode, which makes the CR LF after the first CR a line feed.
+const std::string report_line_end = test_support::on_windows ? "\r\n" : "\r\r\n";
+
 // A handle that was valid once and is closed already: closing it again fails.
 platform::OpenResult closed_handle() {
-  platform::OpenResult opened = platform::open_file("/dev/null", platform::Disposition::open_existing);
+  platform::OpenResult opened =
+      platform::open_file(platform::device_path("NUL"), platform::Disposition::open_existing);
   platform::close_handle(opened.handle);
   return opened;
 }
@@ -22,7 +30,8 @@ TEST(EndRun, FailingCloseIsReportedAndSetsTheStatus) {
         attach_channel(channel(ChannelNumber::origin_file), "broken.dat", closed_handle());
         end_run();
       },
-      ::testing::ExitedWithCode(28), "^kavrel: severe \\(28\\): CLOSE error, unit 13, file broken\\.dat\r\r\n");
+      ::testing::ExitedWithCode(test_support::severe_exit_code(28)),
+      std::string("^kavrel: severe \\(28\\): CLOSE error, unit 13, file broken\\.dat") + report_line_end);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 
 #include "platform/platform.h"
 #include "platform/windows/call_chain_walk.h"
+#ifdef INJGEN_TEST_HOOKS
+#include "platform/test_hooks.h"
+#endif
 
 namespace platform {
 namespace {
@@ -73,6 +76,9 @@ LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* pointers) {
 }  // namespace
 
 void install_event_handlers(const EventHandlers& handlers) {
+#ifdef INJGEN_TEST_HOOKS
+  test_hooks::load();
+#endif
   installed = handlers;
   detail::prepare_call_chain_walk();
   ULONG kept = stack_kept_for_faults;

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/windows/test_hook_points.h"
 
 namespace platform {
 namespace {
@@ -76,8 +77,12 @@ int cut_at_offset(Handle handle, std::uint64_t offset) {
 }
 
 int close_handle(Handle handle) {
-  if (::CloseHandle(reinterpret_cast<HANDLE>(handle))) return 0;
-  return static_cast<int>(::GetLastError());
+  const bool closed = ::CloseHandle(reinterpret_cast<HANDLE>(handle));
+#ifdef INJGEN_TEST_HOOKS
+  // Closed all the same, as a handle whose close fails is.
+  if (test_hooks::close_fails()) return static_cast<int>(ERROR_IO_DEVICE);
+#endif
+  return closed ? 0 : static_cast<int>(::GetLastError());
 }
 
 }  // namespace platform

@@ -1,9 +1,16 @@
 // Memory on Win32: no advice to give, and the whole of a report's memory.
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 
 namespace platform {
 
-ReportMemory report_memory() { return ReportMemory::whole; }
+ReportMemory report_memory() {
+#ifdef INJGEN_TEST_HOOKS
+  return test_hooks::report_memory();
+#else
+  return ReportMemory::whole;
+#endif
+}
 
 // Large pages on Windows must be asked for when the memory is reserved (VirtualAlloc with
 // MEM_LARGE_PAGES, which also needs the lock-pages privilege); memory already had from the heap

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "platform/windows/test_hook_points.h"
 
 namespace platform {
 namespace {
@@ -76,6 +77,9 @@ IoResult write_all(Handle handle, const char* data, std::size_t size) {
   IoResult result;
   while (result.bytes < size) {
     DWORD put = 0;
+#ifdef INJGEN_TEST_HOOKS
+    test_hooks::before_write();
+#endif
     if (!::WriteFile(native(handle), data + result.bytes, request_size(size - result.bytes), &put, nullptr)) {
       result.native_error = static_cast<int>(::GetLastError());
       return result;
@@ -102,6 +106,9 @@ IoResult write_all_at(Handle handle, const char* data, std::size_t size, std::ui
     at.Offset = static_cast<DWORD>(where & 0xFFFFFFFFu);
     at.OffsetHigh = static_cast<DWORD>(where >> 32);
     DWORD put = 0;
+#ifdef INJGEN_TEST_HOOKS
+    test_hooks::before_write();
+#endif
     if (!::WriteFile(native(handle), data + result.bytes, request_size(size - result.bytes), &put, &at)) {
       result.native_error = static_cast<int>(::GetLastError());
       return result;
