@@ -61,6 +61,7 @@ TEST(ConsoleEvents, AtTheClosingPauseTheFilesAreCompleteAndClosed) {
     InteractiveRun run(dir, piped("p.txt\n"));
     ASSERT_TRUE(run.read_until(pause_prompt)) << run.out();
     run.signal(event.signal);
+    EXPECT_TRUE(run.read_to_end());
     const RunResult ended = run.finish();
     // No call-chain table: the report line alone.
     EXPECT_EQ(ended.err, event_report(event.name));
@@ -77,6 +78,7 @@ TEST(ConsoleEvents, WhileTheRunWaitsForTheParameterFileName) {
     InteractiveRun run(dir, piped(""));
     ASSERT_TRUE(run.read_until(dialogue_head())) << run.out();
     run.signal(event.signal);
+    EXPECT_TRUE(run.read_to_end());
     const RunResult ended = run.finish();
     EXPECT_EQ(ended.err, event_report(event.name));
     EXPECT_EQ(ended.out, dialogue_head());
@@ -143,6 +145,7 @@ class BlockedRun : public ::testing::Test {
     for (int waited_ms = 0; waited_ms < 60000 && held() < 32768; waited_ms += 10) ::usleep(10000);
     EXPECT_GE(held(), 32768);
     run.signal(signal_number);
+    EXPECT_TRUE(run.read_to_end());
     return run.finish();
   }
 

@@ -85,6 +85,7 @@ class Durability : public ::testing::Test {
       const bool in_the_middle = file_size(dir.file("inj_origin.dat")) < full_size;
       run.signal(signal_number);
       run.resume();
+      EXPECT_TRUE(run.read_to_end());
       ended = run.finish();
       if (in_the_middle) return true;
     }

@@ -113,9 +113,9 @@ InteractiveRun::~InteractiveRun() {
   detail::kill_run(process_);
 }
 
-bool InteractiveRun::read_until(const std::string& text) {
+bool InteractiveRun::read_until(const std::string& text, std::size_t after) {
   const auto ends_with_text = [&] {
-    return out_.size() >= text.size() && out_.compare(out_.size() - text.size(), text.size(), text) == 0;
+    return out_.size() >= after + text.size() && out_.compare(out_.size() - text.size(), text.size(), text) == 0;
   };
   for (int waited_ms = 0; !ends_with_text();) {
     struct pollfd ready {from_child_, POLLIN, 0};
@@ -131,6 +131,23 @@ bool InteractiveRun::read_until(const std::string& text) {
     out_.append(buffer, static_cast<std::size_t>(bytes));
   }
   return true;
+}
+
+bool InteractiveRun::read_to_end() {
+  for (int waited_ms = 0; waited_ms < 60000;) {
+    struct pollfd ready {from_child_, POLLIN, 0};
+    int got = ::poll(&ready, 1, 100);
+    if (got < 0 && errno == EINTR) continue;
+    if (got == 0) {
+      waited_ms += 100;
+      continue;
+    }
+    char buffer[4096];
+    ssize_t bytes = ::read(from_child_, buffer, sizeof buffer);
+    if (bytes <= 0) return bytes == 0;
+    out_.append(buffer, static_cast<std::size_t>(bytes));
+  }
+  return false;
 }
 
 void InteractiveRun::send(const std::string& bytes) { write_fully(to_child_, bytes); }

@@ -122,10 +122,15 @@ class InteractiveRun {
   InteractiveRun(const InteractiveRun&) = delete;
   InteractiveRun& operator=(const InteractiveRun&) = delete;
 
-  // Reads standard output until all it has read ends with `text`. False when the output ends
-  // first, or after a minute without it (a guard against a hanging suite, not a timing).
-  bool read_until(const std::string& text);
+  // Reads standard output until all it has read ends with `text`, which must come after the
+  // first `after` bytes of it. False when the output ends first, or after a minute without it
+  // (a guard against a hanging suite, not a timing).
+  bool read_until(const std::string& text, std::size_t after = 0);
   const std::string& out() const { return out_; }
+  // Reads standard output until the run closes it, as it does when it ends, and leaves standard
+  // input open. False after a minute without that. After a signal: where an event reaches the
+  // program on a thread of its own (Windows), the end of the input must not overtake it.
+  bool read_to_end();
   void send(const std::string& bytes);
   // Sends `signal_number` to the program itself. Under wine, SIGINT is control-C.
   void signal(int signal_number);

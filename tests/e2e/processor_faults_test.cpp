@@ -14,41 +14,48 @@ namespace {
 
 const std::string typical_parameters = typical_parameter_file();
 
-// Real faults in the test build, raised in place of the third write: the console holds the
+struct RealFault {
+  const char* fault;
+  int number;
+  std::string text;
+};
+
+// A real fault in the test build, raised in place of the third write: the console holds the
 // two banner records written before it, and the table starts in the program's own frame.
+void expect_fault_report(const RealFault& c, CallChainTable& table) {
+  TempDir dir;
+  dir.write("p.txt", typical_parameters);
+  const RunResult run =
+      run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), std::string("INJGEN_TEST_FAULT=") + c.fault));
+  EXPECT_TRUE(is_severe_report(
+      run.err, "kavrel: severe (" + std::to_string(c.number) + "): Program Exception - " + c.text + "\r\r\n", &table));
+  ASSERT_FALSE(table.modules.empty());
+  EXPECT_EQ(table.modules[0], program_module("injgen_test_hooks"));
+  EXPECT_FALSE(table.terminated_abnormally);
+  EXPECT_EQ(run.out,
+            " This program will create a file containing injection points\r\n"
+            " for Fluent.  The user specifies the number of points desired\r\n");
+  EXPECT_EQ(run.exit_status, severe_status(c.number));
+}
+
 TEST(ProcessorFaults, FaultsInTheRunAreReportedFromTheFaultingFrame) {
-  struct Case {
-    const char* fault;
-    int number;
-    std::string text;
-    bool full_table = false;
-  };
-  const Case cases[] = {
+  const RealFault cases[] = {
       {"segv@3", 157, "access violation"},
-      // Unbounded recursion: far more frames than the table's 20 rows.
-      {"stack@3", 170, "stack overflow", true},
       {"fpe@3", 164, "integer divide by zero"},
   };
-  for (const Case& c : cases) {
+  for (const RealFault& c : cases) {
     SCOPED_TRACE(c.fault);
-    TempDir dir;
-    dir.write("p.txt", typical_parameters);
-    const RunResult run =
-        run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), std::string("INJGEN_TEST_FAULT=") + c.fault));
     CallChainTable table;
-    EXPECT_TRUE(is_severe_report(
-        run.err, "kavrel: severe (" + std::to_string(c.number) + "): Program Exception - " + c.text + "\r\r\n", &table));
-    ASSERT_FALSE(table.modules.empty());
-    EXPECT_EQ(table.modules[0], program_module("injgen_test_hooks"));
-    EXPECT_FALSE(table.terminated_abnormally);
-    if (c.full_table) {
-      EXPECT_EQ(table.modules.size(), 20u);
-    }
-    EXPECT_EQ(run.out,
-              " This program will create a file containing injection points\r\n"
-              " for Fluent.  The user specifies the number of points desired\r\n");
-    EXPECT_EQ(run.exit_status, severe_status(c.number));
+    expect_fault_report(c, table);
   }
+}
+
+TEST(ProcessorFaults, StackOverflowIsReportedWithAFullTable) {
+  INJGEN_NOT_UNDER_WINE("wine ends a thread whose stack overflows before any handler of the program runs");
+  CallChainTable table;
+  expect_fault_report({"stack@3", 170, "stack overflow"}, table);
+  // Unbounded recursion: far more frames than the table's 20 rows.
+  EXPECT_EQ(table.modules.size(), 20u);
 }
 
 std::string hex_and_decimal(int code) {
@@ -90,6 +97,7 @@ TEST(ProcessorFaults, EveryFaultSignalHasItsNumber) {
     InteractiveRun run(dir, piped("p.txt\n"));
     ASSERT_TRUE(run.read_until(pause_prompt)) << run.out();
     run.signal(c.signal);
+    EXPECT_TRUE(run.read_to_end());
     const RunResult ended = run.finish();
     EXPECT_TRUE(is_severe_report(
         ended.err, "kavrel: severe (" + std::to_string(c.number) + "): Program Exception - " + c.text + "\r\r\n"));

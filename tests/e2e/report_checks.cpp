@@ -51,7 +51,10 @@ long long severe_status(int number) { return windows_target ? 3221225472LL + num
 
 long long interrupted_status() { return windows_target ? 3221225786LL : 130; }
 
-std::string program_module(const std::string& base_name) { return windows_target ? base_name + ".exe" : base_name; }
+std::string program_module(const std::string& base_name) {
+  // The Image column holds 17 characters.
+  return (windows_target ? base_name + ".exe" : base_name).substr(0, 17);
+}
 
 RunOptions with_test_hooks(RunOptions options, const std::string& assignment) {
   options.program = test_hooks_program();

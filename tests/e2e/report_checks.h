@@ -15,6 +15,10 @@ namespace e2e {
 #define INJGEN_POSIX_ONLY(what) \
   if (::e2e::windows_target) GTEST_SKIP() << "POSIX only: " << (what)
 
+// Skips the rest of the test under wine, which cannot show what it checks (`why`).
+#define INJGEN_NOT_UNDER_WINE(why) \
+  if (::e2e::windows_target) GTEST_SKIP() << "not under wine: " << (why)
+
 // The counterpart for what only a Windows build does.
 #define INJGEN_WINDOWS_ONLY(what) \
   if (!::e2e::windows_target) GTEST_SKIP() << "Windows only: " << (what)
@@ -50,7 +54,8 @@ long long severe_status(int number);
 // The exit status of a run that control-C cut off before the closing pause.
 long long interrupted_status();
 
-// The module name that the call-chain table shows for the program `base_name` of this build.
+// The module name that the call-chain table shows for the program `base_name` of this build,
+// cut to its column.
 std::string program_module(const std::string& base_name);
 
 // The test build of the program, whose environment variables make failures on demand.

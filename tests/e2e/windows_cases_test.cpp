@@ -76,7 +76,7 @@ class WindowsPause : public ::testing::Test {
   std::string answer(const std::string& reply) {
     const std::size_t before = run->out().size();
     run->send(reply);
-    EXPECT_TRUE(run->read_until(pause_prompt)) << run->out();
+    EXPECT_TRUE(run->read_until(pause_prompt, before)) << run->out();
     return run->out().substr(before, run->out().size() - before - pause_prompt.size());
   }
 
@@ -87,12 +87,15 @@ class WindowsPause : public ::testing::Test {
 TEST_F(WindowsPause, DirAndEchoRunThroughTheCommandProcessor) {
   INJGEN_WINDOWS_ONLY("cmd.exe");
   start(piped("p.txt\r\n"));
-  EXPECT_EQ(answer("echo at the pause\r\n"), "at the pause\r\n");
-  // Every record is in its file, and the files are closed to nobody who reads.
+  // The reply reaches cmd.exe with its line end, which wine's cmd.exe answers with empty lines.
+  EXPECT_EQ(answer("echo at the pause\r\n").rfind("at the pause\r\n", 0), 0u);
   const std::string listing = answer("dir /b\r\n");
   EXPECT_NE(listing.find("inj.dat\r\n"), std::string::npos) << listing;
   EXPECT_NE(listing.find("inj_origin.dat\r\n"), std::string::npos) << listing;
-  EXPECT_EQ(answer("type inj.dat | find /c \"E+00\"\r\n"), "97\r\n");
+  // Every record is on file while the pause waits.
+  const TypicalFiles typical = typical_files();
+  EXPECT_EQ(dir.read("inj.dat"), typical.injection);
+  EXPECT_EQ(dir.read("inj_origin.dat"), typical.origin);
   run->send("\r\n");
   const RunResult ended = run->finish();
   EXPECT_EQ(ended.exit_status, 0);
@@ -108,7 +111,7 @@ TEST_F(WindowsPause, CmdExeInTheCurrentDirectoryDoesNotRun) {
   RunOptions options = piped("p.txt\r\n");
   options.environment_additions = {"COMSPEC=C:\\injgen-no-such-directory\\cmd.exe"};
   start(options);
-  EXPECT_EQ(answer("echo from the system's own\r\n"), "from the system's own\r\n");
+  EXPECT_EQ(answer("echo from the system's own\r\n").rfind("from the system's own\r\n", 0), 0u);
   run->send("\r\n");
   const RunResult ended = run->finish();
   EXPECT_EQ(ended.exit_status, 0);
