@@ -54,6 +54,13 @@ FaultKind kind_of(DWORD code) {
     case EXCEPTION_INT_DIVIDE_BY_ZERO: return FaultKind::integer_divide_by_zero;
     case EXCEPTION_INT_OVERFLOW: return FaultKind::integer_overflow;
     case EXCEPTION_BREAKPOINT: return FaultKind::breakpoint;
+    case EXCEPTION_DATATYPE_MISALIGNMENT: return FaultKind::datatype_misalignment;
+    case EXCEPTION_SINGLE_STEP: return FaultKind::single_step;
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: return FaultKind::array_bounds_exceeded;
+    case EXCEPTION_FLT_STACK_CHECK: return FaultKind::floating_stack_check;
+    case EXCEPTION_PRIV_INSTRUCTION: return FaultKind::privileged_instruction;
+    case EXCEPTION_NONCONTINUABLE_EXCEPTION: return FaultKind::noncontinuable_exception;
+    case EXCEPTION_INVALID_DISPOSITION: return FaultKind::invalid_disposition;
     default: return FaultKind::other;
   }
 }
@@ -73,6 +80,27 @@ LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* pointers) {
   return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// The faults that the x64 runtime of mingw-w64 takes for itself: its own vectored handler
+// (_gnu_exception_handler) lets the program go on after them as if nothing had happened, so
+// they would never reach the unhandled-exception filter, and a real one would repeat its
+// faulting instruction for ever.
+bool continued_by_the_runtime(DWORD code) {
+  switch (code) {
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+    case EXCEPTION_FLT_STACK_CHECK:
+    case EXCEPTION_INT_OVERFLOW: return true;
+    default: return false;
+  }
+}
+
+// First among the vectored handlers: these faults are reported before the runtime's handler
+// sees them. Every other exception goes its usual way.
+LONG WINAPI on_vectored_exception(EXCEPTION_POINTERS* pointers) {
+  if (!continued_by_the_runtime(pointers->ExceptionRecord->ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
+  return on_unhandled_exception(pointers);
+}
+
 }  // namespace
 
 void install_event_handlers(const EventHandlers& handlers) {
@@ -84,6 +112,7 @@ void install_event_handlers(const EventHandlers& handlers) {
   ULONG kept = stack_kept_for_faults;
   ::SetThreadStackGuarantee(&kept);
   ::SetUnhandledExceptionFilter(on_unhandled_exception);
+  ::AddVectoredExceptionHandler(1, on_vectored_exception);
   // A process started to ignore control-C keeps ignoring it: the system then calls no handler
   // for that event. Writes to a closed pipe fail with a code here; nothing to arrange for that.
   ::SetConsoleCtrlHandler(on_console_control, TRUE);
