@@ -163,6 +163,14 @@ enum class FaultKind {
   integer_divide_by_zero,
   integer_overflow,
   breakpoint,
+  // Kinds that only Windows tells apart; no POSIX signal stands for them.
+  datatype_misalignment,
+  single_step,
+  array_bounds_exceeded,
+  floating_stack_check,
+  privileged_instruction,
+  noncontinuable_exception,
+  invalid_disposition,
   other,  // a kind without a number of its own; `code` tells which
 };
 

@@ -2,6 +2,7 @@
 // and the end of the run that follows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sstream>
 #include <string>
@@ -50,6 +51,8 @@ TEST(ProcessorFaults, FaultsInTheRunAreReportedFromTheFaultingFrame) {
   }
 }
 
+// Under wine a stack that overflows ends its thread before any handler of the program runs:
+// wine keeps back none of the stack that SetThreadStackGuarantee asks for.
 TEST(ProcessorFaults, StackOverflowIsReportedWithAFullTable) {
   INJGEN_NOT_UNDER_WINE("wine ends a thread whose stack overflows before any handler of the program runs");
   CallChainTable table;
@@ -104,6 +107,53 @@ TEST(ProcessorFaults, EveryFaultSignalHasItsNumber) {
     EXPECT_EQ(ended.exit_status, c.number);
     EXPECT_EQ(dir.read("inj.dat"), reference_injection);
     EXPECT_EQ(dir.read("inj_origin.dat"), reference_origin);
+  }
+}
+
+// Every structured exception with a number of its own, and one without, raised by its code in
+// place of the third write of the Windows test build. The table starts where the exception
+// was raised, in the system's library, and passes through the program.
+TEST(ProcessorFaults, EveryStructuredExceptionHasItsNumber) {
+  INJGEN_WINDOWS_ONLY("structured exceptions");
+  struct Case {
+    const char* code;
+    int number;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"c0000005", 157, "access violation"},
+      {"80000002", 158, "datatype misalignment"},
+      {"80000003", 159, "breakpoint"},
+      {"80000004", 160, "single step"},
+      {"c000008c", 161, "array bounds exceeded"},
+      {"c0000092", 163, "floating stack check"},
+      {"c0000094", 164, "integer divide by zero"},
+      {"c0000095", 165, "integer overflow"},
+      {"c0000096", 166, "privileged instruction"},
+      {"c0000006", 167, "in page error"},
+      {"c000001d", 168, "illegal instruction"},
+      {"c0000025", 169, "noncontinuable exception"},
+      // Raised rather than run into, so that wine lets the handler run (see above).
+      {"c00000fd", 170, "stack overflow"},
+      {"c0000026", 171, "invalid disposition"},
+      // The low 16 bits of a code without a number of its own.
+      {"e0001234", 172, "exception code = 0x1234 (4660)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    TempDir dir;
+    dir.write("p.txt", typical_parameters);
+    const RunResult run = run_injgen(
+        dir, with_test_hooks(piped("p.txt\r\n\r\n"), std::string("INJGEN_TEST_FAULT=raise-") + c.code + "@3"));
+    CallChainTable table;
+    EXPECT_TRUE(is_severe_report(
+        run.err, "kavrel: severe (" + std::to_string(c.number) + "): Program Exception - " + c.text + "\r\r\n", &table));
+    EXPECT_NE(std::find(table.modules.begin(), table.modules.end(), program_module("injgen_test_hooks")),
+              table.modules.end());
+    EXPECT_EQ(run.out,
+              " This program will create a file containing injection points\r\n"
+              " for Fluent.  The user specifies the number of points desired\r\n");
+    EXPECT_EQ(run.exit_status, severe_status(c.number));
   }
 }
 

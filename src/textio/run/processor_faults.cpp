@@ -14,6 +14,13 @@ ErrorNumber fault_error_number(platform::FaultKind kind) {
     case platform::FaultKind::in_page_error: return ErrorNumber::in_page_error;
     case platform::FaultKind::illegal_instruction: return ErrorNumber::illegal_instruction;
     case platform::FaultKind::stack_overflow: return ErrorNumber::stack_overflow;
+    case platform::FaultKind::datatype_misalignment: return ErrorNumber::datatype_misalignment;
+    case platform::FaultKind::single_step: return ErrorNumber::single_step;
+    case platform::FaultKind::array_bounds_exceeded: return ErrorNumber::array_bounds_exceeded;
+    case platform::FaultKind::floating_stack_check: return ErrorNumber::floating_stack_check;
+    case platform::FaultKind::privileged_instruction: return ErrorNumber::privileged_instruction;
+    case platform::FaultKind::noncontinuable_exception: return ErrorNumber::noncontinuable_exception;
+    case platform::FaultKind::invalid_disposition: return ErrorNumber::invalid_disposition;
     case platform::FaultKind::other: return ErrorNumber::other_exception;
   }
   return ErrorNumber::other_exception;
