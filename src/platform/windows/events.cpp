@@ -26,21 +26,54 @@ constexpr ULONG stack_kept_for_faults = 64 * 1024;
 
 std::atomic<bool> handling_fault{false};
 
+// The main thread, which install_event_handlers runs on; nullptr when it could not be had.
+HANDLE main_thread = nullptr;
+
+// Stops the main thread while a console event is handled. A signal on POSIX cuts the main work
+// off wherever it is; here the handler runs on a thread of its own, and the main thread would
+// go on making records while the handler hands over and closes the files: seen under wine, the
+// origin file ended thousands of records past the injection file. If the handler returns (a
+// report already ends the run), the main thread goes on.
+class MainThreadStopped {
+ public:
+  MainThreadStopped() : stopped_(main_thread != nullptr && ::SuspendThread(main_thread) != static_cast<DWORD>(-1)) {
+    // SuspendThread only asks; asking for the thread's registers waits until it has stopped.
+    CONTEXT registers{};
+    registers.ContextFlags = CONTEXT_CONTROL;
+    if (stopped_) ::GetThreadContext(main_thread, &registers);
+  }
+  ~MainThreadStopped() {
+    if (stopped_) ::ResumeThread(main_thread);
+  }
+  MainThreadStopped(const MainThreadStopped&) = delete;
+  MainThreadStopped& operator=(const MainThreadStopped&) = delete;
+
+ private:
+  bool stopped_;
+};
+
+void handle_console_event(ConsoleEvent event) {
+  MainThreadStopped stopped;
+  installed.console_event(event);
+}
+
 BOOL WINAPI on_console_control(DWORD event) {
   switch (event) {
-    case CTRL_C_EVENT: installed.console_event(ConsoleEvent::interrupt); return TRUE;
-    case CTRL_BREAK_EVENT: installed.console_event(ConsoleEvent::break_key); return TRUE;
+    case CTRL_C_EVENT: handle_console_event(ConsoleEvent::interrupt); return TRUE;
+    case CTRL_BREAK_EVENT: handle_console_event(ConsoleEvent::break_key); return TRUE;
     case CTRL_CLOSE_EVENT:
-      installed.console_event(ConsoleEvent::close_window);
+      handle_console_event(ConsoleEvent::close_window);
       // The handler returned: a report already under way ends the run. Returning would let
       // the system end the process at once, cutting that report short.
       ::Sleep(INFINITE);
       return TRUE;
     case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
+    case CTRL_SHUTDOWN_EVENT: {
       // No report; the completed records go to their files, then the default ends the process.
+      MainThreadStopped stopped;
       installed.termination_request();
       return FALSE;
+    }
     default: return FALSE;
   }
 }
@@ -108,6 +141,10 @@ void install_event_handlers(const EventHandlers& handlers) {
   test_hooks::load();
 #endif
   installed = handlers;
+  if (!::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &main_thread,
+                         THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, 0)) {
+    main_thread = nullptr;
+  }
   detail::prepare_call_chain_walk();
   ULONG kept = stack_kept_for_faults;
   ::SetThreadStackGuarantee(&kept);
