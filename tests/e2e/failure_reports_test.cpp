@@ -78,8 +78,11 @@ TEST(FailureReports, EveryConditionEndsWithItsTable) {
        "kavrel: severe (22): input record too long, unit 10, file {dir}/p.txt\r\r\n", head,
        [](const TempDir&, RunOptions& options) { options.address_space_limit = tight_address_space; },
        no_output_file, true, true},
+      // Windows signals the end of a pipe as a failed read, whose code the system line shows.
       {"console input ends before the name", typical, "",
-       "kavrel: severe (24): end-of-file during read, unit -4, file CONIN$\r\r\n", head},
+       (windows_target ? system_line("Broken pipe.") : "") +
+           "kavrel: severe (24): end-of-file during read, unit -4, file CONIN$\r\r\n",
+       head},
       {"twelve records", parameter_file({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5",
                                          "300.0", "1.0e-7"}),
        "p.txt\n", "kavrel: severe (24): end-of-file during read, unit 10, file {dir}/p.txt\r\r\n", head, {},

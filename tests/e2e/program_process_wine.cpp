@@ -1,7 +1,8 @@
 // The harness's platform layer for a Windows build: the program under test runs under wine.
 //
 // Each run is `tools/windows-run.sh cmd.exe /v:on /c "PROGRAM & echo !ERRORLEVEL!>STATUS"` in a
-// process group of its own: wine's own exit status is 8 bits wide, while cmd.exe sees the
+// process group of its own (piped input goes through injgen_pipe_input.exe, which starts the
+// program): wine's own exit status is 8 bits wide, while cmd.exe sees the
 // program's whole 32-bit status and leaves it in a file of the run's directory. The program
 // inherits the standard streams through cmd.exe, and is signalled as the process of the group
 // whose command line names it (wine turns SIGINT into control-C). windows-run.sh puts the
@@ -138,8 +139,11 @@ ProgramProcess start_program(const TempDir& dir, const RunOptions& options, int 
   process.status_name = ".status-" + std::to_string(++runs);
   const std::string program = options.program.empty() ? shipped_program() : options.program;
   process.program_name = base_name(program);
-  const std::string command = plain_word(shown_path(std::filesystem::absolute(program).string())) +
-                              " & echo !ERRORLEVEL!>" + plain_word(shown_path(dir.file(process.status_name)));
+  // Piped input goes through a pipe of the system's own (windows_pipe_input.cpp).
+  const bool piped_input = options.input_kind == InputKind::pipe && options.input_path.empty();
+  const std::string started = (piped_input ? plain_word(shown_path(windows_build() + "/injgen_pipe_input.exe")) + " " : "") +
+                              plain_word(shown_path(std::filesystem::absolute(program).string()));
+  const std::string command = started + " & echo !ERRORLEVEL!>" + plain_word(shown_path(dir.file(process.status_name)));
   const std::string runner = std::string(INJGEN_SOURCE_DIR) + "/tools/windows-run.sh";
 
   pid_t child = ::fork();
