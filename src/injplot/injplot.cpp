@@ -78,8 +78,8 @@ int run_injplot(const std::vector<std::string>& arguments, std::ostream& out, st
   const std::string failure = replace_file(command.output, picture.svg);
   for (const FileSummary& file : files) out << summary_text(file);
   if (failure.empty()) {
-    out << "picture " << command.output << ": " << picture.marks << " marks, " << plane_in_words(files, picture.plane)
-        << "\n";
+    out << "picture " << command.output << ": " << picture.marks << (picture.marks == 1 ? " mark, " : " marks, ")
+        << plane_in_words(files, picture.plane) << "\n";
   }
   out << std::flush;
   if (!failure.empty()) {

@@ -99,8 +99,11 @@ Window window_for(const Range& across, const Range& up) {
   const double margin = span * 0.06;
   const double across_middle = across.min + across.extent() / 2.0;
   const double up_middle = up.min + up.extent() / 2.0;
-  const double across_half = std::max(across.extent(), across.extent() > 0.0 ? 0.0 : span) / 2.0 + margin;
-  const double up_half = std::max(up.extent(), up.extent() > 0.0 ? 0.0 : span) / 2.0 + margin;
+  // An axis on which the points do not spread (a line of points) gets no more than the
+  // margin; the widening below makes it readable.
+  const bool single_position = !(across.extent() > 0.0) && !(up.extent() > 0.0);
+  const double across_half = (single_position ? span : across.extent()) / 2.0 + margin;
+  const double up_half = (single_position ? span : up.extent()) / 2.0 + margin;
   window.scale = longest_side / (2.0 * std::max(across_half, up_half));
   // Widen the shorter side to a readable size; the scale stays the same on both axes.
   const double least_half = shortest_side / 2.0 / window.scale;
