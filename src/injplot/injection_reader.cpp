@@ -13,10 +13,13 @@ constexpr std::size_t block_size = 1 << 20;
 // A line longer than this is no record of an injection file; it is refused rather than held.
 constexpr std::size_t longest_line = 1 << 20;
 
+// Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) about "'" + std::string(...).
 std::string quoted_token(std::string_view token) {
   constexpr std::size_t shown = 40;
-  if (token.size() <= shown) return "'" + std::string(token) + "'";
-  return "'" + std::string(token.substr(0, shown)) + "...'";
+  std::string quoted(1, '\'');
+  quoted.append(token.substr(0, shown));
+  quoted.append(token.size() <= shown ? "'" : "...'");
+  return quoted;
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ std::string replace_file(const std::filesystem::path& target_name, std::string_v
   fs::path temporary;
   std::FILE* file = nullptr;
   for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
-    temporary = directory / ("." + target.filename().string() + "." + random_suffix() + ".tmp");
+    std::string hidden(1, '.');  // piece by piece: GCC 12 warns wrongly (-Wrestrict) of "." + string
+    hidden.append(target.filename().string()).append(".").append(random_suffix()).append(".tmp");
+    temporary = directory / hidden;
     const std::string name = temporary.string();
     file = std::fopen(name.c_str(), "wbx");
     if (file == nullptr && !fs::exists(fs::symlink_status(temporary, error))) {
