@@ -9,6 +9,7 @@
 namespace injplot {
 
 double nice_step(double least) {
+  if (!(least > 0.0) || !std::isfinite(least)) return 1.0;  // no ticks come of it, but no endless loop
   double power = std::pow(10.0, std::floor(std::log10(least)));
   for (;;) {
     for (double factor : {1.0, 2.0, 5.0}) {

@@ -11,8 +11,8 @@ struct Tick {
   std::string label;
 };
 
-// The smallest step of the form 1, 2 or 5 times a power of ten that is at least `least`
-// (which must be positive and finite).
+// The smallest step of the form 1, 2 or 5 times a power of ten that is at least `least`;
+// 1 when `least` is not a positive finite number.
 double nice_step(double least);
 
 // The multiples of `step` from `low` to `high`, labelled alike: with as many decimals as the

@@ -79,34 +79,42 @@ std::string file_names_text(const std::vector<FileSummary>& files) {
 struct Window {
   double across_low = 0.0, across_high = 0.0, up_low = 0.0, up_high = 0.0;
   double scale = 1.0;
-  double width() const { return (across_high - across_low) * scale; }
-  double height() const { return (up_high - up_low) * scale; }
+  double width() const { return (across_high / 2.0 - across_low / 2.0) * scale * 2.0; }
+  double height() const { return (up_high / 2.0 - up_low / 2.0) * scale * 2.0; }
 };
 
+// Halves of sums and differences throughout, so that coordinates near the largest double
+// (1e308 and -1e308 in one file) still give a finite window.
 Window window_for(const Range& across, const Range& up) {
   Window window;
   if (across.empty() || up.empty()) {
     window = {-1.0, 1.0, -1.0, 1.0, longest_side / 2.0};
     return window;
   }
-  double span = std::max(across.extent(), up.extent());
-  if (!(span > 0.0)) {
+  const double across_spread = across.max / 2.0 - across.min / 2.0;  // half the extent
+  const double up_spread = up.max / 2.0 - up.min / 2.0;
+  double half_span = std::max(across_spread, up_spread);
+  const bool single_position = !(half_span > 0.0);
+  if (single_position) {
     // A single position: a window a tenth of its size around it, or of one unit at the origin.
-    span = std::max(std::fabs(across.min), std::fabs(up.min)) * 0.1;
-    if (!(span > 0.0)) span = 1.0;
+    half_span = std::max(std::fabs(across.min), std::fabs(up.min)) * 0.05;
+    if (!(half_span > 0.0)) half_span = 0.5;
   }
+  // Below a millionth of a millionth of the coordinates' size a spread is rounding noise, and
+  // below 1e-290 the scale would overflow: such points are drawn as at one position.
+  const double size = std::max({std::fabs(across.min), std::fabs(across.max), std::fabs(up.min), std::fabs(up.max)});
+  half_span = std::max({half_span, size * 0.5e-12, 1e-290});
   // A margin around the points, the same on both axes, so that no mark touches the frame.
-  const double margin = span * 0.06;
-  const double across_middle = across.min + across.extent() / 2.0;
-  const double up_middle = up.min + up.extent() / 2.0;
   // An axis on which the points do not spread (a line of points) gets no more than the
   // margin; the widening below makes it readable.
-  const bool single_position = !(across.extent() > 0.0) && !(up.extent() > 0.0);
-  const double across_half = (single_position ? span : across.extent()) / 2.0 + margin;
-  const double up_half = (single_position ? span : up.extent()) / 2.0 + margin;
-  window.scale = longest_side / (2.0 * std::max(across_half, up_half));
+  const double margin = half_span * 0.12;
+  const double across_middle = across.min / 2.0 + across.max / 2.0;
+  const double up_middle = up.min / 2.0 + up.max / 2.0;
+  const double across_half = (single_position ? half_span : across_spread) + margin;
+  const double up_half = (single_position ? half_span : up_spread) + margin;
+  window.scale = (longest_side / 2.0) / std::max(across_half, up_half);
   // Widen the shorter side to a readable size; the scale stays the same on both axes.
-  const double least_half = shortest_side / 2.0 / window.scale;
+  const double least_half = (shortest_side / 2.0) / window.scale;
   window.across_low = across_middle - std::max(across_half, least_half);
   window.across_high = across_middle + std::max(across_half, least_half);
   window.up_low = up_middle - std::max(up_half, least_half);
@@ -296,8 +304,8 @@ Picture draw_picture(const std::vector<FileSummary>& files) {
   const double plot_bottom = top + window.height();
   const double notes_top = plot_bottom + 58.0;
   const double height = notes_top + 18.0 * static_cast<double>(note_lines.size()) + 10.0;
-  const auto x_of = [&](double value) { return left + (value - window.across_low) * window.scale; };
-  const auto y_of = [&](double value) { return top + (window.up_high - value) * window.scale; };
+  const auto x_of = [&](double value) { return left + (value / 2.0 - window.across_low / 2.0) * window.scale * 2.0; };
+  const auto y_of = [&](double value) { return top + (window.up_high / 2.0 - value / 2.0) * window.scale * 2.0; };
 
   // Step 5: the document. Marks come after the grid and before the frame and labels, so that
   // the grid stays behind them and the frame stays on top.

@@ -241,5 +241,33 @@ TEST(Picture, AFileWithoutPointsStillGivesAPicture) {
   EXPECT_EQ(title_of(*svg), dir.file("none.dat") + " \xE2\x80\x94 0 points");
 }
 
+// Every coordinate of the picture is a finite number, whatever the points' sizes.
+TEST(Picture, ExtremeCoordinatesGiveAFinitePicture) {
+  const struct {
+    const char* what;
+    std::string records;
+  } cases[] = {
+      {"one point at the origin", "( ( 0 0 0 ) )\n"},
+      {"points a subnormal apart", "( ( 0 0 0 ) )\n( ( 1e-320 0 0 ) )\n"},
+      {"points near the largest double", "( ( -1e308 0 0 ) )\n( ( 1e308 1 0 ) )\n"},
+      {"a spread lost in rounding", "( ( 1e6 0 0 ) )\n( ( 1.0000000000000002e6 0 0 ) )\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("f.dat", "( x y z )\n" + c.records);
+    const RunResult result = run({dir.file("f.dat")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string svg = dir.read("f.svg");
+    const auto document = parse_xml(svg);
+    for (const XmlElement* mark : document->descendants("circle")) {
+      EXPECT_TRUE(std::isfinite(std::stod(mark->attribute("cx"))));
+      EXPECT_TRUE(std::isfinite(std::stod(mark->attribute("cy"))));
+    }
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_EQ(svg.find("inf"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace injplot_test
