@@ -27,14 +27,14 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<std::uint32_
 
 // The claim on the end of the run: the first severe report, console event or fault to take it
 // ends the run; whatever finds it taken leaves the run to it. Holds the exit status the run
-// ends with once it is claimed, and `unclaimed` before.
+// ends with once it is claimed, and `unclaimed` before. Signal-safe.
 inline constexpr std::uint32_t unclaimed = 0xFFFFFFFFu;
 std::atomic<std::uint32_t>& run_end_claim();
 
-// The driver has done its work and is about to run the closing pause.
+// The driver has done its work and is about to run the closing pause. Signal-safe.
 std::atomic<bool>& closing_pause_reached();
 
-// The channels as a handler sees them.
+// The channels as a handler sees them. Signal-safe.
 inline ChannelHandlerView (&channels())[channel_count] { return channel_views(); }
 
 }  // namespace textio::handler_state
