@@ -35,6 +35,7 @@ struct RunOptions {
   bool output_through_pipe = false;    // standard output a pipe read to its end, not a file
   long file_size_limit = 0;          // bytes, 0 for none
   std::vector<int> ignored_signals;  // started with these ignored, as by nohup; all others at their default
+  std::vector<std::string> arguments;  // after the program's name; none by default
 };
 
 // Standard input from a pipe whose writer closes after `input`.
