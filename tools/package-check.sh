@@ -65,7 +65,9 @@ echo "  $deb: Depends: $(dpkg-deb -f "$deb" Depends)"
 # Nothing of the package may be on the machine already: removing it would delete that too.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' >"$work/package-files"
 while read -r path; do
-  [ ! -e "$path" ] && [ ! -L "$path" ] || fail "$path is on the machine already; the package would replace it"
+  if [ -e "$path" ] || [ -L "$path" ]; then
+    fail "$path is on the machine already; the package would replace it"
+  fi
 done <"$work/package-files"
 
 step "installing it: dpkg -i $deb"
