@@ -6,26 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace injplot_test {
 
-// A fresh directory under the system's temporary directory, removed with its contents.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  void write(const std::string& name, const std::string& bytes) const;
-  std::string read(const std::string& name) const;
-  bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-  // The names of everything in the directory, sorted.
-  std::vector<std::string> listing() const;
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 // The bytes of a fixture: a file that injgen wrote for the typical run (examples/params.txt).
 std::string fixture(const std::string& name);
