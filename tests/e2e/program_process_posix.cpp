@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "injgen_runner.h"
 
@@ -76,7 +77,10 @@ ProgramProcess start_program(const TempDir& dir, const RunOptions& options, int 
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     const std::string program = options.program.empty() ? shipped_program() : options.program;
     const std::string name = std::filesystem::path(program).filename().string();
-    ::execl(program.c_str(), name.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(name.c_str())};
+    for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
   ProgramProcess process;

@@ -141,8 +141,9 @@ ProgramProcess start_program(const TempDir& dir, const RunOptions& options, int 
   process.program_name = base_name(program);
   // Piped input goes through a pipe of the system's own (windows_pipe_input.cpp).
   const bool piped_input = options.input_kind == InputKind::pipe && options.input_path.empty();
-  const std::string started = (piped_input ? plain_word(shown_path(windows_build() + "/injgen_pipe_input.exe")) + " " : "") +
-                              plain_word(shown_path(std::filesystem::absolute(program).string()));
+  std::string started = (piped_input ? plain_word(shown_path(windows_build() + "/injgen_pipe_input.exe")) + " " : "") +
+                        plain_word(shown_path(std::filesystem::absolute(program).string()));
+  for (const std::string& argument : options.arguments) started += " " + plain_word(argument);
   const std::string command = started + " & echo !ERRORLEVEL!>" + plain_word(shown_path(dir.file(process.status_name)));
   const std::string runner = std::string(INJGEN_SOURCE_DIR) + "/tools/windows-run.sh";
 

@@ -44,6 +44,10 @@ void run_system_command(const std::string& command) {
   }
 }
 
+[[noreturn]] void wait_for_the_end() {
+  for (;;) ::pause();
+}
+
 [[noreturn]] void exit_process(std::uint32_t status) {
   // The exit status is eight bits wide here: the low byte of the full status is what remains.
   ::_exit(static_cast<int>(status & 0xFFu));
