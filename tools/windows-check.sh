@@ -18,6 +18,9 @@ jobs=${INJGEN_JOBS:-$(nproc)}
 repeated_runs=${INJGEN_REPEATED_RUNS:-100}
 export INJGEN_WINEPREFIX=${INJGEN_WINEPREFIX:-$HOME/.cache/injgen-wine}
 export WINEPREFIX=$INJGEN_WINEPREFIX WINEDEBUG=-all
+# A console program needs neither .NET nor the HTML engine, whose installers a new prefix
+# would otherwise look for.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=d;mshtml=d}"
 
 for tool in wine wineserver x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
   command -v "$tool" >/dev/null || { echo "missing $tool: see the Windows section of README.md"; exit 2; }
