@@ -8,7 +8,8 @@
 #   INJGEN_REPEATED_RUNS typical runs in a row of each Windows build (default 100)
 #   INJGEN_JOBS          parallel builds and tests (default: the number of processors)
 # Needs Debian's g++-mingw-w64-x86-64-posix, g++-mingw-w64-i686-posix, googletest, wine,
-# wine64 and wine32:i386, and cmake and g++ as for the Linux build. Prints a line per check
+# wine64, wine32:i386 and tmux (for the checks at a console), and cmake and g++ as for the
+# Linux build. Prints a line per check
 # and ends with "N passed, N failed"; the exit status is 1 when any check failed.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -115,6 +116,64 @@ for target in x64 i686; do
     fail "$repeated_runs typical runs in a row on Windows $target" "$finished finished as they should"
   fi
 done
+
+# A console of the terminal's own, rather than pipes: tmux gives wine a terminal, and wine the
+# program a console on it. The keys are typed as a user types them, control-C included.
+terminal="tmux -L injgen-windows-check-$$"
+trap 'rm -rf "$work"; $terminal kill-server 2>/dev/null; wineserver -k </dev/null >/dev/null 2>&1' EXIT
+# shows SESSION TEXT: true once the terminal shows TEXT; false after a minute (a guard
+# against a hang, not a timing).
+shows() {
+  for _ in $(seq 1 600); do
+    $terminal capture-pane -p -t "$1" 2>/dev/null | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# console_run SESSION DIRECTORY PROGRAM: starts PROGRAM in the terminal and shows the low 8 bits
+# of its exit status as EXIT= (cmd.exe, which shows the whole status, is ended by control-C
+# itself at a console). The check ends the terminal when it is done, or once a minute has gone
+# by without what it waits for: that is the run's time limit (the hang-up is the console's
+# window-CLOSE), and the end of the wine server ends whatever is left.
+console_run() {
+  mkdir -p "$2"
+  cp "$root/examples/params.txt" "$2/"
+  $terminal new-session -d -s "$1" -x 120 -y 50 \
+    "cd '$2' && INJGEN_WINE_AT_TERMINAL=1 '$root/tools/windows-run.sh' '$3'; echo EXIT=\$?; sleep 600"
+}
+if command -v tmux >/dev/null; then
+  for target in x64 i686; do
+    program="$root/build/windows-$target/injgen.exe"
+    # The dialogue typed at the console, a command at the pause, then control-C there: the
+    # work is complete, status 0.
+    console_run "$target-pause" "$work/console-$target" "$program"
+    if shows "$target-pause" "What is the input file name?" && $terminal send-keys -t "$target-pause" "params.txt" Enter &&
+       shows "$target-pause" "Kelvaro Pause" && $terminal send-keys -t "$target-pause" "echo typed at the pause" Enter &&
+       shows "$target-pause" "typed at the pause" && $terminal send-keys -t "$target-pause" C-c &&
+       shows "$target-pause" "EXIT=" && shows "$target-pause" "program aborting due to control-C event" &&
+       shows "$target-pause" "EXIT=0" && cmp -s "$work/linux/inj.dat" "$work/console-$target/inj.dat" &&
+       cmp -s "$work/linux/inj_origin.dat" "$work/console-$target/inj_origin.dat"; then
+      pass "console on Windows $target: dialogue, pause command, control-C at the pause ends with 0"
+    else
+      fail "console on Windows $target" "$($terminal capture-pane -p -t "$target-pause" | grep -v '^$' | tail -n 5)"
+    fi
+    $terminal kill-session -t "$target-pause"
+    # Control-C before the pause: the status of a program cut off by it, STATUS_CONTROL_C_EXIT
+    # (0xC000013A, whose low 8 bits are 58).
+    console_run "$target-prompt" "$work/prompt-$target" "$program"
+    if shows "$target-prompt" "What is the input file name?" && $terminal send-keys -t "$target-prompt" C-c &&
+       shows "$target-prompt" "EXIT=" && shows "$target-prompt" "program aborting due to control-C event" &&
+       shows "$target-prompt" "EXIT=58"; then
+      pass "console on Windows $target: control-C at the prompt ends with STATUS_CONTROL_C_EXIT"
+    else
+      fail "console on Windows $target, control-C at the prompt" \
+        "$($terminal capture-pane -p -t "$target-prompt" | grep -v '^$' | tail -n 5)"
+    fi
+    $terminal kill-session -t "$target-prompt"
+  done
+else
+  echo "SKIP the console checks: tmux is not installed"
+fi
 echo "done ($(seconds) s)"
 
 echo "windows-check: $passed passed, $failed failed"
