@@ -2,10 +2,29 @@
 //
 // The shipped program has none of this and reads no environment variable. The test build reads
 // these once, when the handlers are installed:
-//   INJGEN_TEST_FAIL_CLOSE=N     the Nth close() fails with EIO (the descriptor is closed anyway)
-//   INJGEN_TEST_FAULT=KIND@N     the Nth write() faults instead: KIND is segv (an access to
-//                                unmapped memory), stack (unbounded recursion) or fpe (an
-//                                integer division by zero)
+//
+//   INJGEN_TEST_FAIL=RULE[,RULE...]   fail chosen system calls, each rule reading
+//       KIND[/FILE]@K[+]:OUTCOME
+//     KIND     open, read, write, pwrite (a positioned write), truncate, close, lock, or
+//              allocate (the memory of a large table)
+//     FILE     count only the calls on this file: the base name of a file the program opened
+//              ("inj.dat"), or stdin, stdout, stderr; a last "*" takes every name it begins
+//              ("inj*"). Without it, every call of the kind counts.
+//     K        the K-th such call, counting from 1; with "+", that call and every later one
+//     OUTCOME  an errno name (ENOSPC, EFBIG, EIO, EINTR, EACCES, ...) or number: the call fails
+//              with it (a failing close has closed the descriptor all the same, as on Linux;
+//              for allocate, any code means the memory cannot be had); short: a read or
+//              write moves half of what it was asked, at least one byte; segv, stack or fpe:
+//              a processor fault in place of the call (an access to unmapped memory, unbounded
+//              recursion, an integer division by zero)
+//     Each rule counts every call it names, whichever rule fails it; the first rule that
+//     chooses a call decides it. "write/inj.dat@3:short,write/inj.dat@4+:ENOSPC" is a disk
+//     that fills during the third write of inj.dat. A rule that cannot be read ends the run at
+//     once with status 125.
+//   INJGEN_TEST_TALLY=PATH       at the end of the process, write to PATH one line
+//                                "KIND FILE CALLS" for each kind of call made on each file
+//                                ("-" for allocations), then "fired N CALLS" for each rule N
+//                                (from 1) of INJGEN_TEST_FAIL: how many calls it failed
 //   INJGEN_TEST_REPORT_ROOM=R    the report buffer cannot be had: R is line (room for the
 //                                report line alone) or none (not even for the line)
 //   INJGEN_TEST_WALK_FAULTS=1    walking the call chain faults after its last frame
@@ -17,9 +36,14 @@
 
 namespace platform::test_hooks {
 
+// Reads the variables above. Not signal-safe: once, before anything else.
 void load();
+// The room INJGEN_TEST_REPORT_ROOM grants. Signal-safe.
 ReportMemory report_memory();
+// True when INJGEN_TEST_WALK_FAULTS asks the walk to fault. Signal-safe.
 bool walk_faults();
+// Writes the tally INJGEN_TEST_TALLY asks for; nothing when it asks for none. Signal-safe.
+void write_tally();
 
 }  // namespace platform::test_hooks
 

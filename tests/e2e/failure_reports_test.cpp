@@ -185,15 +185,15 @@ TEST(FailureReports, NegativePointCountEndsWithTheMathReport) {
   EXPECT_EQ(dir.read("inj_origin.dat"), "");
 }
 
-// A close that fails at the end of the run (the test build fails the first close(), that of
-// channel 10) is reported in its turn, and its code, not the one before, ends the process.
+// A close that fails at the end of the run (the test build fails the close of the parameter
+// file, channel 10) is reported in its turn, and its code, not the one before, ends the process.
 TEST(CloseFailures, ReportedAndTheirCodeEndsTheRun) {
   TempDir dir;
   dir.write("p.txt", parameter_file(parameters_with(0, "100")));
   const std::string close_error = "kavrel: severe (28): CLOSE error, unit 10, file " + dir.file("p.txt") + "\r\r\n";
   {
     SCOPED_TRACE("after a complete run");
-    const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL_CLOSE=1"));
+    const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL=close/p.txt@1:EIO"));
     EXPECT_TRUE(is_severe_report(run.err, close_error));
     EXPECT_EQ(run.out, dialogue_head() + grid_reports("100") + " Thank you!\r\n" + pause_prompt);
     EXPECT_EQ(run.exit_status, 28);
@@ -204,7 +204,7 @@ TEST(CloseFailures, ReportedAndTheirCodeEndsTheRun) {
   {
     SCOPED_TRACE("after a severe report");
     dir.write("p.txt", parameter_file(parameters_with(0, "600000000")));
-    const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL_CLOSE=1"));
+    const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL=close/p.txt@1:EIO"));
     const std::size_t second = run.err.find("kavrel: severe (28)");
     ASSERT_NE(second, std::string::npos) << run.err;
     EXPECT_TRUE(is_severe_report(run.err.substr(0, second),

@@ -24,17 +24,17 @@ TEST(ProcessorFaults, FaultsInTheRunAreReportedFromTheFaultingFrame) {
     bool full_table = false;
   };
   const Case cases[] = {
-      {"segv@3", 157, "access violation"},
+      {"segv", 157, "access violation"},
       // Unbounded recursion: far more frames than the table's 20 rows.
-      {"stack@3", 170, "stack overflow", true},
-      {"fpe@3", 164, "integer divide by zero"},
+      {"stack", 170, "stack overflow", true},
+      {"fpe", 164, "integer divide by zero"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     TempDir dir;
     dir.write("p.txt", typical_parameters);
     const RunResult run =
-        run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), std::string("INJGEN_TEST_FAULT=") + c.fault));
+        run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), std::string("INJGEN_TEST_FAIL=write@3:") + c.fault));
     CallChainTable table;
     EXPECT_TRUE(is_severe_report(
         run.err, "kavrel: severe (" + std::to_string(c.number) + "): Program Exception - " + c.text + "\r\r\n", &table));
