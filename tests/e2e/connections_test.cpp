@@ -272,7 +272,7 @@ class ReadOnlyFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!permission_bits_refuse_unprivileged_runs()) {
-      GTEST_SKIP() << "running as root and unable to become another user";
+      GTEST_SKIP() << "running as root, and no unprivileged user to become who can reach the temporary directory";
     }
   }
   static RunOptions unprivileged(std::string input) {

@@ -157,7 +157,7 @@ TEST(FailureReports, NoSuchDeviceEndsWithItsTable) {
 
 // As root, permission bits refuse nothing: the runner drops to an unprivileged user.
 TEST(FailureReports, WriteToReadOnlyFileEndsWithItsTable) {
-  if (!permission_bits_refuse_unprivileged_runs()) GTEST_SKIP() << "running as root and unable to become another user";
+  if (!permission_bits_refuse_unprivileged_runs()) GTEST_SKIP() << "running as root, and no unprivileged user to become who can reach the temporary directory";
   TempDir dir;
   dir.write("p.txt", parameter_file(parameters_with(0, "100")));
   dir.write("inj.dat", "former content\r\n");

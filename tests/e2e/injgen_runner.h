@@ -52,7 +52,8 @@ struct RunResult {
 RunResult run_injgen(const TempDir& dir, const RunOptions& options);
 
 // True when a run with `unprivileged` set is refused by permission bits (false when the
-// process is root and cannot become another user).
+// process is root and cannot become another user, or that user cannot reach the temporary
+// directory).
 bool permission_bits_refuse_unprivileged_runs();
 
 // A run whose standard input and output are pipes that the test holds: it answers the
