@@ -21,10 +21,12 @@
 //     chooses a call decides it. "write/inj.dat@3:short,write/inj.dat@4+:ENOSPC" is a disk
 //     that fills during the third write of inj.dat. A rule that cannot be read ends the run at
 //     once with status 125.
-//   INJGEN_TEST_TALLY=PATH       at the end of the process, write to PATH one line
-//                                "KIND FILE CALLS" for each kind of call made on each file
-//                                ("-" for allocations), then "fired N CALLS" for each rule N
-//                                (from 1) of INJGEN_TEST_FAIL: how many calls it failed
+//   INJGEN_TEST_TALLY=PATH       when the process ends through the platform, write to PATH
+//                                "count KIND FILE CALLS" for each kind of call made on each
+//                                file ("-" for allocations); "call KIND FILE BYTES" for each of
+//                                the first 4096 calls, in the order made, with the bytes asked
+//                                for (0 for calls that move none); and "fired N CALLS" for
+//                                each rule N (from 1) of INJGEN_TEST_FAIL: the calls it failed
 //   INJGEN_TEST_REPORT_ROOM=R    the report buffer cannot be had: R is line (room for the
 //                                report line alone) or none (not even for the line)
 //   INJGEN_TEST_WALK_FAULTS=1    walking the call chain faults after its last frame

@@ -94,6 +94,7 @@ pid_t start_injgen(const TempDir& dir, const RunOptions& options, int in, int ou
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (options.time_limit_seconds > 0) ::alarm(options.time_limit_seconds);
     ::execl(program.c_str(), name.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }

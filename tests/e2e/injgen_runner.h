@@ -34,6 +34,7 @@ struct RunOptions {
   bool output_without_reader = false;  // standard output a pipe whose read end is closed
   long file_size_limit = 0;          // bytes, 0 for none
   std::vector<int> ignored_signals;  // started with these ignored, as by nohup; all others at their default
+  unsigned time_limit_seconds = 0;   // a run still going then ends by SIGALRM (a guard against a hang); 0 for none
 };
 
 // Standard input from a pipe whose writer closes after `input`.

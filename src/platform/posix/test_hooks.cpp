@@ -36,6 +36,17 @@ std::atomic<std::size_t> file_count{4};
 std::atomic<int> file_of_descriptor[most_descriptors] = {1, 2, 3};
 std::atomic<long> tally[call_kind_count][most_files];
 
+// The first calls in the order they were made, with the bytes each asked for, so that a test
+// knows where in a file each write begins.
+struct LoggedCall {
+  CallKind kind;
+  int file;
+  std::size_t size;
+};
+constexpr std::size_t most_logged_calls = 4096;
+LoggedCall call_log[most_logged_calls];
+std::atomic<std::size_t> calls_made{0};
+
 int file_slot_of_path(const char* path) {
   const char* base = std::strrchr(path, '/');
   base = base == nullptr ? path : base + 1;
@@ -83,8 +94,9 @@ __attribute__((no_sanitize("undefined"))) void raise_fault(Outcome::Type fault) 
 }
 
 // Counts the call and returns what the rules make of it; a fault happens here, in its place.
-Outcome decide(CallKind kind, int slot) {
+Outcome decide(CallKind kind, int slot, std::size_t size = 0) {
   tally[static_cast<std::size_t>(kind)][slot].fetch_add(1);
+  if (const std::size_t call = calls_made.fetch_add(1); call < most_logged_calls) call_log[call] = {kind, slot, size};
   const Outcome outcome = outcome_of_call(rules, kind, slot == 0 ? nullptr : file_names[slot]);
   raise_fault(outcome.type);
   return outcome;
@@ -109,19 +121,19 @@ int hooked_open(const char* path, int flags, mode_t mode) {
 }
 
 ssize_t hooked_read(int fd, void* buffer, std::size_t size) {
-  const Outcome outcome = decide(CallKind::read, file_slot_of(fd));
+  const Outcome outcome = decide(CallKind::read, file_slot_of(fd), size);
   if (refuses(outcome)) return -1;
   return real::read(fd, buffer, transfer_size(outcome, size));
 }
 
 ssize_t hooked_write(int fd, const void* data, std::size_t size) {
-  const Outcome outcome = decide(CallKind::write, file_slot_of(fd));
+  const Outcome outcome = decide(CallKind::write, file_slot_of(fd), size);
   if (refuses(outcome)) return -1;
   return real::write(fd, data, transfer_size(outcome, size));
 }
 
 ssize_t hooked_pwrite(int fd, const void* data, std::size_t size, off_t offset) {
-  const Outcome outcome = decide(CallKind::pwrite, file_slot_of(fd));
+  const Outcome outcome = decide(CallKind::pwrite, file_slot_of(fd), size);
   if (refuses(outcome)) return -1;
   return real::pwrite(fd, data, transfer_size(outcome, size), offset);
 }
@@ -146,7 +158,7 @@ int hooked_flock(int fd, int operation) {
 }
 
 void* hooked_allocate(std::size_t bytes) {
-  if (refuses(decide(CallKind::allocate, 0))) return nullptr;
+  if (refuses(decide(CallKind::allocate, 0, bytes))) return nullptr;
   return real::allocate(bytes);
 }
 
@@ -200,19 +212,26 @@ void write_tally() {
   const int fd = real::open(tally_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return;
   char line[128];
+  const auto write_line = [&](const char* word, std::size_t kind, int slot, long number) {
+    std::size_t used = 0;
+    append(line, used, sizeof line, word);
+    append(line, used, sizeof line, call_kind_names[kind]);
+    append(line, used, sizeof line, " ");
+    append(line, used, sizeof line, file_names[slot]);
+    append(line, used, sizeof line, " ");
+    append_number(line, used, sizeof line, number);
+    append(line, used, sizeof line, "\n");
+    real::write(fd, line, used);
+  };
   for (std::size_t kind = 0; kind < call_kind_count; ++kind) {
     for (std::size_t slot = 0; slot < file_count.load(); ++slot) {
-      const long calls = tally[kind][slot].load();
-      if (calls == 0) continue;
-      std::size_t used = 0;
-      append(line, used, sizeof line, call_kind_names[kind]);
-      append(line, used, sizeof line, " ");
-      append(line, used, sizeof line, file_names[slot]);
-      append(line, used, sizeof line, " ");
-      append_number(line, used, sizeof line, calls);
-      append(line, used, sizeof line, "\n");
-      real::write(fd, line, used);
+      if (const long calls = tally[kind][slot].load(); calls != 0) write_line("count ", kind, static_cast<int>(slot), calls);
     }
+  }
+  const std::size_t logged = calls_made.load() < most_logged_calls ? calls_made.load() : most_logged_calls;
+  for (std::size_t i = 0; i < logged; ++i) {
+    const LoggedCall& call = call_log[i];
+    write_line("call ", static_cast<std::size_t>(call.kind), call.file, static_cast<long>(call.size));
   }
   for (std::size_t i = 0; i < rules.count; ++i) {
     std::size_t used = 0;
