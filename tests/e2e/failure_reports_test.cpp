@@ -77,6 +77,9 @@ TEST(FailureReports, EveryConditionEndsWithItsTable) {
        "kavrel: severe (22): input record too long, unit 10, file {dir}/p.txt\r\r\n", head,
        [](const TempDir&, RunOptions& options) { options.address_space_limit = tight_address_space; },
        no_output_file, true},
+      // A device that never sends a line feed: the record ends the read once it is too long.
+      {"an endless record", typical, "'/dev/zero'\n",
+       "kavrel: severe (22): input record too long, unit 10, file /dev/zero\r\r\n", head, {}, no_output_file},
       {"console input ends before the name", typical, "",
        "kavrel: severe (24): end-of-file during read, unit -4, file CONIN$\r\r\n", head},
       {"twelve records", parameter_file({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5",
