@@ -5,6 +5,7 @@
 
 #include "generator/disc_grid.h"
 #include "textio/channels/channel.h"
+#include "textio/channels/interleaved_files.h"
 #include "textio/statements/write_statements.h"
 
 namespace generator {
@@ -12,6 +13,9 @@ namespace generator {
 void write_injection_files(const InjectionParameters& parameters, const PointTable& table, std::int64_t count) {
   textio::Channel& injection = textio::channel(textio::ChannelNumber::injection_file);
   textio::Channel& origin = textio::channel(textio::ChannelNumber::origin_file);
+  // Record by record the two files are written in turn: after a refusal on either they are
+  // left as such writing would have left them, however far their gathered writes had got.
+  textio::write_in_turn(injection, origin);
   textio::write_formatted(injection, textio::header_format(), {});
   textio::write_formatted(origin, textio::header_format(), {});
   if (count <= 0) return;

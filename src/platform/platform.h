@@ -41,8 +41,9 @@ IoResult read_some(Handle handle, char* buffer, std::size_t size);
 // Writes all `size` bytes, retrying short writes; stops at the first refusal. Signal-safe.
 IoResult write_all(Handle handle, const char* data, std::size_t size);
 
-// Writes all `size` bytes at absolute file `offset`, without moving the file position.
-// Signal-safe.
+// Writes all `size` bytes at absolute file `offset`, retrying short writes; stops at the first
+// refusal. Whether the handle's own position moves is the platform's affair: nothing that
+// writes at offsets relies on it. Signal-safe.
 IoResult write_all_at(Handle handle, const char* data, std::size_t size, std::uint64_t offset);
 
 enum class Disposition {
@@ -68,6 +69,9 @@ struct OpenResult {
   int native_error = 0;     // for the system line
   bool read_only = false;   // write access was refused; opened for reading alone
   bool disk_file = false;   // a regular file, which can be cut behind its first record
+  // Written at explicit offsets (write_all_at): a regular file, or the null device, which takes
+  // such writes alike. Its records may be gathered into large writes and written again.
+  bool positioned = false;
 };
 
 // Opens `path` for reading and writing, letting other openers read but not write; when write
@@ -154,6 +158,10 @@ void wake_all(const std::atomic<std::uint32_t>& word);
 // Ends the process with `status`; a platform with narrower exit statuses keeps what it can.
 // Signal-safe.
 [[noreturn]] void exit_process(std::uint32_t status);
+
+// Blocks the calling thread until the process ends: for a thread that finds the end of the run
+// held by a handler on another thread, which ends the process. Signal-safe.
+[[noreturn]] void wait_for_the_end();
 
 // Console events, processor faults and the call chain.
 //

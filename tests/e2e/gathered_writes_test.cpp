@@ -2,7 +2,10 @@
 // the report comes and where the file ends.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "injgen_runner.h"
@@ -10,6 +13,8 @@
 
 namespace e2e {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::size_t header_size = 48;
 constexpr std::size_t point_record_size = 126;
@@ -57,6 +62,103 @@ TEST(GatheredWrites, RefusalEndsTheRunBeforeTheFarewellOnWholeRecords) {
     ASSERT_GT(origin.size(), header_size);
     EXPECT_EQ((origin.size() - header_size) % point_record_size, 0u) << origin.size();
     EXPECT_EQ(complete.read("_origin.dat").compare(0, origin.size(), origin), 0);
+  }
+}
+
+// A small file system of `bytes` mounted on a directory, for as long as it lives; unusable
+// where this process may not mount one.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const std::string& directory, long bytes) : directory_(directory) {
+    fs::create_directory(directory);
+    const std::string options = "size=" + std::to_string(bytes);
+    mounted_ = ::mount("tmpfs", directory.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(directory_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string directory_;
+  bool mounted_ = false;
+};
+
+// Whole records among the first `bytes` bytes of a file: the header and the point records.
+std::size_t whole_records_in(std::size_t bytes) {
+  return bytes < header_size ? 0 : 1 + (bytes - header_size) / point_record_size;
+}
+
+// The bytes of the first `records` records.
+std::size_t size_of_records(std::size_t records) {
+  return records == 0 ? 0 : header_size + (records - 1) * point_record_size;
+}
+
+TEST(GatheredWrites, AfterARefusalTheFilesHoldWhatWritingThemInTurnWouldHaveLeft) {
+  // Records go to the injection file and the origin file in turn. Whichever file refuses
+  // first (in that order of turns) holds as many records as the other, or one fewer when it is
+  // the origin file; the one report names it.
+  struct Case {
+    const char* name;
+    long injection_room;  // bytes on the injection file's file system, 0 for no limit
+    long origin_room;
+    long file_size_limit;
+  };
+  const Case cases[] = {
+      {"a file-size limit", 0, 0, 700000},
+      // The header is refused part of the way: taken back, it leaves both files empty.
+      {"a file-size limit inside the first record", 0, 0, 47},
+      {"the injection file's file system full", 600 << 10, 0, 0},
+      {"the origin file's file system full", 0, 600 << 10, 0},
+      {"both full, the injection file's first", 600 << 10, 900 << 10, 0},
+      {"both full, the origin file's first", 900 << 10, 600 << 10, 0},
+  };
+  TempDir complete;
+  complete.write("p.txt", typical_parameter_file({{test_support::points_record, "10000"}}));
+  ASSERT_EQ(run_injgen(complete, piped("p.txt\n\n")).exit_status, 0);
+  const std::string injection = complete.read("inj.dat"), origin = complete.read("inj_origin.dat");
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("p.txt", typical_parameter_file({{test_support::points_record, "10000"}}));
+    SmallFileSystem injection_fs(dir.file("a"), c.injection_room), origin_fs(dir.file("b"), c.origin_room);
+    if ((c.injection_room != 0 && !injection_fs.mounted()) || (c.origin_room != 0 && !origin_fs.mounted())) {
+      GTEST_SKIP() << "a small file system to fill cannot be mounted here (needs root)";
+    }
+    // The two files live on their own file systems, reached through links of the names written.
+    fs::create_symlink(dir.file("a/inj.dat"), dir.file("inj.dat"));
+    fs::create_symlink(dir.file("b/inj_origin.dat"), dir.file("inj_origin.dat"));
+    RunOptions options = piped("p.txt\n\n");
+    options.file_size_limit = c.file_size_limit;
+    options.output_through_pipe = true;  // the limit is for the two files alone
+    const RunResult run = run_injgen(dir, options);
+
+    // Where each file refuses, and which refusal writing them in turn meets first.
+    const auto room = [&](long file_system) {
+      if (c.file_size_limit != 0) return static_cast<std::size_t>(c.file_size_limit);
+      if (file_system == 0) return std::string::npos;
+      return static_cast<std::size_t>(file_system);
+    };
+    const std::size_t injection_refused_at = whole_records_in(room(c.injection_room));
+    const std::size_t origin_refused_at = whole_records_in(room(c.origin_room));
+    const bool injection_first = 2 * injection_refused_at < 2 * origin_refused_at + 1;
+    const std::size_t injection_records = injection_first ? injection_refused_at : origin_refused_at + 1;
+    const std::size_t origin_records = injection_first ? injection_refused_at : origin_refused_at;
+
+    EXPECT_EQ(run.exit_status, 38);
+    const std::string unit = injection_first ? "unit 12, file " + dir.file("inj.dat")
+                                             : "unit 13, file " + dir.file("inj_origin.dat");
+    const std::string why = c.file_size_limit != 0 ? system_line(EFBIG) : system_line(ENOSPC);
+    const std::string report = why + "kavrel: severe (38): error during write, " + unit + "\r\r\n";
+    if (c.file_size_limit != 0 && static_cast<std::size_t>(c.file_size_limit) < report.size()) {
+      // The error stream is a file of the run's directory, held to the same limit.
+      EXPECT_EQ(run.err, report.substr(0, static_cast<std::size_t>(c.file_size_limit)));
+    } else {
+      EXPECT_TRUE(is_severe_report(run.err, report));
+    }
+    EXPECT_EQ(dir.read("inj.dat"), injection.substr(0, size_of_records(injection_records)));
+    EXPECT_EQ(dir.read("inj_origin.dat"), origin.substr(0, size_of_records(origin_records)));
   }
 }
 

@@ -95,7 +95,10 @@ pid_t start_injgen(const TempDir& dir, const RunOptions& options, int in, int ou
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     if (options.time_limit_seconds > 0) ::alarm(options.time_limit_seconds);
-    ::execl(program.c_str(), name.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(name.c_str())};
+    for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
   return child;
@@ -140,11 +143,16 @@ RunResult run_injgen(const TempDir& dir, const RunOptions& options) {
     in = ::open(in_path.c_str(), O_RDONLY);
   }
   int out = -1;
-  if (options.output_without_reader) {
+  int out_reader = -1;
+  if (options.output_without_reader || options.output_through_pipe) {
     int output_pipe[2] = {-1, -1};
-    if (::pipe(output_pipe) != 0) throw std::runtime_error("pipe failed");
-    ::close(output_pipe[0]);
+    if (::pipe2(output_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     out = output_pipe[1];
+    if (options.output_without_reader) {
+      ::close(output_pipe[0]);
+    } else {
+      out_reader = output_pipe[0];
+    }
   } else {
     out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
@@ -155,8 +163,17 @@ RunResult run_injgen(const TempDir& dir, const RunOptions& options) {
     write_fully(input_pipe[1], options.input);
     ::close(input_pipe[1]);
   }
+  std::string piped_out;
+  if (out_reader >= 0) {
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(out_reader, buffer, sizeof buffer)) != 0;) {
+      if (got > 0) piped_out.append(buffer, static_cast<std::size_t>(got));
+      if (got < 0 && errno != EINTR) break;
+    }
+    ::close(out_reader);
+  }
   RunResult result = collect(dir, child, ".stderr");
-  result.out = dir.read(".stdout");
+  result.out = out_reader >= 0 ? piped_out : dir.read(".stdout");
   return result;
 }
 

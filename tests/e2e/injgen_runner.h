@@ -32,8 +32,10 @@ struct RunOptions {
   std::string program;               // the program to run; empty for the shipped injgen
   std::string input_path;            // standard input opened from this path instead of `input`
   bool output_without_reader = false;  // standard output a pipe whose read end is closed
+  bool output_through_pipe = false;    // standard output a pipe read to its end, not a file
   long file_size_limit = 0;          // bytes, 0 for none
   std::vector<int> ignored_signals;  // started with these ignored, as by nohup; all others at their default
+  std::vector<std::string> arguments;  // after the program's name; none by default
   unsigned time_limit_seconds = 0;   // a run still going then ends by SIGALRM (a guard against a hang); 0 for none
 };
 

@@ -1,6 +1,7 @@
 // Fresh temporary directories for tests, removed with their contents.
 #include "temp_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,13 @@ std::string TempDir::read(const std::string& name) const {
 }
 
 bool TempDir::exists(const std::string& name) const { return fs::exists(file(name)); }
+
+std::vector<std::string> TempDir::listing() const {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::string replace_dir(std::string text, const TempDir& dir) {
   const std::string marker = "{dir}";

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "temp_dir.h"
 #include "textio/channels/channel.h"
+#include "textio/channels/channel_output.h"
 
 namespace textio::detail {
 namespace {
@@ -93,12 +94,7 @@ TEST(FullPath, JoinsTheCurrentDirectoryAndFoldsPointsLexically) {
 // The disposition of a status: "old" needs the file, "unknown" creates it empty.
 class ConnectingByStatus : public ::testing::Test {
  protected:
-  void TearDown() override {
-    for (Channel& each : all_channels()) {
-      if (each.connected && !each.standard_stream) platform::close_handle(each.handle);
-      each.connected = false;
-    }
-  }
+  void TearDown() override { close_all_channels(); }
 
   test_support::TempDir directory;
 };
@@ -109,7 +105,7 @@ TEST_F(ConnectingByStatus, OldRequiresTheFileWithoutRegardToCaseOrTrailingBlanks
     const std::string name = directory.file("absent.txt");
     Channel& parameters = channel(ChannelNumber::parameter_file);
     EXPECT_EQ(open_channel(parameters, name.data(), name.size(), status).failure, platform::OpenFailure::not_found);
-    EXPECT_FALSE(parameters.connected);
+    EXPECT_FALSE(parameters.connected());
     EXPECT_EQ(parameters.file_name, name);  // for the report
     EXPECT_FALSE(directory.exists("absent.txt"));
   }
@@ -122,10 +118,9 @@ TEST_F(ConnectingByStatus, UnknownCreatesTheFileEmpty) {
     const std::string name = directory.file("new" + std::to_string(++made) + ".dat");
     Channel& injection = channel(ChannelNumber::injection_file);
     ASSERT_TRUE(open_channel(injection, name.data(), name.size(), status).ok());
-    EXPECT_TRUE(injection.connected && injection.disk_file);
+    EXPECT_TRUE(injection.connected() && injection.disk_file);
     EXPECT_EQ(std::filesystem::file_size(name), 0u);
-    platform::close_handle(injection.handle);
-    injection.connected = false;
+    EXPECT_EQ(detach_channel(injection), 0);
   }
 }
 

@@ -49,6 +49,13 @@ int open_descriptor(const std::string& path, int access, Disposition disposition
   return fd;
 }
 
+// The null device takes positioned writes as it takes any other; serial lines and printers may
+// not, and would print records twice if a handler wrote them again.
+bool is_null_device(const struct stat& info) {
+  struct stat null_device {};
+  return S_ISCHR(info.st_mode) && ::stat("/dev/null", &null_device) == 0 && info.st_rdev == null_device.st_rdev;
+}
+
 OpenResult refused(OpenFailure failure, int code) {
   OpenResult result;
   result.failure = failure;
@@ -76,6 +83,7 @@ OpenResult open_file(const std::string& path, Disposition disposition) {
 
   struct stat info {};
   result.disk_file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  result.positioned = result.disk_file || is_null_device(info);
   // Others may read the file but not write it: a writer holds the lock exclusively, a reader
   // shares it, so a second channel or a second run on the same file is refused. Devices are
   // left unlocked: one lock on /dev/null would refuse every other run that names NUL.

@@ -47,6 +47,10 @@ void run_system_command(const std::string& command) {
   }
 }
 
+[[noreturn]] void wait_for_the_end() {
+  for (;;) ::pause();
+}
+
 [[noreturn]] void exit_process(std::uint32_t status) {
 #ifdef INJGEN_TEST_HOOKS
   test_hooks::write_tally();

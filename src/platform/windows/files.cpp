@@ -58,6 +58,8 @@ OpenResult open_file(const std::string& path, Disposition disposition) {
     return refused(failure_from_code(code), code);
   }
   result.disk_file = ::GetFileType(handle) == FILE_TYPE_DISK;
+  // The null device takes writes at offsets as it takes any other.
+  result.positioned = result.disk_file || path == "\\\\.\\NUL";
   result.handle = reinterpret_cast<Handle>(handle);
   return result;
 }

@@ -69,6 +69,10 @@ void run_system_command(const std::string& command) {
   run_with(system_command_processor(), command);
 }
 
+[[noreturn]] void wait_for_the_end() {
+  for (;;) ::Sleep(INFINITE);
+}
+
 [[noreturn]] void exit_process(std::uint32_t status) {
   ::ExitProcess(status);
 }

@@ -1,13 +1,14 @@
 // The numbered text connections of a run: the parameter file, the two output files and the console.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/platform.h"
 #include "textio/channels/gathered_output.h"
+#include "textio/channels/handler_views.h"
+#include "textio/channels/record_sizes.h"
 
 namespace textio {
 
@@ -22,26 +23,35 @@ enum class ChannelNumber : int {
 
 constexpr int as_int(ChannelNumber number) { return static_cast<int>(number); }
 
-inline constexpr std::size_t channel_count = 5;
-
 class ChannelInput;
 
+// A channel as the main thread keeps it. What a handler may see of it is its view.
 struct Channel {
-  explicit Channel(ChannelNumber channel_number);
+  Channel(ChannelNumber channel_number, ChannelHandlerView& handler_view);
   ~Channel();
   Channel(const Channel&) = delete;
   Channel& operator=(const Channel&) = delete;
 
+  bool connected() const { return view.connected.load(); }
+  bool standard_stream() const { return view.standard_stream.load(); }
+  platform::Handle handle() const { return view.handle.load(); }
+  // A refused write ended the channel's writing: nothing more reaches its file.
+  bool refused() const { return view.refused.load() != 0; }
+
   ChannelNumber number;
+  ChannelHandlerView& view;
   std::string file_name;  // the full path of a file, or the console's own name; shown in reports
-  platform::Handle handle = platform::invalid_handle;
-  bool connected = false;
-  bool standard_stream = false;  // left open at run end
-  bool read_only = false;        // the first write is refused
-  bool disk_file = false;
+  bool read_only = false;        // every write is refused
+  bool disk_file = false;        // a file on a disk, which is cut behind its first record
+  bool positioned = false;       // written at explicit offsets, so its records may be gathered
   bool cut_pending = false;      // the file is cut behind its first record
-  std::atomic<bool> in_transfer{false};  // a read or write request is under way
-  GatheredOutput gathered;       // disk files only, once their first record is written
+  std::uint64_t end_offset = 0;  // positioned: where the next record goes
+  RecordSizes records;           // every record handed over, for finding where each ends
+  // Written in turn with another channel (this one first when `turn` is 0): after a refusal the
+  // two are left as writing them record by record would have left them (interleaved_files.h).
+  Channel* partner = nullptr;
+  int turn = 0;
+  GatheredOutput gathered;       // positioned channels only, once their first record is written
   std::unique_ptr<ChannelInput> input;
 };
 
@@ -51,15 +61,21 @@ Channel& channel(ChannelNumber number);
 Channel& console_input();
 Channel& console_output();
 
-// Every channel, connected or not, in a fixed table.
+// Every channel, connected or not, in a fixed table in the order of channel_views().
 Channel (&all_channels())[channel_count];
 
-// One write request on the channel's handle, marked as a transfer for the console-event handler.
+// One write request on the channel's handle, marked as a transfer for the console-event
+// handler: at the channel's end offset on a positioned channel, at the handle's own position
+// otherwise.
 platform::IoResult transfer(Channel& channel, const char* bytes, std::size_t size);
 
 // Attaches an opened handle to a file channel.
 void attach_channel(Channel& channel, std::string file_name, const platform::OpenResult& opened);
 // Attaches a standard stream to a file channel, which then is never closed.
 void attach_standard_stream(Channel& channel, std::string file_name, platform::StandardStream stream);
+
+// Closes the channel's handle and forgets everything but its number; the standard streams
+// stay open. Returns 0 or the native error of the close.
+int detach_channel(Channel& channel);
 
 }  // namespace textio

@@ -1,4 +1,4 @@
-// Handing records to a channel: console, devices and pipes at once, disk files gathered.
+// Handing records to a channel: console, devices and pipes at once, positioned files gathered.
 #pragma once
 
 #include <cstddef>
@@ -11,64 +11,57 @@
 namespace textio {
 
 // Hands `characters` followed by the record end to the channel. Console, device and pipe
-// channels write each record at once; a disk file writes its first record at once and is cut
-// behind it, and gathers later records into large writes (see flush_channel). A channel
-// connected for reading alone refuses every record.
-WriteStatus put_record(Channel& channel, std::string_view characters);
+// channels write each record at once; a positioned channel (a disk file, the null device)
+// writes its first record at once, a disk file is cut behind it, and later records are
+// gathered into large writes (see flush_channel). A refused write leaves no partial record on
+// a disk file. A channel connected for reading alone refuses every record.
+ChannelFailure put_record(Channel& channel, std::string_view characters);
 
-// Room for `size` bytes of one record at the end of a disk file's gathered output, or nullptr:
-// when the channel hands every record over at once (put the record with put_record), or
-// when making room was refused (then `status` says why, and nothing more reaches the file).
-// Fill it, then commit_record(size).
-char* gathered_room(Channel& channel, std::size_t size, WriteStatus& status);
+// Room for `size` bytes of one record at the end of a positioned channel's gathered output, or
+// nullptr: when the channel hands every record over at once (put the record with put_record),
+// or when making room was refused (then `failure` says why). Fill it, then commit_record(size).
+char* gathered_room(Channel& channel, std::size_t size, ChannelFailure& failure);
 // Makes the `size` bytes just filled at gathered_room part of the committed records.
 void commit_record(Channel& channel, std::size_t size);
 
 // Hands the gathered records of `channel` to its file and waits until the writer has them all
 // there. A refusal, here or at any earlier hand-over, is returned once.
-WriteStatus flush_channel(Channel& channel);
-
-struct ChannelFailure {
-  Channel* channel = nullptr;  // nullptr when nothing failed
-  WriteStatus status;
-};
+ChannelFailure flush_channel(Channel& channel);
 
 // flush_channel for every connected channel, in table order; the first failure is returned.
 ChannelFailure flush_all_channels();
 
 struct CloseFailure {
   Channel* channel = nullptr;  // nullptr when every channel closed cleanly
-  bool records_refused = false;  // the last gathered records were refused, rather than the close
   int native_error = 0;
 };
 
-// Hands over what each connected channel has gathered and closes it; the standard streams stay
-// open. Returns the first failure.
+// Closes every connected channel but the standard streams, which stay open, dropping whatever
+// is still gathered (flush first). Stops at the first close that fails, and returns it.
 CloseFailure close_all_channels();
 
-// Hands over the committed records of every channel and closes every connected channel that
-// is not in the middle of a transfer; the standard streams stay open. Refusals are ignored.
-// Signal-safe: for handlers that end the process.
-void close_channels_signal_safe();
+namespace detail {
+ChannelFailure refused_room(Channel& channel, int refusal);
+}  // namespace detail
 
-// Both run once per record of a disk file: the common case stays inline. Only this thread
-// moves `handed` and the `committed` of the part it fills; the release store orders the record's
-// bytes before it for a handler.
-inline char* gathered_room(Channel& channel, std::size_t size, WriteStatus& status) {
+// Both run once per record of a positioned channel: the common case stays inline. Only this
+// thread moves `handed` and the `committed` of the part it fills; the release store orders the
+// record's bytes before it for a handler.
+inline char* gathered_room(Channel& channel, std::size_t size, ChannelFailure& failure) {
   GatheredOutput& gathered = channel.gathered;
-  GatheredPart& part = gathered.parts[gathered.handed.load(std::memory_order_relaxed) % gathered_part_count];
-  const std::size_t committed = part.committed.load(std::memory_order_relaxed);
-  if (gathered.capacity - committed >= size) return part.bytes + committed;
+  const std::uint32_t number = gathered.handed.load(std::memory_order_relaxed) % gathered_part_count;
+  const std::size_t committed = channel.view.parts[number].committed.load(std::memory_order_relaxed);
+  if (gathered.capacity - committed >= size) return gathered.parts[number] + committed;
   int refusal = 0;
-  char* room = detail::gathered_room_after_flush(channel, size, refusal);
-  if (refusal != 0) status = WriteStatus{WriteFailure::refused, refusal};
+  char* room = detail::gathered_room_after_hand_over(channel, size, refusal);
+  if (refusal != 0) failure = detail::refused_room(channel, refusal);
   return room;
 }
 
 inline void commit_record(Channel& channel, std::size_t size) {
-  GatheredOutput& gathered = channel.gathered;
-  GatheredPart& part = gathered.parts[gathered.handed.load(std::memory_order_relaxed) % gathered_part_count];
+  PartView& part = channel.view.parts[channel.gathered.handed.load(std::memory_order_relaxed) % gathered_part_count];
   part.committed.store(part.committed.load(std::memory_order_relaxed) + size, std::memory_order_release);
+  channel.records.note(size);
 }
 
 }  // namespace textio

@@ -1,4 +1,4 @@
-// Gathering the records of a disk file into large writes, made on a writer thread of its own.
+// Gathering the records of a positioned channel into large writes, made on a thread of its own.
 #include "textio/channels/gathered_output.h"
 
 #include <cstring>
@@ -9,7 +9,6 @@
 #include "textio/channels/channel.h"
 
 namespace textio {
-
 namespace {
 
 constexpr std::size_t gathered_capacity = 1 << 20;
@@ -18,39 +17,48 @@ constexpr std::size_t large_page_size = std::size_t{2} << 20;  // the usual larg
 constexpr std::size_t gathered_size = gathered_part_count * gathered_capacity;
 static_assert(gathered_size % large_page_size == 0, "the parts fill whole large pages");
 
-// Set by a handler before it reads the gathered parts; see hand_over_part.
-std::atomic<std::uint32_t> handler_writing_parts{0};
+// Where the last '\n' in the first `size` bytes at `offset` ends, or `otherwise`.
+std::uint64_t last_record_end_in(const char* bytes, std::size_t size, std::uint64_t offset, std::uint64_t otherwise) {
+  const std::size_t last_end = std::string_view(bytes, size).rfind('\n');
+  return last_end == std::string_view::npos ? otherwise : offset + last_end + 1;
+}
 
-// Writes handed part number `number` to the file, on the writer thread, or on the main thread
-// when there is none. The parts reach the file in turn, each where the one before ended. After a
-// refusal nothing more is written: the file is cut behind the last whole record that reached it,
-// so that a write refused part of the way (a full disk) leaves no partial record, and `refused`
-// tells the main thread, which reports it.
+// After a refused write nothing more is written: the file is cut behind the last whole record
+// that reached it, so that a write refused part of the way (a full disk) leaves no partial
+// record. The refusal is stored first: from then on a handler leaves the file alone.
+void refuse(Channel& channel, int native_error) {
+  channel.view.refused.store(native_error);
+  channel.view.finished.store(true);
+  platform::cut_at_offset(channel.handle(), channel.gathered.last_record_end);
+}
+
+// Writes handed part number `number` at its offset, on the writer thread, or on the main thread
+// when there is none. The parts reach the file in turn, each where the one before ended.
 void write_part(Channel& channel, std::uint32_t number) {
+  ChannelHandlerView& view = channel.view;
   GatheredOutput& gathered = channel.gathered;
-  GatheredPart& part = gathered.parts[number % gathered_part_count];
-  if (gathered.refused.load() == 0) {
+  PartView& part = view.parts[number % gathered_part_count];
+  if (!view.finished.load()) {
     const std::uint64_t offset = part.file_offset.load();
-    const platform::IoResult put = transfer(channel, part.bytes, part.write_size);
-    const std::size_t last_end = std::string_view(part.bytes, put.bytes).rfind('\n');
-    if (last_end != std::string_view::npos) gathered.last_record_end = offset + last_end + 1;
-    if (put.failed()) {
-      // Before the cut: from here on a handler leaves the file alone.
-      gathered.refused.store(put.native_error);
-      platform::cut_at_offset(channel.handle, gathered.last_record_end);
-    }
+    const char* bytes = gathered.parts[number % gathered_part_count];
+    view.in_transfer.store(true);
+    const platform::IoResult put =
+        platform::write_all_at(channel.handle(), bytes, gathered.write_size[number % gathered_part_count], offset);
+    view.in_transfer.store(false);
+    gathered.last_record_end = last_record_end_in(bytes, put.bytes, offset, gathered.last_record_end);
+    if (put.failed()) refuse(channel, put.native_error);
   }
   // On file now, but for its last bytes, which the main thread copied to the next part before it
   // handed this one: a handler need not write it again.
   part.committed.store(0);
-  gathered.written.store(number + 1);
-  platform::wake_all(gathered.written);
+  view.parts_written.store(number + 1);
+  platform::wake_all(view.parts_written);
 }
 
 void run_writer(void* argument) {
   Channel& channel = *static_cast<Channel*>(argument);
   GatheredOutput& gathered = channel.gathered;
-  for (std::uint32_t number = gathered.written.load();;) {
+  for (std::uint32_t number = channel.view.parts_written.load();;) {
     // Read before what it announces, so that a ring after these loads ends the wait.
     const std::uint32_t bell = gathered.doorbell.load();
     if (number != gathered.handed.load()) {
@@ -69,56 +77,37 @@ void ring_doorbell(GatheredOutput& gathered) {
 }
 
 // Waits until the writer is done with every part numbered below `number`.
-void wait_for_writer(const GatheredOutput& gathered, std::uint32_t number) {
-  for (std::uint32_t done = gathered.written.load(); done < number; done = gathered.written.load()) {
-    platform::wait_while_equal(gathered.written, done);
+void wait_for_writer(const ChannelHandlerView& view, std::uint32_t number) {
+  for (std::uint32_t done = view.parts_written.load(); done < number; done = view.parts_written.load()) {
+    platform::wait_while_equal(view.parts_written, done);
   }
 }
-
-}  // namespace
-
-void stop_writer(GatheredOutput& gathered) {
-  if (!gathered.writer) return;
-  gathered.stopping.store(true);
-  ring_doorbell(gathered);
-  gathered.writer->join();
-  gathered.writer.reset();
-}
-
-void stop_gathering(GatheredOutput& gathered) {
-  stop_writer(gathered);
-  gathered.capacity = 0;
-  for (GatheredPart& part : gathered.parts) {
-    part.bytes = nullptr;
-    part.committed.store(0);
-  }
-  gathered.storage.reset();
-}
-
-namespace {
 
 // Hands the first `size` committed bytes of the part being filled to the writer. What follows
 // them moves to the next part, which is filled next, once the writer is done with it.
 void hand_over_part(Channel& channel, std::size_t size) {
   if (size == 0) return;
+  ChannelHandlerView& view = channel.view;
   GatheredOutput& gathered = channel.gathered;
   const std::uint32_t number = gathered.handed.load();
-  GatheredPart& part = gathered.parts[number % gathered_part_count];
-  GatheredPart& next = gathered.parts[(number + 1) % gathered_part_count];
+  PartView& part = view.parts[number % gathered_part_count];
+  PartView& next = view.parts[(number + 1) % gathered_part_count];
   const std::size_t committed = part.committed.load();
-  if (number + 2 > gathered_part_count) wait_for_writer(gathered, number + 2 - gathered_part_count);
-  // `next` is free now. On POSIX a handler runs on this thread, so this loop never waits. On
-  // Windows it runs on a thread of its own and may be writing `next` from its old committed size
-  // and offset, which must not change under it. Why no lock is needed: the writer stored next's
-  // `committed` = 0 before `written`, which this thread has seen; the handler stores its flag
-  // before it loads any `committed`; all of them are sequentially consistent. So either this
-  // load sees the flag, and this thread never touches a part again, or the handler's loads come
-  // after the writer's 0: it skips `next`, or finds the new offset and size stored below.
-  while (handler_writing_parts.load() != 0) platform::wait_while_equal(handler_writing_parts, 1);
-  std::memcpy(next.bytes, part.bytes + size, committed - size);
+  if (number + 2 > gathered_part_count) wait_for_writer(view, number + 2 - gathered_part_count);
+  // `next` is free now. A handler on this thread (a console event or a fault on POSIX) never
+  // finds the flag set here. One on another thread (the console's on Windows, a fault on the
+  // writer) may be writing `next` from its old committed size and offset, which must not change
+  // under it. Why no lock is needed: the writer stored next's `committed` = 0 before
+  // `parts_written`, which this thread has seen; the handler stores its flag before it loads
+  // any `committed`; all of them are sequentially consistent. So either this load sees the
+  // flag, and this thread never touches a part again, or the handler's loads come after the
+  // writer's 0: it skips `next`, or finds the new offset and size stored below.
+  while (handler_writing_parts().load() != 0) platform::wait_while_equal(handler_writing_parts(), 1);
+  char* const next_bytes = gathered.parts[(number + 1) % gathered_part_count];
+  std::memcpy(next_bytes, gathered.parts[number % gathered_part_count] + size, committed - size);
   next.file_offset.store(part.file_offset.load() + size);
   next.committed.store(committed - size);
-  part.write_size = size;
+  gathered.write_size[number % gathered_part_count] = size;
   gathered.handed.store(number + 1);
   if (gathered.writer) {
     ring_doorbell(gathered);
@@ -127,12 +116,12 @@ void hand_over_part(Channel& channel, std::size_t size) {
   }
 }
 
-// The native error of a refused write of the channel's gathered records that is not reported
-// yet, or 0. A refusal is reported once: the run ends with it.
-int unreported_refusal(GatheredOutput& gathered) {
-  const int refused = gathered.refused.load();
-  if (refused == 0 || gathered.refusal_reported) return 0;
-  gathered.refusal_reported = true;
+// The native error of a refused write of the channel's records not returned before, or 0. A
+// refusal is returned once: the run ends with it.
+int unreturned_refusal(Channel& channel) {
+  const int refused = channel.view.refused.load();
+  if (refused == 0 || channel.gathered.refusal_returned) return 0;
+  channel.gathered.refusal_returned = true;
   return refused;
 }
 
@@ -142,9 +131,11 @@ int hand_over_all_gathered(Channel& channel) {
   GatheredOutput& gathered = channel.gathered;
   if (gathered.capacity == 0) return 0;
   const std::uint32_t number = gathered.handed.load();
-  hand_over_part(channel, gathered.parts[number % gathered_part_count].committed.load());
-  wait_for_writer(gathered, gathered.handed.load());
-  return unreported_refusal(gathered);
+  if (!channel.view.finished.load()) {
+    hand_over_part(channel, channel.view.parts[number % gathered_part_count].committed.load());
+  }
+  wait_for_writer(channel.view, gathered.handed.load());
+  return unreturned_refusal(channel);
 }
 
 void start_gathering(Channel& channel, std::uint64_t file_offset) {
@@ -155,17 +146,18 @@ void start_gathering(Channel& channel, std::uint64_t file_offset) {
   const auto start = reinterpret_cast<std::uintptr_t>(storage);
   char* parts = storage + ((large_page_size - start % large_page_size) % large_page_size);
   platform::advise_large_pages(parts, gathered_size);
+  ChannelHandlerView& view = channel.view;
   GatheredOutput& gathered = channel.gathered;
   for (unsigned i = 0; i < gathered_part_count; ++i) {
-    gathered.parts[i].bytes = parts + i * gathered_capacity;
-    gathered.parts[i].committed.store(0);
-    gathered.parts[i].file_offset.store(file_offset);
+    gathered.parts[i] = parts + i * gathered_capacity;
+    view.parts[i].committed.store(0);
+    view.parts[i].file_offset.store(file_offset);
+    view.parts[i].bytes.store(gathered.parts[i]);
   }
   gathered.handed.store(0);
-  gathered.written.store(0);
+  view.parts_written.store(0);
   gathered.stopping.store(false);
-  gathered.refused.store(0);
-  gathered.refusal_reported = false;
+  gathered.refusal_returned = false;
   gathered.last_record_end = file_offset;
   gathered.storage.reset(storage);
   gathered.capacity = gathered_capacity;
@@ -174,55 +166,75 @@ void start_gathering(Channel& channel, std::uint64_t file_offset) {
   if (writer && writer->start(run_writer, &channel)) gathered.writer = std::move(writer);
 }
 
-void record_written_at_once(Channel& channel, std::size_t size) {
+void stop_writer(Channel& channel) {
   GatheredOutput& gathered = channel.gathered;
-  if (gathered.capacity == 0) return;
-  // After the gathered records, all on file now: the records gathered next go behind it.
-  GatheredPart& part = gathered.parts[gathered.handed.load() % gathered_part_count];
-  part.file_offset.store(part.file_offset.load() + size);
-  gathered.last_record_end = part.file_offset.load();
+  if (!gathered.writer) return;
+  gathered.stopping.store(true);
+  ring_doorbell(gathered);
+  gathered.writer->join();
+  gathered.writer.reset();
 }
 
-void hand_over_committed_records_signal_safe() {
-  handler_writing_parts.store(1);
-  for (Channel& each : all_channels()) {
-    if (!each.connected) continue;
-    const GatheredOutput& gathered = each.gathered;
-    // A refused file was cut behind its last whole record, which stays its end.
-    if (gathered.refused.load() != 0) continue;
-    // Every part that holds records, in file order, so that a write refused part of the way
-    // leaves no gap. Positioned, so that a write that this handler interrupted, or that the
-    // writer thread is making, may be repeated over the same bytes.
-    const std::uint32_t first = gathered.written.load();
-    for (std::uint32_t number = first; number != first + gathered_part_count; ++number) {
-      const GatheredPart& part = gathered.parts[number % gathered_part_count];
-      const std::size_t size = part.committed.load();
-      if (size == 0) continue;
-      platform::write_all_at(each.handle, part.bytes, size, part.file_offset.load());
-    }
+void stop_gathering(Channel& channel) {
+  stop_writer(channel);
+  GatheredOutput& gathered = channel.gathered;
+  gathered.capacity = 0;
+  for (unsigned i = 0; i < gathered_part_count; ++i) {
+    channel.view.parts[i].committed.store(0);
+    channel.view.parts[i].bytes.store(nullptr);
+    gathered.parts[i] = nullptr;
   }
+  gathered.storage.reset();
 }
 
-char* detail::gathered_room_after_flush(Channel& channel, std::size_t size, int& refusal) {
+int write_gathered_up_to(Channel& channel, std::uint64_t end) {
+  GatheredOutput& gathered = channel.gathered;
+  if (gathered.capacity == 0 || channel.view.finished.load()) return 0;
+  const std::uint32_t number = gathered.handed.load();
+  const PartView& part = channel.view.parts[number % gathered_part_count];
+  const std::uint64_t offset = part.file_offset.load();
+  const std::size_t committed = part.committed.load();
+  if (end <= offset) return 0;
+  const std::size_t size = end - offset < committed ? static_cast<std::size_t>(end - offset) : committed;
+  const char* bytes = gathered.parts[number % gathered_part_count];
+  const platform::IoResult put = platform::write_all_at(channel.handle(), bytes, size, offset);
+  gathered.last_record_end = last_record_end_in(bytes, put.bytes, offset, gathered.last_record_end);
+  if (!put.failed()) return 0;
+  refuse(channel, put.native_error);
+  gathered.refusal_returned = true;  // returned here
+  return put.native_error;
+}
+
+std::uint64_t end_of_whole_records_on_file(const Channel& channel) {
+  if (channel.gathered.capacity != 0) return channel.gathered.last_record_end;
+  return channel.records.end_of(channel.records.records());
+}
+
+char* detail::gathered_room_after_hand_over(Channel& channel, std::size_t size, int& refusal) {
   GatheredOutput& gathered = channel.gathered;
   if (gathered.capacity == 0) return nullptr;
+  if (channel.view.finished.load()) {
+    refusal = unreturned_refusal(channel);
+    return nullptr;
+  }
   if (size > gathered.capacity - page_size) {
     // Too long to gather: it follows the gathered records at once.
     refusal = hand_over_all_gathered(channel);
     return nullptr;
   }
-  const GatheredPart& part = gathered.parts[gathered.handed.load() % gathered_part_count];
+  const PartView& part = channel.view.parts[gathered.handed.load() % gathered_part_count];
   const std::size_t committed = part.committed.load();
   if (committed + size > gathered.capacity) {
     // Up to the last page boundary that the gathered records reach, when they reach one.
     const std::uint64_t end = part.file_offset.load() + committed;
     const std::size_t beyond_boundary = static_cast<std::size_t>(end % page_size);
     hand_over_part(channel, committed > beyond_boundary ? committed - beyond_boundary : committed);
-    refusal = unreported_refusal(gathered);
+    refusal = unreturned_refusal(channel);
     if (refusal != 0) return nullptr;
   }
-  const GatheredPart& room = gathered.parts[gathered.handed.load() % gathered_part_count];
-  return room.bytes + room.committed.load();
+  const std::uint32_t number = gathered.handed.load();
+  return gathered.parts[number % gathered_part_count] +
+         channel.view.parts[number % gathered_part_count].committed.load();
 }
 
 }  // namespace textio

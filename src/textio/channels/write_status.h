@@ -1,7 +1,9 @@
-// The outcome of handing records to a channel: success, or why the channel refused them.
+// The outcome of handing records to a channel: success, or why and where they were refused.
 #pragma once
 
 namespace textio {
+
+struct Channel;
 
 // Why records could not be handed over. The statement that wrote them turns a failure into its
 // numbered report; nothing in the channels reports anything.
@@ -19,6 +21,13 @@ struct WriteStatus {
   bool ok() const { return failure == WriteFailure::none; }
 };
 
-inline constexpr WriteStatus write_ok{};
+// A failure and the channel it is reported on, which need not be the channel written: after a
+// refusal, the channel written in turn with it may have met the refusal that comes first.
+struct ChannelFailure {
+  Channel* channel = nullptr;  // nullptr when nothing failed
+  WriteStatus status;
+
+  bool ok() const { return channel == nullptr; }
+};
 
 }  // namespace textio

@@ -41,6 +41,7 @@ enum class ErrorNumber : std::uint16_t {
   console_event = 200,
 };
 
+// Signal-safe.
 constexpr int as_int(ErrorNumber number) { return static_cast<int>(number); }
 
 }  // namespace textio

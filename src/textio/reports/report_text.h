@@ -1,6 +1,7 @@
 // A fatal report composed in fixed storage, as it is written to the error stream in text mode.
 //
-// Signal-safe throughout: the handlers compose their reports with it.
+// Every function here is signal-safe: the handlers compose their reports with it. It never
+// allocates; what does not fit its storage is dropped.
 #pragma once
 
 #include <cstddef>
@@ -28,19 +29,21 @@ class ReportText {
   ReportText(char* storage, std::size_t capacity) : storage_(storage), capacity_(capacity) {}
 
   // Appends `text` with every line feed written as a carriage return and a line feed. What
-  // does not fit is dropped, and the text counts as overflowed from then on.
+  // does not fit is dropped, and the text counts as overflowed from then on. Signal-safe.
   void append(std::string_view text);
+  // The decimal digits of `value`, "-" first when negative. Signal-safe.
   void append_decimal(long long value);
+  // The hexadecimal digits of `value`, with leading zeros up to `least_digits`. Signal-safe.
   void append_hex(unsigned long long value, std::size_t least_digits, bool upper_case);
-  // `text` left-justified in `width` characters: padded with blanks, or cut.
+  // `text` left-justified in `width` characters: padded with blanks, or cut. Signal-safe.
   void append_left(std::string_view text, std::size_t width);
-  // `text` right-justified in `width` characters: blanks before it, or cut.
+  // `text` right-justified in `width` characters: blanks before it, or cut. Signal-safe.
   void append_right(std::string_view text, std::size_t width);
   // `format` with its placeholders filled from `arguments` in order (%d, %i, %ld decimal, %lx
-  // hexadecimal, %s text); a placeholder without an argument stays as it is.
+  // hexadecimal, %s text); a placeholder without an argument stays as it is. Signal-safe.
   void append_filled(std::string_view format, ReportArguments arguments);
 
-  // Drops everything after the first `size` bytes, overflow included.
+  // Drops everything after the first `size` bytes, overflow included. Signal-safe.
   void cut_back(std::size_t size);
 
   std::size_t size() const { return size_; }

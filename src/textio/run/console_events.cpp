@@ -1,12 +1,12 @@
 // Console events (control-C, control-BREAK, window-CLOSE) and termination requests.
 #include "textio/run/console_events.h"
 
-#include <atomic>
 #include <cstdint>
 #include <string_view>
 
-#include "textio/channels/channel_output.h"
+#include "textio/channels/handler_views.h"
 #include "textio/reports/fatal_report.h"
+#include "textio/run/handler_state.h"
 #include "textio/run/run_end.h"
 
 namespace textio {
@@ -14,8 +14,6 @@ namespace {
 
 // 128 + SIGINT, what a shell reports for a command cut off by control-C.
 constexpr std::uint32_t interrupted_run_status = 130;
-
-std::atomic<bool> closing_pause_reached{false};
 
 struct EventEnd {
   std::string_view name;
@@ -25,7 +23,7 @@ struct EventEnd {
 EventEnd end_of(platform::ConsoleEvent event) {
   switch (event) {
     case platform::ConsoleEvent::interrupt:
-      return {"control-C", closing_pause_reached.load() ? 0u : interrupted_run_status};
+      return {"control-C", handler_state::closing_pause_reached().load() ? 0u : interrupted_run_status};
     case platform::ConsoleEvent::break_key: return {"control-BREAK", 1};
     case platform::ConsoleEvent::close_window: return {"window-CLOSE", 2};
   }
@@ -35,8 +33,8 @@ EventEnd end_of(platform::ConsoleEvent event) {
 }  // namespace
 
 void on_console_event(platform::ConsoleEvent event) {
-  if (!claim_run_end()) return;
   const EventEnd end = end_of(event);
+  if (!claim_run_end(end.status)) return;
   write_report(condition_code(ErrorNumber::console_event), {ReportArgument(end.name)});
   close_channels_signal_safe();
   platform::exit_process(end.status);
@@ -44,6 +42,6 @@ void on_console_event(platform::ConsoleEvent event) {
 
 void on_termination_request() { hand_over_committed_records_signal_safe(); }
 
-void mark_closing_pause_reached() { closing_pause_reached.store(true); }
+void mark_closing_pause_reached() { handler_state::closing_pause_reached().store(true); }
 
 }  // namespace textio

@@ -21,8 +21,8 @@ ErrorNumber fault_error_number(platform::FaultKind kind) {
 
 void on_processor_fault(const platform::ProcessorFault& fault) {
   const long long low_bits = fault.code & 0xFFFFu;
-  end_with_fault_report(fault_error_number(fault.kind), {ReportArgument(low_bits), ReportArgument(low_bits)},
-                        fault.instruction);
+  end_after_fault(fault_error_number(fault.kind), {ReportArgument(low_bits), ReportArgument(low_bits)},
+                  fault.instruction);
 }
 
 }  // namespace textio

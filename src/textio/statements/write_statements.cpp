@@ -10,13 +10,13 @@
 
 namespace textio {
 
-void detail::end_with_write_failure(const Channel& channel, const WriteStatus& status) {
-  end_with_channel_failure(error_number_of(status.failure), channel, status.native_error);
+void detail::end_with_write_failure(const ChannelFailure& failure) {
+  end_with_channel_failure(error_number_of(failure.status.failure), *failure.channel, failure.status.native_error);
 }
 
 void write_record(Channel& channel, std::string_view characters) {
-  if (const WriteStatus status = put_record(channel, characters); !status.ok()) {
-    detail::end_with_write_failure(channel, status);
+  if (const ChannelFailure failure = put_record(channel, characters); !failure.ok()) {
+    detail::end_with_write_failure(failure);
   }
 }
 
@@ -31,13 +31,11 @@ void write_formatted(Channel& channel, const RecordFormat& format, std::span<con
 }
 
 void complete_writes(Channel& channel) {
-  if (const WriteStatus status = flush_channel(channel); !status.ok()) detail::end_with_write_failure(channel, status);
+  if (const ChannelFailure failure = flush_channel(channel); !failure.ok()) detail::end_with_write_failure(failure);
 }
 
 void complete_all_writes() {
-  if (const ChannelFailure failure = flush_all_channels(); failure.channel != nullptr) {
-    detail::end_with_write_failure(*failure.channel, failure.status);
-  }
+  if (const ChannelFailure failure = flush_all_channels(); !failure.ok()) detail::end_with_write_failure(failure);
 }
 
 PointRecordWriter::PointRecordWriter(std::span<const float, 6> particle_values, std::int64_t expected_records,

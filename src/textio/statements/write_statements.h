@@ -14,7 +14,8 @@ namespace textio {
 
 // Writes `characters` followed by the record end to `channel` (see put_record for when it
 // reaches the file). A refusal ends the run: 47 on a channel connected for reading alone, 38
-// when the platform refuses the write or the cut behind the first record.
+// when the platform refuses the write or the cut behind the first record (reported on the
+// channel whose refusal writing the files record by record meets first, see write_in_turn).
 void write_record(Channel& channel, std::string_view characters);
 
 // Renders one record of `format` from `values` and writes it as write_record does.
@@ -44,15 +45,15 @@ class PointRecordWriter {
 };
 
 namespace detail {
-[[noreturn]] void end_with_write_failure(const Channel& channel, const WriteStatus& status);
+[[noreturn]] void end_with_write_failure(const ChannelFailure& failure);
 }  // namespace detail
 
 // The per-record path is inline: a run writes up to hundreds of millions of records.
 inline void PointRecordWriter::write(Channel& channel, float x, float y, float z) {
-  WriteStatus status;
-  char* room = gathered_room(channel, point_record_with_end, status);
+  ChannelFailure failure;
+  char* room = gathered_room(channel, point_record_with_end, failure);
   if (room == nullptr) {
-    if (!status.ok()) detail::end_with_write_failure(channel, status);
+    if (!failure.ok()) detail::end_with_write_failure(failure);
     return write_at_once(channel, x, y, z);
   }
   renderer_->render(room, x, y, z);

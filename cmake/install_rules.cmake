@@ -1,0 +1,62 @@
+# What `cmake --install` puts in place: the two programs, their manual pages and the documents.
+#
+# On Windows the tree is flat, as a ZIP unpacked into one folder is used: the programs beside
+# the README, with the example in examples/. Elsewhere it is the usual prefix layout
+# (bin/, share/man/man1/, share/doc/injgen/), as a Debian package needs it under /usr.
+
+include(GNUInstallDirs)
+
+# Directories that the install creates by itself are open to read for all, whatever the umask
+# of whoever builds.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+if(WIN32)
+  set(injgen_install_programs .)
+  set(injgen_install_documents .)
+else()
+  set(injgen_install_programs ${CMAKE_INSTALL_BINDIR})
+  set(injgen_install_documents ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+install(TARGETS injgen injplot RUNTIME DESTINATION ${injgen_install_programs})
+install(FILES README.md DESTINATION ${injgen_install_documents})
+install(FILES examples/params.txt DESTINATION ${injgen_install_documents}/examples)
+
+# Windows has no manual-page reader and no Debian tools: the ZIP carries none of what follows.
+if(WIN32)
+  return()
+endif()
+
+# Sets `result` to the file of the source tree `source` compressed as Debian's policy wants
+# manual pages and changelogs (gzip -9n: best compression, no name or time stamp inside, so
+# that two builds of one source give the same bytes), made in `build_folder` of the build
+# tree; to `source` itself where no gzip is found.
+find_program(INJGEN_GZIP gzip)
+function(injgen_compressed_file result source build_folder)
+  get_filename_component(name ${source} NAME)
+  if(NOT INJGEN_GZIP)
+    set(${result} ${source} PARENT_SCOPE)
+    return()
+  endif()
+  set(copy ${PROJECT_BINARY_DIR}/${build_folder}/${name})
+  # gzip replaces the copy with its compressed form.
+  add_custom_command(OUTPUT ${copy}.gz
+                     COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+                     COMMAND ${INJGEN_GZIP} -9nf ${copy}
+                     DEPENDS ${source}
+                     COMMENT "Compressing ${name}"
+                     VERBATIM)
+  set(${result} ${copy}.gz PARENT_SCOPE)
+endfunction()
+
+injgen_compressed_file(injgen_page ${PROJECT_SOURCE_DIR}/man/injgen.1 man)
+injgen_compressed_file(injplot_page ${PROJECT_SOURCE_DIR}/man/injplot.1 man)
+# The changelog of a package built from its own sources, in Debian's format.
+injgen_compressed_file(injgen_changelog ${PROJECT_SOURCE_DIR}/packaging/changelog packaging)
+add_custom_target(injgen_compressed_documents ALL DEPENDS ${injgen_page} ${injplot_page} ${injgen_changelog})
+
+install(FILES ${injgen_page} ${injplot_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${injgen_changelog} DESTINATION ${injgen_install_documents})
+# The copyright notice that Debian's tools look for beside the documents of every package.
+install(FILES packaging/copyright DESTINATION ${injgen_install_documents})

@@ -1,0 +1,151 @@
+// Reading injection files: the forms the format allows, and a message for each damaged file.
+#include <gtest/gtest.h>
+
+#include "injplot/file_summary.h"
+#include "injplot/injection_reader.h"
+#include "test_files.h"
+
+namespace injplot_test {
+namespace {
+
+using injplot::FileSummary;
+
+TEST(Reading, FormsOfTheFormat) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::size_t points;
+    double first_y;
+  } cases[] = {
+      {"injgen's own records, CR LF", "( x y z u v w diameter temperature mass-flow )\r\n"
+                                      "( (   4.9823E-01   4.9557E-01   0.0000E+00   1.0000E+00   0.0000E+00   "
+                                      "0.0000E+00   1.0000E-05   3.0000E+02   1.0000E-07 ) )\r\n",
+       1, 0.49557},
+      {"line feeds only, no line end at the end, blank lines, tabs",
+       "\n( x y z u v w diameter temperature mass-flow )\n\n((1 2 3 4 5 6 7 8 9))\n \t\n(\t(1 2.5 3 4 5 6 7 8 9) )", 2,
+       2.0},
+      {"the solver's own records with an injection name", "( x y z u v w diameter temperature mass-flow )\n"
+                                                          "(( 1.0 2.0 3.0 0 0 0 1e-5 300 1e-7 ) injection-0 )\n",
+       1, 2.0},
+      {"fields in another order, names in capitals, other particle fields",
+       "(Temperature Z Y X Mass-Flow)\n(300 0 7.5 1 1d-7)\n(300 0 8.5 2 1d-7)\n", 2, 7.5},
+      {"no header: the solver's standard order", "((0.1 0.2 0.3 1 0 0 1e-5 300 1e-7))\n((0.2 0.3 0.3 1 0 0 1e-5 300 1e-7))\n",
+       2, 0.2},
+      {"a byte-order mark and Fortran exponents", "\xEF\xBB\xBF( x y z )\n( ( 1.0-300 2.5D+00 3 ) )\n", 1, 2.5},
+      {"a header and no records", "( x y z u v w diameter temperature mass-flow )\r\n", 0, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("f.dat", c.text);
+    const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), 100);
+    EXPECT_EQ(summary.points, c.points);
+    if (c.points > 0) {
+      ASSERT_FALSE(summary.marks.marks.empty());
+      EXPECT_EQ(summary.marks.marks[0][1], c.first_y);
+    }
+  }
+}
+
+TEST(Reading, FieldsAreFoundByName) {
+  TempDir dir;
+  dir.write("f.dat", "(Temperature Z Y X Mass-Flow)\n(300 0 7.5 1 1d-7)\n(310 0 8.5 2 3d-7)\n");
+  const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), 100);
+  EXPECT_EQ(summary.extents[0].min, 1.0);
+  EXPECT_EQ(summary.extents[0].max, 2.0);
+  EXPECT_EQ(summary.extents[1].max, 8.5);
+  ASSERT_EQ(summary.particle_fields.size(), 2u);
+  EXPECT_EQ(summary.particle_fields[0].name, "Temperature");
+  EXPECT_EQ(summary.particle_fields[0].range.min, 300.0);
+  EXPECT_EQ(summary.particle_fields[0].range.max, 310.0);
+  ASSERT_TRUE(summary.mass_flow_field.has_value());
+  EXPECT_EQ(*summary.mass_flow_field, "Mass-Flow");
+  EXPECT_DOUBLE_EQ(summary.total_mass_flow, 4e-7);
+}
+
+// Each damaged file gets one message naming it and its line, status 1, and no picture: not
+// the SVG, and no temporary file either.
+TEST(Reading, DamagedFilesAreNamedWithTheirLine) {
+  const std::string header = "( x y z u v w diameter temperature mass-flow )\r\n";
+  const std::string record =
+      "( (   4.9823E-01   4.9557E-01   0.0000E+00   1.0000E+00   0.0000E+00   0.0000E+00   1.0000E-05   3.0000E+02  "
+      " 1.0000E-07 ) )\r\n";
+  // The start of an executable: the first byte is already no text.
+  const std::string binary = std::string("\x7F" "ELF\x02\x01\x01") + std::string(40, '\0') + "\x03\n\x01\x02";
+  const struct {
+    const char* what;
+    std::string text;  // written to inj.dat; a directory of that name when "<directory>"
+    std::string message;  // after the file's name
+  } cases[] = {
+      {"truncated record", header + record + record + "( (   4.9823E-01   4.95",
+       ":4: the file ends inside this record (2 of 9 numbers, no closing ')')"},
+      {"missing closing parenthesis", header + record + "( (  1 2 3 4 5 6 7 8 9 )\r\n" + record,
+       ":3: missing ')' at the end of the record"},
+      {"missing opening parenthesis", header + "   1 2 3 4 5 6 7 8 9 ) )\r\n",
+       ":2: expected '(' at the start of the line"},
+      {"header without its parenthesis", "x y z u v w diameter temperature mass-flow )\r\n" + record,
+       ":1: expected '(' at the start of the line"},
+      {"unmatched closing parenthesis", header + record + "( ( 1 2 3 4 5 6 7 8 9 ) ) )\r\n",
+       ":3: unmatched ')' in column 27"},
+      {"wrong field count", header + std::string(record) + record + "( ( 1 2 3 4 ) )\r\n",
+       ":4: expected 9 numbers, found 4"},
+      {"too many fields", header + "( ( 1 2 3 4 5 6 7 8 9 10 ) )\r\n", ":2: expected 9 numbers, found 10"},
+      {"a word for a number", header + "( ( 1 2 3 4 5 6 7 8 abc ) )\r\n",
+       ":2: field 9 (mass-flow): 'abc' is not a number"},
+      {"a number out of range", header + "( ( 1 2 1e999 4 5 6 7 8 9 ) )\r\n",
+       ":2: field 3 (z): '1e999' is out of range"},
+      {"a header without z", "( x y u v w )\r\n( ( 1 2 3 4 5 ) )\r\n",
+       ":1: the header names no field z (a header needs x, y and z)"},
+      {"a header naming x twice", "( x y z X )\r\n", ":1: the header names the field X twice"},
+      {"text after the record", header + record + "( ( 1 2 3 4 5 6 7 8 9 ) ) name\r\n",
+       ":3: text after the closing ')' in column 27"},
+      {"empty file", "", ": empty file: no header and no records"},
+      {"only blank lines", "\r\n  \r\n\t\n", ": empty file: no header and no records"},
+      {"a directory", "<directory>", ": is a directory, not an injection file"},
+      {"a binary file", binary, ":1: binary data, not an injection file (byte 0x7F in column 1)"},
+      {"binary data after good records", header + record + "( ( 1 2 3" + '\0' + " 4 5 6 7 8 9 ) )\r\n",
+       ":3: binary data, not an injection file (byte 0x00 in column 10)"},
+      {"a line too long to be a record", std::string(3 << 20, '('), ":1: line longer than 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.text == "<directory>") {
+      std::filesystem::create_directory(dir.file("inj.dat"));
+    } else {
+      dir.write("inj.dat", c.text);
+    }
+    const RunResult result = run({dir.file("inj.dat")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "injplot: " + dir.file("inj.dat") + c.message + "\ninjplot: no picture written\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"inj.dat"});
+  }
+}
+
+TEST(Reading, AMissingFileAmongGoodOnesLeavesNoPicture) {
+  TempDir dir;
+  dir.write("inj.dat", fixture("inj.dat"));
+  dir.write("inj.svg", "the picture of an earlier run");
+  const RunResult result = run({dir.file("inj.dat"), dir.file("gone.dat"), "-o", dir.file("inj.svg")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "injplot: " + dir.file("gone.dat") + ": no such file\ninjplot: no picture written\n");
+  // An earlier picture stays as it was.
+  EXPECT_EQ(dir.read("inj.svg"), "the picture of an earlier run");
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"inj.dat", "inj.svg"}));
+}
+
+TEST(Reading, EveryDamagedFileIsNamed) {
+  TempDir dir;
+  dir.write("a.dat", "");
+  dir.write("b.dat", fixture("inj.dat"));
+  dir.write("c.dat", "( x y z )\n( ( 1 2 ) )\n");
+  const RunResult result = run({dir.file("a.dat"), dir.file("b.dat"), dir.file("c.dat")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "injplot: " + dir.file("a.dat") + ": empty file: no header and no records\n" +
+                            "injplot: " + dir.file("c.dat") + ":2: expected 3 numbers, found 2\n" +
+                            "injplot: no picture written\n");
+}
+
+}  // namespace
+}  // namespace injplot_test

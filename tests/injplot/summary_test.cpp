@@ -1,0 +1,88 @@
+// The summary on standard output: every number a person checks before a long simulation.
+#include <gtest/gtest.h>
+
+#include "test_files.h"
+
+namespace injplot_test {
+namespace {
+
+TEST(Summary, TypicalRunBothFiles) {
+  TempDir dir;
+  dir.write("inj.dat", fixture("inj.dat"));
+  dir.write("inj_origin.dat", fixture("inj_origin.dat"));
+  const RunResult result = run({dir.file("inj.dat"), dir.file("inj_origin.dat"), "-o", dir.file("both.svg")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, dir.file("inj.dat") +
+                            "\n"
+                            "  points              97\n"
+                            "  plane               xy at z = 0\n"
+                            "  x                   0.49557 to 0.50443 (extent 0.00886)\n"
+                            "  y                   0.49557 to 0.50443 (extent 0.00886)\n"
+                            "  z                   0 for every point\n"
+                            "  smallest spacing    0.00088 (between nearest neighbours)\n"
+                            "  u                   1 for every point\n"
+                            "  v                   0 for every point\n"
+                            "  w                   0 for every point\n"
+                            "  diameter            1e-05 for every point\n"
+                            "  temperature         300 for every point\n"
+                            "  mass-flow           1e-07 for every point\n"
+                            "  total mass flow     9.7e-06 (sum of mass-flow)\n" +
+                            dir.file("inj_origin.dat") +
+                            "\n"
+                            "  points              97\n"
+                            "  plane               xy at z = 0\n"
+                            "  x                   -0.0044311 to 0.0044311 (extent 0.0088622)\n"
+                            "  y                   -0.0044311 to 0.0044311 (extent 0.0088622)\n"
+                            "  z                   0 for every point\n"
+                            "  smallest spacing    0.0008862 (between nearest neighbours)\n"
+                            "  u                   1 for every point\n"
+                            "  v                   0 for every point\n"
+                            "  w                   0 for every point\n"
+                            "  diameter            1e-05 for every point\n"
+                            "  temperature         300 for every point\n"
+                            "  mass-flow           1e-07 for every point\n"
+                            "  total mass flow     9.7e-06 (sum of mass-flow)\n"
+                            "picture " +
+                            dir.file("both.svg") + ": 194 marks, xy plane at z = 0\n");
+}
+
+TEST(Summary, RangesRepeatedPositionsAndLines) {
+  TempDir dir;
+  // Three points on a line along x at y = 2, one of them twice; the temperature varies.
+  dir.write("line.dat", "( x y z temperature massflow )\n"
+                        "( ( 0 2 5 300 1 ) )\n( ( 0.5 2 5 310 2 ) )\n( ( 1.5 2 5 290 3 ) )\n( ( 0.5 2 5 300 4 ) )\n");
+  const RunResult result = run({dir.file("line.dat")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, dir.file("line.dat") +
+                            "\n"
+                            "  points              4\n"
+                            "  plane               xy at z = 5 (also y = 2 for every point)\n"
+                            "  x                   0 to 1.5 (extent 1.5)\n"
+                            "  y                   2 for every point\n"
+                            "  z                   5 for every point\n"
+                            "  smallest spacing    0.5 (between nearest neighbours)\n"
+                            "  repeated positions  1 point stands where an earlier point stands already\n"
+                            "  temperature         290 to 310\n"
+                            "  massflow            1 to 4\n"
+                            "  total mass flow     10 (sum of massflow)\n"
+                            "picture " +
+                            dir.file("line.svg") + ": 4 marks, xy plane at z = 5\n");
+}
+
+TEST(Summary, WithoutHeaderOrMassFlow) {
+  TempDir dir;
+  dir.write("bare.dat", "((1 2 3))\n");
+  dir.write("named.dat", "(x y z)\n(1 2 3)\n");
+  const RunResult bare = run({dir.file("bare.dat")});
+  ASSERT_EQ(bare.status, 0) << bare.err;
+  EXPECT_NE(bare.out.find("  header              none: fields taken as x y z u v w diameter temperature mass-flow\n"),
+            std::string::npos)
+      << bare.out;
+  EXPECT_NE(bare.out.find("  smallest spacing    none: every point at one position\n"), std::string::npos);
+  const RunResult named = run({dir.file("named.dat")});
+  EXPECT_NE(named.out.find("  total mass flow     unknown: no field named mass-flow\n"), std::string::npos)
+      << named.out;
+}
+
+}  // namespace
+}  // namespace injplot_test
