@@ -14,13 +14,17 @@
 //     OUTCOME  an errno name (ENOSPC, EFBIG, EIO, EINTR, EACCES, ...) or number: the call fails
 //              with it (a failing close has closed the descriptor all the same, as on Linux;
 //              for allocate, any code means the memory cannot be had); short: a read or
-//              write moves half of what it was asked, at least one byte; segv, stack or fpe:
-//              a processor fault in place of the call (an access to unmapped memory, unbounded
-//              recursion, an integer division by zero)
+//              write moves half of what it was asked, at least one byte; ERROR>N, for write
+//              and pwrite: the file may hold N bytes, as under a file-size limit or on a file
+//              system with room for N: a write moves what fits, one that begins at N fails with
+//              ERROR (a rule counts as having failed a call when it cuts it short or refuses
+//              it); segv, stack or fpe: a processor fault in place of the call (an access to
+//              unmapped memory, unbounded recursion, an integer division by zero)
 //     Each rule counts every call it names, whichever rule fails it; the first rule that
-//     chooses a call decides it. "write/inj.dat@3:short,write/inj.dat@4+:ENOSPC" is a disk
-//     that fills during the third write of inj.dat. A rule that cannot be read ends the run at
-//     once with status 125.
+//     chooses a call decides it. "pwrite/inj*@1+:ENOSPC>6159" is a file system that takes
+//     6159 bytes of each output file; "write/stdout@3:short,write/stdout@4+:EPIPE" a pipe
+//     closed during the third write to standard output. A rule that cannot be read ends the
+//     run at once with status 125.
 //   INJGEN_TEST_TALLY=PATH       when the process ends through the platform, write to PATH
 //                                "count KIND FILE CALLS" for each kind of call made on each
 //                                file ("-" for allocations); "call KIND FILE BYTES" for each of

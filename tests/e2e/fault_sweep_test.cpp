@@ -5,16 +5,15 @@
 // For the typical run and for one that gathers several parts of each file, the sweep makes a
 // clean run that tallies its calls, then, for each kind of call and each file the clean run
 // made such calls on, fails the k-th call for every k it reached, with each error that matters
-// for the kind. Writes of the output files are also refused the way a file system that fills
-// up refuses them: part of the k-th write is taken, every later write of that file (or of both
-// files) fails. Each injected run must end within a time limit, with the exit status of its
+// for the kind. Writes of the output files are also refused the way a file-size limit or a
+// full file system refuses them: each file (or both) may hold the bytes up to the middle of its
+// k-th write; what fits is written, a write that begins there fails. Each injected run must end within a time limit, with the exit status of its
 // one report, standard output a prefix of the clean run's, and both files whole-record
 // prefixes of the clean ones that agree: after a refusal the origin file holds as many records
 // as the injection file, or one fewer, exactly as interleaved writing would have left them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -145,9 +144,6 @@ std::vector<std::string> outcomes_of(const std::string& kind) {
   return {"ENOMEM"};  // allocate
 }
 
-// Of a write asked to move `size` bytes, what a short transfer moves.
-std::size_t short_transfer(std::size_t size) { return size > 1 ? size / 2 : size; }
-
 std::size_t bytes_before(const Reference& reference, const std::string& kind, const std::string& file, long k) {
   const std::vector<std::size_t> sizes = reference.tally.sizes(kind, file);
   std::size_t bytes = 0;
@@ -210,17 +206,17 @@ std::string rule(const std::string& kind, const std::string& file, long k, const
   return kind + (file == "-" ? "" : "/" + file) + "@" + std::to_string(k) + (later_too ? "+" : "") + ":" + outcome;
 }
 
-// A file system that fills up during the k-th write of `file`: the write takes half of its
-// bytes, every later write of the file is refused with `error`.
-std::string filling(const std::string& kind, const std::string& file, long k, const std::string& error) {
-  return rule(kind, file, k, "short") + "," + rule(kind, file, k + 1, error, true);
+// A file that may hold `limit` bytes, as under a file-size limit or on a full file system: a
+// write moves what fits, and one that begins at the limit is refused with `error`.
+std::string size_limit(const std::string& kind, const std::string& file, std::size_t limit, const std::string& error) {
+  return rule(kind, file, 1, error + ">" + std::to_string(limit), true);
 }
 
-std::vector<Injection> injections_for(const Reference& reference, const std::string& kind, const std::string& only_file) {
+// Every call of `kind` the clean run made, on each file, failed in turn.
+std::vector<Injection> injections_for(const Reference& reference, const std::string& kind) {
   constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
   std::vector<Injection> injections;
   for (const std::string& file : reference.tally.files(kind)) {
-    if (!only_file.empty() && file != only_file) continue;
     const long calls = reference.tally.count(kind, file);
     for (long k = 1; k <= calls; ++k) {
       for (const std::string& outcome : outcomes_of(kind)) {
@@ -228,21 +224,17 @@ std::vector<Injection> injections_for(const Reference& reference, const std::str
       }
       const bool output_file = file == injection_name || file == origin_name;
       if ((kind != "write" && kind != "pwrite") || !output_file) continue;
-      const std::vector<std::size_t> sizes = reference.tally.sizes(kind, file);
-      const std::size_t size = sizes[static_cast<std::size_t>(k - 1)];
-      const std::size_t on_file = bytes_before(reference, kind, file, k) + short_transfer(size);
+      // The file fills halfway through the k-th write of the clean run.
+      const std::size_t size = reference.tally.sizes(kind, file)[static_cast<std::size_t>(k - 1)];
+      const std::size_t limit = bytes_before(reference, kind, file, k) + (size > 1 ? size / 2 : size);
       for (const std::string error : {"ENOSPC", "EFBIG"}) {
-        injections.push_back({filling(kind, file, k, error),
-                              refused_writes(reference, file == injection_name ? on_file : unlimited,
-                                             file == origin_name ? on_file : unlimited, error_code(error))});
-        // One file system under both files, or one file-size limit for both: both fill at the
-        // same write, since their records are of one size.
-        if (file == injection_name && k <= reference.tally.count(kind, origin_name)) {
-          const std::size_t origin_on_file =
-              bytes_before(reference, kind, origin_name, k) +
-              short_transfer(reference.tally.sizes(kind, origin_name)[static_cast<std::size_t>(k - 1)]);
-          injections.push_back({filling(kind, file, k, error) + "," + filling(kind, origin_name, k, error),
-                                refused_writes(reference, on_file, origin_on_file, error_code(error))});
+        injections.push_back({size_limit(kind, file, limit, error),
+                              refused_writes(reference, file == injection_name ? limit : unlimited,
+                                             file == origin_name ? limit : unlimited, error_code(error))});
+        // The same limit for both files (one file-size limit, a file system with that room
+        // for each), which their records of one size reach at the same record.
+        if (file == injection_name) {
+          injections.push_back({size_limit(kind, "inj*", limit, error), refused_writes(reference, limit, limit, error_code(error))});
         }
       }
     }
@@ -359,11 +351,10 @@ std::vector<std::string> problems_of(const Reference& reference, const TempDir& 
 struct SweepCase {
   const Scenario* scenario;
   const char* kind;
-  const char* only_file;  // empty: every file the kind's calls are made on
 };
 
 void PrintTo(const SweepCase& sweep, std::ostream* out) {
-  *out << sweep.scenario->name << " " << sweep.kind << " " << sweep.only_file;
+  *out << sweep.scenario->name << " " << sweep.kind;
 }
 
 class FaultSweep : public ::testing::TestWithParam<SweepCase> {};
@@ -375,7 +366,7 @@ TEST_P(FaultSweep, DISABLED_EachCallFailedInTurnEndsCleanly) {
   const SweepCase& sweep = GetParam();
   const Reference reference = reference_run(*sweep.scenario);
   ASSERT_TRUE(reference.tally.written);
-  const std::vector<Injection> injections = injections_for(reference, sweep.kind, sweep.only_file);
+  const std::vector<Injection> injections = injections_for(reference, sweep.kind);
 
   std::vector<std::string> failures;
   for (const Injection& injection : injections) {
@@ -394,25 +385,17 @@ TEST_P(FaultSweep, DISABLED_EachCallFailedInTurnEndsCleanly) {
 }
 
 std::string case_name(const ::testing::TestParamInfo<SweepCase>& info) {
-  std::string name = std::string(info.param.scenario->name) + "_" + info.param.kind;
-  if (info.param.only_file[0] != '\0') name += std::string("_") + info.param.only_file;
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return name;
+  return std::string(info.param.scenario->name) + "_" + info.param.kind;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, FaultSweep,
-    ::testing::Values(SweepCase{&typical, "open", ""}, SweepCase{&typical, "read", ""}, SweepCase{&typical, "write", ""},
-                      SweepCase{&typical, "pwrite", ""}, SweepCase{&typical, "truncate", ""},
-                      SweepCase{&typical, "close", ""}, SweepCase{&typical, "lock", ""},
-                      SweepCase{&typical, "allocate", ""}, SweepCase{&gathered, "open", ""},
-                      SweepCase{&gathered, "read", ""}, SweepCase{&gathered, "write", "stdout"},
-                      SweepCase{&gathered, "write", "inj.dat"}, SweepCase{&gathered, "write", "inj_origin.dat"},
-                      SweepCase{&gathered, "pwrite", ""}, SweepCase{&gathered, "truncate", ""},
-                      SweepCase{&gathered, "close", ""}, SweepCase{&gathered, "lock", ""},
-                      SweepCase{&gathered, "allocate", ""}),
+    ::testing::Values(SweepCase{&typical, "open"}, SweepCase{&typical, "read"}, SweepCase{&typical, "write"},
+                      SweepCase{&typical, "pwrite"}, SweepCase{&typical, "truncate"}, SweepCase{&typical, "close"},
+                      SweepCase{&typical, "lock"}, SweepCase{&typical, "allocate"}, SweepCase{&gathered, "open"},
+                      SweepCase{&gathered, "read"}, SweepCase{&gathered, "write"}, SweepCase{&gathered, "pwrite"},
+                      SweepCase{&gathered, "truncate"}, SweepCase{&gathered, "close"}, SweepCase{&gathered, "lock"},
+                      SweepCase{&gathered, "allocate"}),
     case_name);
 
 }  // namespace

@@ -30,19 +30,33 @@ bool read_number(std::string_view text, long& number) {
   return problem == std::errc() && end == text.data() + text.size();
 }
 
+bool read_error(std::string_view text, int& error) {
+  for (const NamedError& named : named_errors) {
+    if (text == named.name) return error = named.code, true;
+  }
+  long code = 0;
+  if (!read_number(text, code) || code <= 0) return false;
+  error = static_cast<int>(code);
+  return true;
+}
+
 bool read_outcome(std::string_view text, Outcome& outcome) {
   using Type = Outcome::Type;
+  if (const std::size_t beyond = text.find('>'); beyond != std::string_view::npos) {
+    long limit = 0;
+    outcome = {Type::size_limit, 0, 0};
+    if (!read_error(text.substr(0, beyond), outcome.error) || !read_number(text.substr(beyond + 1), limit) || limit < 0) {
+      return false;
+    }
+    outcome.limit = static_cast<std::uint64_t>(limit);
+    return true;
+  }
   if (text == "short") return outcome = {Type::short_transfer, 0}, true;
   if (text == "segv") return outcome = {Type::segv, 0}, true;
   if (text == "stack") return outcome = {Type::stack, 0}, true;
   if (text == "fpe") return outcome = {Type::fpe, 0}, true;
-  for (const NamedError& named : named_errors) {
-    if (text == named.name) return outcome = {Type::error, named.code}, true;
-  }
-  long code = 0;
-  if (!read_number(text, code) || code <= 0) return false;
-  outcome = {Type::error, static_cast<int>(code)};
-  return true;
+  outcome = {Type::error, 0};
+  return read_error(text, outcome.error);
 }
 
 bool read_rule(std::string_view text, FailureRule& rule) {
@@ -69,7 +83,9 @@ bool read_rule(std::string_view text, FailureRule& rule) {
   rule.every_later_call = !count.empty() && count.back() == '+';
   if (rule.every_later_call) count.remove_suffix(1);
   if (!read_number(count, rule.first_call) || rule.first_call < 1) return false;
-  return read_outcome(text.substr(colon + 1), rule.outcome);
+  if (!read_outcome(text.substr(colon + 1), rule.outcome)) return false;
+  // Only writes make a file larger.
+  return rule.outcome.type != Outcome::Type::size_limit || rule.kind == CallKind::write || rule.kind == CallKind::pwrite;
 }
 
 bool names_file(const FailureRule& rule, const char* file_name) {
@@ -97,9 +113,8 @@ bool parse_failure_rules(std::string_view text, FailureRules& rules, std::string
   return true;
 }
 
-Outcome outcome_of_call(FailureRules& rules, CallKind kind, const char* file_name) {
-  Outcome chosen;
-  bool taken = false;
+Choice outcome_of_call(FailureRules& rules, CallKind kind, const char* file_name) {
+  Choice chosen;
   // Every rule counts the call, also after an earlier rule has chosen it, so that rules for the
   // same calls ("@3:short,@4+:ENOSPC") keep the same count.
   for (std::size_t i = 0; i < rules.count; ++i) {
@@ -107,10 +122,9 @@ Outcome outcome_of_call(FailureRules& rules, CallKind kind, const char* file_nam
     if (rule.kind != kind || !names_file(rule, file_name)) continue;
     const long call = rule.calls.fetch_add(1) + 1;
     const bool chooses = call == rule.first_call || (rule.every_later_call && call > rule.first_call);
-    if (chooses && !taken) {
-      rule.fired.fetch_add(1);
-      chosen = rule.outcome;
-      taken = true;
+    if (chooses && chosen.rule == nullptr) {
+      if (rule.outcome.type != Outcome::Type::size_limit) rule.fired.fetch_add(1);
+      chosen = {rule.outcome, &rule};
     }
   }
   return chosen;

@@ -94,22 +94,44 @@ __attribute__((no_sanitize("undefined"))) void raise_fault(Outcome::Type fault) 
 }
 
 // Counts the call and returns what the rules make of it; a fault happens here, in its place.
-Outcome decide(CallKind kind, int slot, std::size_t size = 0) {
+Choice decide(CallKind kind, int slot, std::size_t size = 0) {
   tally[static_cast<std::size_t>(kind)][slot].fetch_add(1);
   if (const std::size_t call = calls_made.fetch_add(1); call < most_logged_calls) call_log[call] = {kind, slot, size};
-  const Outcome outcome = outcome_of_call(rules, kind, slot == 0 ? nullptr : file_names[slot]);
-  raise_fault(outcome.type);
-  return outcome;
+  const Choice choice = outcome_of_call(rules, kind, slot == 0 ? nullptr : file_names[slot]);
+  raise_fault(choice.outcome.type);
+  return choice;
 }
 
-bool refuses(const Outcome& outcome) {
-  if (outcome.type != Outcome::Type::error) return false;
-  errno = outcome.error;
+bool refuses(const Choice& choice) {
+  if (choice.outcome.type != Outcome::Type::error) return false;
+  errno = choice.outcome.error;
   return true;
 }
 
-std::size_t transfer_size(const Outcome& outcome, std::size_t size) {
-  return outcome.type == Outcome::Type::short_transfer && size > 1 ? size / 2 : size;
+// The bytes a transfer of `size` at file `offset` may move: all of them, some (a short transfer,
+// a size limit reached), or none, when it is refused: -1 with errno set.
+ssize_t transferable(const Choice& choice, std::uint64_t offset, std::size_t size) {
+  const Outcome& outcome = choice.outcome;
+  switch (outcome.type) {
+    case Outcome::Type::error: errno = outcome.error; return -1;
+    case Outcome::Type::short_transfer: return static_cast<ssize_t>(size > 1 ? size / 2 : size);
+    case Outcome::Type::size_limit:
+      // As a file-size limit does: what fits is written, a write that begins at the limit fails.
+      if (offset + size <= outcome.limit) break;
+      choice.rule->fired.fetch_add(1);
+      if (offset < outcome.limit) return static_cast<ssize_t>(outcome.limit - offset);
+      errno = outcome.error;
+      return -1;
+    default: break;
+  }
+  return static_cast<ssize_t>(size);
+}
+
+// Where a write to `fd` begins; only a size limit needs it.
+std::uint64_t write_offset(const Choice& choice, int fd) {
+  if (choice.outcome.type != Outcome::Type::size_limit) return 0;
+  const off_t here = ::lseek(fd, 0, SEEK_CUR);
+  return here < 0 ? 0 : static_cast<std::uint64_t>(here);
 }
 
 int hooked_open(const char* path, int flags, mode_t mode) {
@@ -121,21 +143,20 @@ int hooked_open(const char* path, int flags, mode_t mode) {
 }
 
 ssize_t hooked_read(int fd, void* buffer, std::size_t size) {
-  const Outcome outcome = decide(CallKind::read, file_slot_of(fd), size);
-  if (refuses(outcome)) return -1;
-  return real::read(fd, buffer, transfer_size(outcome, size));
+  const ssize_t allowed = transferable(decide(CallKind::read, file_slot_of(fd), size), 0, size);
+  return allowed < 0 ? -1 : real::read(fd, buffer, static_cast<std::size_t>(allowed));
 }
 
 ssize_t hooked_write(int fd, const void* data, std::size_t size) {
-  const Outcome outcome = decide(CallKind::write, file_slot_of(fd), size);
-  if (refuses(outcome)) return -1;
-  return real::write(fd, data, transfer_size(outcome, size));
+  const Choice choice = decide(CallKind::write, file_slot_of(fd), size);
+  const ssize_t allowed = transferable(choice, write_offset(choice, fd), size);
+  return allowed < 0 ? -1 : real::write(fd, data, static_cast<std::size_t>(allowed));
 }
 
 ssize_t hooked_pwrite(int fd, const void* data, std::size_t size, off_t offset) {
-  const Outcome outcome = decide(CallKind::pwrite, file_slot_of(fd), size);
-  if (refuses(outcome)) return -1;
-  return real::pwrite(fd, data, transfer_size(outcome, size), offset);
+  const Choice choice = decide(CallKind::pwrite, file_slot_of(fd), size);
+  const ssize_t allowed = transferable(choice, static_cast<std::uint64_t>(offset), size);
+  return allowed < 0 ? -1 : real::pwrite(fd, data, static_cast<std::size_t>(allowed), offset);
 }
 
 int hooked_ftruncate(int fd, off_t size) {
@@ -145,10 +166,10 @@ int hooked_ftruncate(int fd, off_t size) {
 
 // As on Linux, a close that fails has closed the descriptor all the same.
 int hooked_close(int fd) {
-  const Outcome outcome = decide(CallKind::close, file_slot_of(fd));
+  const Choice choice = decide(CallKind::close, file_slot_of(fd));
   const int closed = real::close(fd);
   if (fd >= 0 && fd < most_descriptors) file_of_descriptor[fd].store(0);
-  if (refuses(outcome)) return -1;
+  if (refuses(choice)) return -1;
   return closed;
 }
 
