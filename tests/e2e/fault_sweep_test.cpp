@@ -359,10 +359,7 @@ void PrintTo(const SweepCase& sweep, std::ostream* out) {
 
 class FaultSweep : public ::testing::TestWithParam<SweepCase> {};
 
-// Disabled until the refused writes of gathered records end as writing record by record would
-// end them (one report, files that agree, no torn first record); run it with
-// --gtest_also_run_disabled_tests.
-TEST_P(FaultSweep, DISABLED_EachCallFailedInTurnEndsCleanly) {
+TEST_P(FaultSweep, EachCallFailedInTurnEndsCleanly) {
   const SweepCase& sweep = GetParam();
   const Reference reference = reference_run(*sweep.scenario);
   ASSERT_TRUE(reference.tally.written);
