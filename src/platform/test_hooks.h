@@ -5,8 +5,8 @@
 //
 //   INJGEN_TEST_FAIL=RULE[,RULE...]   fail chosen system calls, each rule reading
 //       KIND[/FILE]@K[+]:OUTCOME
-//     KIND     open, read, write, pwrite (a positioned write), truncate, close, lock, or
-//              allocate (the memory of a large table)
+//     KIND     open, read, write, pwrite (a positioned write), truncate, close, lock,
+//              allocate (the memory of a large table), or thread (starting a file's writer)
 //     FILE     count only the calls on this file: the base name of a file the program opened
 //              ("inj.dat"), or stdin, stdout, stderr; a last "*" takes every name it begins
 //              ("inj*"). Without it, every call of the kind counts.

@@ -7,8 +7,8 @@
 // made such calls on, fails the k-th call for every k it reached, with each error that matters
 // for the kind. Writes of the output files are also refused the way a file-size limit or a
 // full file system refuses them: each file (or both) may hold the bytes up to the middle of its
-// k-th write; what fits is written, a write that begins there fails. Each injected run must end within a time limit, with the exit status of its
-// one report, standard output a prefix of the clean run's, and both files whole-record
+// k-th write; what fits is written, a write that begins there fails. Each injected run must
+// end within a time limit, with the exit status of its one report, standard output a prefix of the clean run's, and both files whole-record
 // prefixes of the clean ones that agree: after a refusal the origin file holds as many records
 // as the injection file, or one fewer, exactly as interleaved writing would have left them.
 #include <gtest/gtest.h>
@@ -125,6 +125,7 @@ int error_code(const std::string& name) {
   static const std::pair<const char*, int> codes[] = {
       {"ENOSPC", ENOSPC}, {"EFBIG", EFBIG}, {"EIO", EIO},         {"EINTR", EINTR},   {"EACCES", EACCES},
       {"EMFILE", EMFILE}, {"ENOMEM", ENOMEM}, {"EWOULDBLOCK", EWOULDBLOCK}, {"ENOLCK", ENOLCK},
+      {"EAGAIN", EAGAIN},
   };
   for (const auto& [known, code] : codes) {
     if (name == known) return code;
@@ -141,6 +142,7 @@ std::vector<std::string> outcomes_of(const std::string& kind) {
   if (kind == "truncate") return {"EIO", "EFBIG", "EINTR"};
   if (kind == "close") return {"EIO", "ENOSPC", "EINTR"};
   if (kind == "lock") return {"EWOULDBLOCK", "ENOLCK", "EINTR"};
+  if (kind == "thread") return {"EAGAIN"};
   return {"ENOMEM"};  // allocate
 }
 
@@ -193,6 +195,7 @@ Expected expected_of(const Reference& reference, const std::string& kind, const 
   // The six columns of the point table come first; the gathered records' storage after them
   // may be refused: the records then go to their files one by one.
   if (kind == "allocate" && k <= 6) return reported(41, "", 0, Files::unwritten);
+  // Without a writer thread the main thread writes each gathered part itself.
   return correct_run;
 }
 
@@ -392,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SweepCase{&typical, "lock"}, SweepCase{&typical, "allocate"}, SweepCase{&gathered, "open"},
                       SweepCase{&gathered, "read"}, SweepCase{&gathered, "write"}, SweepCase{&gathered, "pwrite"},
                       SweepCase{&gathered, "truncate"}, SweepCase{&gathered, "close"}, SweepCase{&gathered, "lock"},
-                      SweepCase{&gathered, "allocate"}),
+                      SweepCase{&gathered, "allocate"}, SweepCase{&typical, "thread"},
+                      SweepCase{&gathered, "thread"}),
     case_name);
 
 }  // namespace

@@ -51,6 +51,59 @@ TEST(ProcessorFaults, FaultsInTheRunAreReportedFromTheFaultingFrame) {
   }
 }
 
+// Whole records of a file, and whether it ends with one.
+struct RecordCount {
+  std::size_t records = 0;
+  bool whole = true;
+};
+
+RecordCount records_of(const std::string& file) {
+  RecordCount count;
+  for (char c : file) count.records += c == '\n';
+  count.whole = file.empty() || file.back() == '\n';
+  return count;
+}
+
+// A fault while gathered records are on their way to the files: the report, its status, and
+// both files exact whole-record prefixes of the complete ones, in step as writing them in turn
+// leaves them. 60000 points make several gathered parts a file.
+TEST(ProcessorFaults, AFaultWhileRecordsAreHandedOverLeavesWholeRecords) {
+  struct Case {
+    const char* name;
+    std::string rules;
+  };
+  const Case cases[] = {
+      // The writer thread of the injection file faults at its first positioned write: before,
+      // it had every signal blocked, and the process died without a report.
+      {"on the writer thread", "pwrite/inj.dat@2:segv"},
+      // No writer thread can be started, so the main thread writes each part as it hands it
+      // over, and faults in the middle of the second hand-over of the origin file.
+      {"on the main thread handing a part over", "thread@1+:EAGAIN,pwrite/inj_origin.dat@2:segv"},
+  };
+  const std::string parameters = typical_parameter_file({{test_support::points_record, "60000"}});
+  TempDir complete;
+  complete.write("p.txt", parameters);
+  ASSERT_EQ(run_injgen(complete, piped("p.txt\n\n")).exit_status, 0);
+  const std::string injection = complete.read("inj.dat"), origin = complete.read("inj_origin.dat");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("p.txt", parameters);
+    const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL=" + c.rules));
+    CallChainTable table;
+    EXPECT_TRUE(is_severe_report(run.err, "kavrel: severe (157): Program Exception - access violation\r\r\n", &table));
+    EXPECT_EQ(run.exit_status, 157);
+    const std::string injection_written = dir.read("inj.dat"), origin_written = dir.read("inj_origin.dat");
+    EXPECT_EQ(injection.compare(0, injection_written.size(), injection_written), 0);
+    EXPECT_EQ(origin.compare(0, origin_written.size(), origin_written), 0);
+    const RecordCount injection_records = records_of(injection_written), origin_records = records_of(origin_written);
+    EXPECT_TRUE(injection_records.whole && origin_records.whole);
+    // Records were committed beyond the header before the fault, and reached the files.
+    EXPECT_GT(injection_records.records, 1u);
+    EXPECT_GT(origin_records.records, 1u);
+  }
+}
+
 std::string hex_and_decimal(int code) {
   std::ostringstream text;
   text << "0x" << std::hex << code << " (" << std::dec << code << ")";

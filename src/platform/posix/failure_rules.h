@@ -10,10 +10,10 @@
 namespace platform::test_hooks {
 
 // The kinds of call the platform's table routes (posix/system_calls.h), by the name rules use.
-enum class CallKind { open, read, write, pwrite, truncate, close, lock, allocate };
-inline constexpr std::size_t call_kind_count = 8;
-inline constexpr const char* call_kind_names[call_kind_count] = {"open",     "read",  "write", "pwrite",
-                                                                 "truncate", "close", "lock",  "allocate"};
+enum class CallKind { open, read, write, pwrite, truncate, close, lock, allocate, thread };
+inline constexpr std::size_t call_kind_count = 9;
+inline constexpr const char* call_kind_names[call_kind_count] = {
+    "open", "read", "write", "pwrite", "truncate", "close", "lock", "allocate", "thread"};
 
 // What happens in place of a chosen call.
 struct Outcome {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <fcntl.h>
 #include <new>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -25,6 +26,8 @@ struct SystemCalls {
   int (*close)(int fd);
   int (*flock)(int fd, int operation);
   void* (*allocate)(std::size_t bytes);  // memory for a large table; nullptr when refused
+  // As pthread_create with default attributes: 0, or the error number when refused.
+  int (*create_thread)(pthread_t* thread, void* (*run)(void*), void* argument);
 };
 
 namespace real {
@@ -40,11 +43,15 @@ inline int close(int fd) { return ::close(fd); }
 inline int flock(int fd, int operation) { return ::flock(fd, operation); }
 // The array form, which free_large matches.
 inline void* allocate(std::size_t bytes) { return ::operator new[](bytes, std::nothrow); }
+inline int create_thread(pthread_t* thread, void* (*run)(void*), void* argument) {
+  return ::pthread_create(thread, nullptr, run, argument);
+}
 
 }  // namespace real
 
 inline constexpr SystemCalls real_system_calls{&real::open,      &real::read,  &real::write, &real::pwrite,
-                                               &real::ftruncate, &real::close, &real::flock, &real::allocate};
+                                               &real::ftruncate, &real::close, &real::flock, &real::allocate,
+                                               &real::create_thread};
 
 #ifdef INJGEN_TEST_HOOKS
 // The counting wrappers of the test build (posix/test_hooks.cpp), constant from the start.

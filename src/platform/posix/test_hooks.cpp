@@ -183,6 +183,13 @@ void* hooked_allocate(std::size_t bytes) {
   return real::allocate(bytes);
 }
 
+// A refused thread start gives the error of the rule, as pthread_create returns its own.
+int hooked_create_thread(pthread_t* thread, void* (*run)(void*), void* argument) {
+  const Choice choice = decide(CallKind::thread, 0);
+  if (refuses(choice)) return errno;
+  return real::create_thread(thread, run, argument);
+}
+
 // Appends `text` to the tally line in `line`; signal-safe.
 void append(char* line, std::size_t& used, std::size_t room, std::string_view text) {
   const std::size_t size = text.size() < room - used ? text.size() : room - used;
@@ -273,7 +280,7 @@ namespace platform::detail {
 const SystemCalls system_calls{&test_hooks::hooked_open,      &test_hooks::hooked_read,  &test_hooks::hooked_write,
                                &test_hooks::hooked_pwrite,    &test_hooks::hooked_ftruncate,
                                &test_hooks::hooked_close,     &test_hooks::hooked_flock,
-                               &test_hooks::hooked_allocate};
+                               &test_hooks::hooked_allocate,  &test_hooks::hooked_create_thread};
 
 }  // namespace platform::detail
 
