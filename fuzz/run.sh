@@ -4,8 +4,8 @@
 #   fuzz/run.sh SECONDS
 #
 # Each target starts from its checked-in corpus (fuzz/corpus/<target>/) and adds what it finds
-# to build/fuzz/corpus/<target>/, which later runs go on from; fuzz/merge_corpus.sh folds that
-# back into the checked-in corpus. A crash, a broken property, a leak, a timeout or running out
+# to build/fuzz/corpus/<target>/, which later runs go on from; fuzz/merge_corpus.sh adds what
+# reaches new coverage to the checked-in corpus. A crash, a broken property, a leak, a timeout or running out
 # of memory leaves its input in build/fuzz/findings/<target>/ and makes the script exit 1.
 # FUZZ_WORKERS sets the processes per target (default: the cores divided among the targets).
 set -euo pipefail
@@ -26,6 +26,14 @@ declare -A options=(
   [companion_file_name]="-max_len=64"
   [name_handling]="-max_len=8192"
 )
+
+# Readable stack traces in the logs: the sanitizers look for llvm-symbolizer, which Debian's
+# llvm-14 package installs under a versioned name only.
+if [[ -z ${ASAN_SYMBOLIZER_PATH:-} ]] && ! command -v llvm-symbolizer >/dev/null &&
+  command -v llvm-symbolizer-14 >/dev/null; then
+  ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer-14)
+  export ASAN_SYMBOLIZER_PATH
+fi
 
 cd "$root"
 cmake --preset fuzz >/dev/null
