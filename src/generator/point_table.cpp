@@ -1,8 +1,6 @@
 // The accepted grid positions, as six parallel single-precision columns.
 #include "generator/point_table.h"
 
-#include <new>
-
 #include "platform/platform.h"
 #include "textio/reports/error_number.h"
 #include "textio/run/run_end.h"
@@ -16,18 +14,18 @@ constexpr std::int64_t largest_column_bytes = 4294967295;
 // 8 of 32 bytes a point not stored in the table leave.
 constexpr std::int64_t large_column_bytes = std::int64_t{4} << 20;
 
-std::unique_ptr<float[]> allocate_column(std::int64_t capacity) {
+PointColumn allocate_column(std::int64_t capacity) {
   if (capacity <= 0) return nullptr;
   const std::int64_t column_bytes = capacity * static_cast<std::int64_t>(sizeof(float));
   if (column_bytes > largest_column_bytes) {
     textio::end_with_report(textio::ErrorNumber::array_size_overflow);
   }
   // Left uninitialised: only the entries the sweep stores are ever touched.
-  float* column = new (std::nothrow) float[static_cast<std::size_t>(capacity)];
+  auto* column = static_cast<float*>(platform::allocate_large(static_cast<std::size_t>(column_bytes)));
   if (column == nullptr) textio::end_with_report(textio::ErrorNumber::out_of_memory);
   // The sweep touches a large table page by page: large pages make that far fewer faults.
   if (column_bytes >= large_column_bytes) platform::advise_large_pages(column, static_cast<std::size_t>(column_bytes));
-  return std::unique_ptr<float[]>(column);
+  return PointColumn(column);
 }
 
 }  // namespace

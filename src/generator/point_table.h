@@ -4,13 +4,18 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/platform.h"
+
 namespace generator {
+
+// One column, in memory had for a large table.
+using PointColumn = std::unique_ptr<float[], platform::FreeLarge>;
 
 struct PointTable {
   std::int64_t capacity = 0;  // entries per column: 2 x N, none when N is not positive
   std::int64_t count = 0;     // stored points
-  std::unique_ptr<float[]> placed_x, placed_y, placed_z;
-  std::unique_ptr<float[]> origin_x, origin_y, origin_z;
+  PointColumn placed_x, placed_y, placed_z;
+  PointColumn origin_x, origin_y, origin_z;
 };
 
 // Allocates the six columns of 2 x `desired_points` entries each, in the order placed x, y, z,

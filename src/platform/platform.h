@@ -109,6 +109,19 @@ void run_system_command(const std::string& command);
 // no large pages, nothing changes.
 void advise_large_pages(void* address, std::size_t size);
 
+// Uninitialised memory of `bytes` bytes for one of the run's large tables (a column of the point
+// table, the gathered records of a file), aligned for any type; nullptr when it cannot be had.
+// The test build can refuse it on demand. Release it with free_large alone. Not signal-safe.
+void* allocate_large(std::size_t bytes);
+
+// Releases memory had from allocate_large; nothing for nullptr. Not signal-safe.
+void free_large(void* memory);
+
+// The deleter for a std::unique_ptr that owns memory from allocate_large.
+struct FreeLarge {
+  void operator()(void* memory) const { free_large(memory); }
+};
+
 // How much of its memory a fatal report may use: the whole buffer, with room for the call-chain
 // table; the smaller room for the report line alone; or none, when the bare number is all that
 // can be written. The whole buffer in the shipped program; the test build can grant less, to

@@ -2,16 +2,43 @@
 //
 // The shipped program has none of this and reads no environment variable. The test build reads
 // these once, when the handlers are installed:
-//   INJGEN_TEST_FAIL_CLOSE=N     the Nth close() fails with EIO (the descriptor is closed anyway)
-//   INJGEN_TEST_FAULT=KIND@N     the Nth write() faults instead: KIND is segv (an access to
-//                                unmapped memory), stack (unbounded recursion) or fpe (an
-//                                integer division by zero)
+//
+//   INJGEN_TEST_FAIL=RULE[,RULE...]   fail chosen system calls, each rule reading
+//       KIND[/FILE]@K[+]:OUTCOME
+//     KIND     open, read, write, pwrite (a positioned write), truncate, close, lock,
+//              allocate (the memory of a large table), or thread (starting a file's writer)
+//     FILE     count only the calls on this file: the base name of a file the program opened
+//              ("inj.dat"), or stdin, stdout, stderr; a last "*" takes every name it begins
+//              ("inj*"). Without it, every call of the kind counts.
+//     K        the K-th such call, counting from 1; with "+", that call and every later one
+//     OUTCOME  an errno name (ENOSPC, EFBIG, EIO, EINTR, EACCES, ...) or number: the call fails
+//              with it (a failing close has closed the descriptor all the same, as on Linux;
+//              for allocate, any code means the memory cannot be had); short: a read or
+//              write moves half of what it was asked, at least one byte; ERROR>N, for write
+//              and pwrite: the file may hold N bytes, as under a file-size limit or on a file
+//              system with room for N: a write moves what fits, one that begins at N fails with
+//              ERROR (a rule counts as having failed a call when it cuts it short or refuses
+//              it); segv, stack or fpe: a processor fault in place of the call (an access to
+//              unmapped memory, unbounded recursion, an integer division by zero)
+//     Each rule counts every call it names, whichever rule fails it; the first rule that
+//     chooses a call decides it. "pwrite/inj*@1+:ENOSPC>6159" is a file system that takes
+//     6159 bytes of each output file; "write/stdout@3:short,write/stdout@4+:EPIPE" a pipe
+//     closed during the third write to standard output. A rule that cannot be read ends the
+//     run at once with status 125.
+//   INJGEN_TEST_TALLY=PATH       when the process ends through the platform, write to PATH
+//                                "count KIND FILE CALLS" for each kind of call made on each
+//                                file ("-" for allocations); "call KIND FILE BYTES" for each of
+//                                the first 4096 calls, in the order made, with the bytes asked
+//                                for (0 for calls that move none); and "fired N CALLS" for
+//                                each rule N (from 1) of INJGEN_TEST_FAIL: the calls it failed
 //   INJGEN_TEST_REPORT_ROOM=R    the report buffer cannot be had: R is line (room for the
 //                                report line alone) or none (not even for the line)
 //   INJGEN_TEST_WALK_FAULTS=1    walking the call chain faults after its last frame
-// On Windows (windows/test_hooks.cpp) the close and the write are the Win32 requests of the
-// platform layer; a write may also raise a structured exception by its code instead of
-// faulting (KIND raise-c000008c: an array bounds check), and the walk never faults.
+// On Windows (windows/test_hooks.cpp) the rules take the kinds write, pwrite, close and thread,
+// the outcomes segv, stack, fpe, EIO, ENOSPC, EFBIG, EACCES, EPIPE and EAGAIN (as the Win32
+// code of that meaning), and raise-CODE: the structured exception of that hexadecimal code
+// raised in place of the call ("write@3:raise-c000008c", an array bounds check). There is no
+// tally, and the walk never faults.
 #pragma once
 
 #ifdef INJGEN_TEST_HOOKS
@@ -20,9 +47,14 @@
 
 namespace platform::test_hooks {
 
+// Reads the variables above. Not signal-safe: once, before anything else.
 void load();
+// The room INJGEN_TEST_REPORT_ROOM grants. Signal-safe.
 ReportMemory report_memory();
+// True when INJGEN_TEST_WALK_FAULTS asks the walk to fault. Signal-safe.
 bool walk_faults();
+// Writes the tally INJGEN_TEST_TALLY asks for; nothing when it asks for none. Signal-safe.
+void write_tally();
 
 }  // namespace platform::test_hooks
 

@@ -281,7 +281,7 @@ class ReadOnlyFiles : public ::testing::Test {
   void SetUp() override {
     INJGEN_POSIX_ONLY("permission bits that refuse another user");
     if (!permission_bits_refuse_unprivileged_runs()) {
-      GTEST_SKIP() << "running as root and unable to become another user";
+      GTEST_SKIP() << "running as root, and no unprivileged user to become who can reach the temporary directory";
     }
   }
   static RunOptions unprivileged(std::string input) {

@@ -78,6 +78,10 @@ TEST(FailureReports, EveryConditionEndsWithItsTable) {
        "kavrel: severe (22): input record too long, unit 10, file {dir}/p.txt\r\r\n", head,
        [](const TempDir&, RunOptions& options) { options.address_space_limit = tight_address_space; },
        no_output_file, true, true},
+      // A device that never sends a line feed: the record ends the read once it is too long.
+      {"an endless record", typical, "'/dev/zero'\n",
+       "kavrel: severe (22): input record too long, unit 10, file /dev/zero\r\r\n", head, {}, no_output_file,
+       false, true},
       // Windows signals the end of a pipe as a failed read, whose code the system line shows.
       {"console input ends before the name", typical, "",
        (windows_target ? system_line("Broken pipe.") : "") +
@@ -166,7 +170,7 @@ TEST(FailureReports, NoSuchDeviceEndsWithItsTable) {
 // As root, permission bits refuse nothing: the runner drops to an unprivileged user.
 TEST(FailureReports, WriteToReadOnlyFileEndsWithItsTable) {
   INJGEN_POSIX_ONLY("permission bits that refuse another user");
-  if (!permission_bits_refuse_unprivileged_runs()) GTEST_SKIP() << "running as root and unable to become another user";
+  if (!permission_bits_refuse_unprivileged_runs()) GTEST_SKIP() << "running as root, and no unprivileged user to become who can reach the temporary directory";
   TempDir dir;
   dir.write("p.txt", parameter_file(parameters_with(0, "100")));
   dir.write("inj.dat", "former content\r\n");
@@ -194,8 +198,8 @@ TEST(FailureReports, NegativePointCountEndsWithTheMathReport) {
   EXPECT_EQ(dir.read("inj_origin.dat"), "");
 }
 
-// A close that fails at the end of the run (the test build fails the first close(), that of
-// channel 10) is reported in its turn, and its code, not the one before, ends the process.
+// A close that fails at the end of the run (the test build fails the close of the parameter
+// file, channel 10) is reported in its turn, and its code, not the one before, ends the process.
 TEST(CloseFailures, ReportedAndTheirCodeEndsTheRun) {
   TempDir dir;
   dir.write("p.txt", parameter_file(parameters_with(0, "100")));
@@ -203,7 +207,7 @@ TEST(CloseFailures, ReportedAndTheirCodeEndsTheRun) {
       "kavrel: severe (28): CLOSE error, unit 10, file " + shown_path(dir.file("p.txt")) + "\r\r\n";
   {
     SCOPED_TRACE("after a complete run");
-    const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL_CLOSE=1"));
+    const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL=close/p.txt@1:EIO"));
     EXPECT_TRUE(is_severe_report(run.err, close_error));
     EXPECT_EQ(run.out, dialogue_head() + grid_reports("100") + " Thank you!\r\n" + pause_prompt);
     EXPECT_EQ(run.exit_status, severe_status(28));
@@ -214,7 +218,7 @@ TEST(CloseFailures, ReportedAndTheirCodeEndsTheRun) {
   {
     SCOPED_TRACE("after a severe report");
     dir.write("p.txt", parameter_file(parameters_with(0, "600000000")));
-    const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL_CLOSE=1"));
+    const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL=close/p.txt@1:EIO"));
     const std::size_t second = run.err.find("kavrel: severe (28)");
     ASSERT_NE(second, std::string::npos) << run.err;
     EXPECT_TRUE(is_severe_report(run.err.substr(0, second),

@@ -48,6 +48,7 @@ struct RunOptions {
   // Started with these ignored, as by nohup; all others at their default (POSIX only).
   std::vector<int> ignored_signals;
   std::vector<std::string> arguments;  // after the program's name; none by default
+  unsigned time_limit_seconds = 0;   // a run still going then ends by SIGALRM (a guard against a hang); 0 for none
 };
 
 // Standard input from a pipe whose writer closes after `input`.
@@ -81,7 +82,8 @@ std::string shown_path(const std::string& path);
 std::string with_dir(const std::string& text, const TempDir& dir);
 
 // True when a run with `unprivileged` set is refused by permission bits (false when the
-// process is root and cannot become another user, and on Windows).
+// process is root and cannot become another user, or that user cannot reach the temporary
+// directory; and on Windows).
 bool permission_bits_refuse_unprivileged_runs();
 
 namespace detail {

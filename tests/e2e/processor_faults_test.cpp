@@ -27,7 +27,7 @@ void expect_fault_report(const RealFault& c, CallChainTable& table) {
   TempDir dir;
   dir.write("p.txt", typical_parameters);
   const RunResult run =
-      run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), std::string("INJGEN_TEST_FAULT=") + c.fault));
+      run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), std::string("INJGEN_TEST_FAIL=write@3:") + c.fault));
   EXPECT_TRUE(is_severe_report(
       run.err, "kavrel: severe (" + std::to_string(c.number) + "): Program Exception - " + c.text + "\r\r\n", &table));
   ASSERT_FALSE(table.modules.empty());
@@ -41,8 +41,8 @@ void expect_fault_report(const RealFault& c, CallChainTable& table) {
 
 TEST(ProcessorFaults, FaultsInTheRunAreReportedFromTheFaultingFrame) {
   const RealFault cases[] = {
-      {"segv@3", 157, "access violation"},
-      {"fpe@3", 164, "integer divide by zero"},
+      {"segv", 157, "access violation"},
+      {"fpe", 164, "integer divide by zero"},
   };
   for (const RealFault& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -56,9 +56,62 @@ TEST(ProcessorFaults, FaultsInTheRunAreReportedFromTheFaultingFrame) {
 TEST(ProcessorFaults, StackOverflowIsReportedWithAFullTable) {
   INJGEN_NOT_UNDER_WINE("wine ends a thread whose stack overflows before any handler of the program runs");
   CallChainTable table;
-  expect_fault_report({"stack@3", 170, "stack overflow"}, table);
+  expect_fault_report({"stack", 170, "stack overflow"}, table);
   // Unbounded recursion: far more frames than the table's 20 rows.
   EXPECT_EQ(table.modules.size(), 20u);
+}
+
+// Whole records of a file, and whether it ends with one.
+struct RecordCount {
+  std::size_t records = 0;
+  bool whole = true;
+};
+
+RecordCount records_of(const std::string& file) {
+  RecordCount count;
+  for (char c : file) count.records += c == '\n';
+  count.whole = file.empty() || file.back() == '\n';
+  return count;
+}
+
+// A fault while gathered records are on their way to the files: the report, its status, and
+// both files exact whole-record prefixes of the complete ones, in step as writing them in turn
+// leaves them. 60000 points make several gathered parts a file.
+TEST(ProcessorFaults, AFaultWhileRecordsAreHandedOverLeavesWholeRecords) {
+  struct Case {
+    const char* name;
+    std::string rules;
+  };
+  const Case cases[] = {
+      // The writer thread of the injection file faults at its first positioned write: before,
+      // it had every signal blocked, and the process died without a report.
+      {"on the writer thread", "pwrite/inj.dat@2:segv"},
+      // No writer thread can be started, so the main thread writes each part as it hands it
+      // over, and faults in the middle of the second hand-over of the origin file.
+      {"on the main thread handing a part over", "thread@1+:EAGAIN,pwrite/inj_origin.dat@2:segv"},
+  };
+  const std::string parameters = typical_parameter_file({{test_support::points_record, "60000"}});
+  TempDir complete;
+  complete.write("p.txt", parameters);
+  ASSERT_EQ(run_injgen(complete, piped("p.txt\n\n")).exit_status, 0);
+  const std::string injection = complete.read("inj.dat"), origin = complete.read("inj_origin.dat");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("p.txt", parameters);
+    const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL=" + c.rules));
+    CallChainTable table;
+    EXPECT_TRUE(is_severe_report(run.err, "kavrel: severe (157): Program Exception - access violation\r\r\n", &table));
+    EXPECT_EQ(run.exit_status, severe_status(157));
+    const std::string injection_written = dir.read("inj.dat"), origin_written = dir.read("inj_origin.dat");
+    EXPECT_EQ(injection.compare(0, injection_written.size(), injection_written), 0);
+    EXPECT_EQ(origin.compare(0, origin_written.size(), origin_written), 0);
+    const RecordCount injection_records = records_of(injection_written), origin_records = records_of(origin_written);
+    EXPECT_TRUE(injection_records.whole && origin_records.whole);
+    // Records were committed beyond the header before the fault, and reached the files.
+    EXPECT_GT(injection_records.records, 1u);
+    EXPECT_GT(origin_records.records, 1u);
+  }
 }
 
 std::string hex_and_decimal(int code) {
@@ -144,7 +197,7 @@ TEST(ProcessorFaults, EveryStructuredExceptionHasItsNumber) {
     TempDir dir;
     dir.write("p.txt", typical_parameters);
     const RunResult run = run_injgen(
-        dir, with_test_hooks(piped("p.txt\r\n\r\n"), std::string("INJGEN_TEST_FAULT=raise-") + c.code + "@3"));
+        dir, with_test_hooks(piped("p.txt\r\n\r\n"), std::string("INJGEN_TEST_FAIL=write@3:raise-") + c.code));
     CallChainTable table;
     EXPECT_TRUE(is_severe_report(
         run.err, "kavrel: severe (" + std::to_string(c.number) + "): Program Exception - " + c.text + "\r\r\n", &table));

@@ -22,6 +22,22 @@ bool become_unprivileged() {
   return ::setgroups(0, nullptr) == 0 && ::setgid(unprivileged_id) == 0 && ::setuid(unprivileged_id) == 0;
 }
 
+// The program, where the unprivileged user can run it: a checkout in a private directory (a
+// home of mode 0700, as in a container run as root) hides the build tree from that user, so it
+// runs a copy in the run's directory, which is opened to all. The copy keeps the file name,
+// which the call-chain table shows.
+std::string program_for_unprivileged_run(const TempDir& dir, const std::string& program) {
+  namespace fs = std::filesystem;
+  const fs::path copy = fs::path(dir.path()) / ".program" / fs::path(program).filename();
+  fs::create_directories(copy.parent_path());
+  fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+  const fs::perms everyone_runs = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(copy.parent_path(), everyone_runs);
+  fs::permissions(copy, everyone_runs);
+  return copy.string();
+}
+
 void set_limit(int resource, long value) {
   if (value <= 0) return;
   struct rlimit limit {};
@@ -39,9 +55,11 @@ std::string shown_path(const std::string& path) { return path; }
 
 bool permission_bits_refuse_unprivileged_runs() {
   if (::geteuid() != 0) return true;
+  // The user must also reach the temporary directory, where every run's directory is made.
+  const std::string temporary = std::filesystem::temp_directory_path().string();
   pid_t probe = ::fork();
   if (probe < 0) return false;
-  if (probe == 0) ::_exit(become_unprivileged() ? 0 : 1);
+  if (probe == 0) ::_exit(become_unprivileged() && ::access(temporary.c_str(), X_OK) == 0 ? 0 : 1);
   int status = 0;
   while (::waitpid(probe, &status, 0) < 0) {
   }
@@ -52,9 +70,12 @@ namespace detail {
 
 ProgramProcess start_program(const TempDir& dir, const RunOptions& options, int in, int out, int err) {
   const bool drop = options.unprivileged && ::geteuid() == 0;
+  std::string program = options.program.empty() ? shipped_program() : options.program;
   if (drop) {
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all, std::filesystem::perm_options::add);
+    program = program_for_unprivileged_run(dir, program);
   }
+  const std::string name = std::filesystem::path(program).filename().string();
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -75,8 +96,7 @@ ProgramProcess start_program(const TempDir& dir, const RunOptions& options, int 
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    const std::string program = options.program.empty() ? shipped_program() : options.program;
-    const std::string name = std::filesystem::path(program).filename().string();
+    if (options.time_limit_seconds > 0) ::alarm(options.time_limit_seconds);
     std::vector<char*> argv{const_cast<char*>(name.c_str())};
     for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);

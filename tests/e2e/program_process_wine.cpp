@@ -130,6 +130,7 @@ bool permission_bits_refuse_unprivileged_runs() { return false; }
 namespace detail {
 
 ProgramProcess start_program(const TempDir& dir, const RunOptions& options, int in, int out, int err) {
+  // windows-run.sh limits the time of every run.
   if (options.address_space_limit != 0 || options.open_files_limit != 0 || options.file_size_limit != 0 ||
       options.unprivileged || !options.ignored_signals.empty()) {
     throw std::logic_error("a POSIX-only run option for a Windows program: skip the test on Windows");

@@ -15,15 +15,7 @@ namespace {
 
 using test_support::disc;
 
-PointTable table_for(std::int32_t n) {
-  PointTable table;
-  table.capacity = n > 0 ? 2 * std::int64_t{n} : 0;
-  for (auto* column : {&table.placed_x, &table.placed_y, &table.placed_z, &table.origin_x, &table.origin_y,
-                       &table.origin_z}) {
-    column->reset(new float[static_cast<std::size_t>(table.capacity)]);
-  }
-  return table;
-}
+PointTable table_for(std::int32_t n) { return allocate_point_table(n); }
 
 struct GridCase {
   std::int32_t n;
@@ -173,7 +165,7 @@ void expect_same_table(std::int32_t n, float d, const char* plane = "xy") {
   const std::int64_t fast_count = generate_disc_points(parameters, grid, fast);
   const std::int64_t literal_count = test_support::generate_disc_points_literally(parameters, grid, literal);
   ASSERT_EQ(fast_count, literal_count) << "N=" << n << " D=" << d << " K=" << grid.trip_count;
-  const auto bits = [](const std::unique_ptr<float[]>& column, std::int64_t j) {
+  const auto bits = [](const PointColumn& column, std::int64_t j) {
     return std::bit_cast<std::uint32_t>(column[j]);
   };
   for (std::int64_t j = 0; j < fast_count; ++j) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,69 @@ TEST(RecordCutter, LongRecordsAcrossBlocks) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0], long_line);
   EXPECT_EQ(records[1], long_line);
+}
+
+// Delivers `length` bytes of 'x' followed by `tail`, without holding them: records as long as
+// the longest a cutter takes. With no tail given it never ends, as /dev/zero does not.
+class LongRecordBytes : public ByteSource {
+ public:
+  explicit LongRecordBytes(std::size_t length, std::string tail = "", bool endless = false)
+      : length_(length), tail_(std::move(tail)), endless_(endless) {}
+
+  platform::IoResult read_bytes(char* buffer, std::size_t size) override {
+    platform::IoResult result;
+    const std::size_t filler = endless_ ? size : std::min(size, length_ - std::min(length_, delivered));
+    std::memset(buffer, 'x', filler);
+    result.bytes = filler;
+    while (result.bytes < size && !endless_ && delivered + result.bytes < length_ + tail_.size()) {
+      buffer[result.bytes] = tail_[delivered + result.bytes - length_];
+      ++result.bytes;
+    }
+    delivered += result.bytes;
+    result.end_of_file = result.bytes == 0;
+    return result;
+  }
+
+  std::size_t delivered = 0;
+
+ private:
+  std::size_t length_;
+  std::string tail_;
+  bool endless_;
+};
+
+TEST(RecordCutter, RecordsEndAtTheLongestTaken) {
+  const struct {
+    const char* name;
+    std::size_t length;
+    std::string tail;
+    ReadFailure failure;
+  } cases[] = {
+      {"the longest, with its line end", longest_record, "\r\n", ReadFailure::none},
+      {"the longest, the last line of the input", longest_record, "", ReadFailure::none},
+      {"one byte more", longest_record + 1, "\n", ReadFailure::record_too_long},
+      {"one byte more, its carriage return not the line end's", longest_record, "\r", ReadFailure::record_too_long},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LongRecordBytes source(c.length, c.tail);
+    RecordCutter cutter(source, RequestSize::block);
+    std::string_view record;
+    const ReadStatus status = cutter.next_record(record);
+    EXPECT_EQ(status.failure, c.failure);
+    if (status.ok()) {
+      EXPECT_EQ(record.size(), longest_record);
+    }
+  }
+}
+
+TEST(RecordCutter, EndlessRecordEndsOnceItIsTooLong) {
+  LongRecordBytes source(0, "", true);
+  RecordCutter cutter(source, RequestSize::block);
+  std::string_view record;
+  EXPECT_EQ(cutter.next_record(record).failure, ReadFailure::record_too_long);
+  // Taken in blocks of 64 KiB: no more than one block past the longest record.
+  EXPECT_LE(source.delivered, longest_record + 1 + (64u << 10));
 }
 
 TEST(RecordCutter, OneByteRequestsNeverTakeMoreThanTheLine) {

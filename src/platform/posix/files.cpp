@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/posix/system_calls.h"
 
 namespace platform {
 namespace {
@@ -39,7 +40,7 @@ int open_descriptor(const std::string& path, int access, Disposition disposition
   if (disposition == Disposition::open_or_create) flags |= O_CREAT;
   int fd = -1;
   do {
-    fd = ::open(path.c_str(), flags, 0666);
+    fd = detail::system_calls.open(path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd >= 0) {
     int status = ::fcntl(fd, F_GETFL);
@@ -90,11 +91,11 @@ OpenResult open_file(const std::string& path, Disposition disposition) {
     int lock = result.read_only ? LOCK_SH : LOCK_EX;
     int locked = 0;
     do {
-      locked = ::flock(fd, lock | LOCK_NB);
+      locked = detail::system_calls.flock(fd, lock | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
       int code = errno;
-      ::close(fd);
+      detail::system_calls.close(fd);
       return refused(code == EWOULDBLOCK ? OpenFailure::sharing_conflict : failure_from_errno(code), code);
     }
   }
@@ -106,14 +107,14 @@ int cut_at_current_position(Handle handle) {
   int fd = static_cast<int>(handle);
   off_t here = ::lseek(fd, 0, SEEK_CUR);
   if (here < 0) return errno;
-  while (::ftruncate(fd, here) != 0) {
+  while (detail::system_calls.ftruncate(fd, here) != 0) {
     if (errno != EINTR) return errno;
   }
   return 0;
 }
 
 int cut_at_offset(Handle handle, std::uint64_t offset) {
-  while (::ftruncate(static_cast<int>(handle), static_cast<off_t>(offset)) != 0) {
+  while (detail::system_calls.ftruncate(static_cast<int>(handle), static_cast<off_t>(offset)) != 0) {
     if (errno != EINTR) return errno;
   }
   return 0;
@@ -121,7 +122,7 @@ int cut_at_offset(Handle handle, std::uint64_t offset) {
 
 int close_handle(Handle handle) {
   // After EINTR the descriptor is gone on Linux; closing it again could close another's.
-  if (::close(static_cast<int>(handle)) != 0 && errno != EINTR) return errno;
+  if (detail::system_calls.close(static_cast<int>(handle)) != 0 && errno != EINTR) return errno;
   return 0;
 }
 

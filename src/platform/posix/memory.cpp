@@ -1,10 +1,12 @@
-// Memory on POSIX: transparent huge pages for the large tables and buffers of a run, and the
-// memory a report may use.
+// Memory on POSIX: the large tables of a run, transparent huge pages for them, and the memory a
+// report may use.
 #include <cstdint>
+#include <new>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/posix/system_calls.h"
 #include "platform/test_hooks.h"
 
 namespace platform {
@@ -16,6 +18,10 @@ ReportMemory report_memory() {
   return ReportMemory::whole;
 #endif
 }
+
+void* allocate_large(std::size_t bytes) { return detail::system_calls.allocate(bytes); }
+
+void free_large(void* memory) { ::operator delete[](memory); }
 
 void advise_large_pages(void* address, std::size_t size) {
 #ifdef MADV_HUGEPAGE

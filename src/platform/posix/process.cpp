@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#ifdef INJGEN_TEST_HOOKS
+#include "platform/test_hooks.h"
+#endif
 
 extern char** environ;
 
@@ -49,6 +52,9 @@ void run_system_command(const std::string& command) {
 }
 
 [[noreturn]] void exit_process(std::uint32_t status) {
+#ifdef INJGEN_TEST_HOOKS
+  test_hooks::write_tally();
+#endif
   // The exit status is eight bits wide here: the low byte of the full status is what remains.
   ::_exit(static_cast<int>(status & 0xFFu));
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/posix/system_calls.h"
 
 namespace platform {
 
@@ -20,7 +21,7 @@ bool is_interactive_console(Handle handle) { return ::isatty(static_cast<int>(ha
 IoResult read_some(Handle handle, char* buffer, std::size_t size) {
   IoResult result;
   for (;;) {
-    ssize_t got = ::read(static_cast<int>(handle), buffer, size);
+    ssize_t got = detail::system_calls.read(static_cast<int>(handle), buffer, size);
     if (got > 0) {
       result.bytes = static_cast<std::size_t>(got);
       return result;
@@ -39,7 +40,7 @@ IoResult read_some(Handle handle, char* buffer, std::size_t size) {
 IoResult write_all(Handle handle, const char* data, std::size_t size) {
   IoResult result;
   while (result.bytes < size) {
-    ssize_t put = ::write(static_cast<int>(handle), data + result.bytes, size - result.bytes);
+    ssize_t put = detail::system_calls.write(static_cast<int>(handle), data + result.bytes, size - result.bytes);
     if (put < 0) {
       if (errno == EINTR) continue;
       result.native_error = errno;
@@ -53,7 +54,7 @@ IoResult write_all(Handle handle, const char* data, std::size_t size) {
 IoResult write_all_at(Handle handle, const char* data, std::size_t size, std::uint64_t offset) {
   IoResult result;
   while (result.bytes < size) {
-    ssize_t put = ::pwrite(static_cast<int>(handle), data + result.bytes, size - result.bytes,
+    ssize_t put = detail::system_calls.pwrite(static_cast<int>(handle), data + result.bytes, size - result.bytes,
                            static_cast<off_t>(offset + result.bytes));
     if (put < 0) {
       if (errno == EINTR) continue;

@@ -10,6 +10,7 @@
 #endif
 
 #include "platform/platform.h"
+#include "platform/posix/system_calls.h"
 #include "platform/posix/thread_events.h"
 
 namespace platform {
@@ -40,7 +41,7 @@ bool start_thread(Thread& thread, void (*run)(void* argument), void* argument) {
   sigset_t previous;
   ::pthread_sigmask(SIG_BLOCK, &blocked, &previous);
   pthread_t native{};
-  const bool started = ::pthread_create(&native, nullptr, thread_main, start) == 0;
+  const bool started = detail::system_calls.create_thread(&native, thread_main, start) == 0;
   ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (!started) {
     delete start;

@@ -62,6 +62,9 @@ OpenResult open_file(const std::string& path, Disposition disposition) {
   // The null device takes writes at offsets as it takes any other.
   result.positioned = result.disk_file || path == "\\\\.\\NUL";
   result.handle = reinterpret_cast<Handle>(handle);
+#ifdef INJGEN_TEST_HOOKS
+  test_hooks::note_opened(result.handle, path.c_str());
+#endif
   return result;
 }
 
@@ -79,12 +82,15 @@ int cut_at_offset(Handle handle, std::uint64_t offset) {
 }
 
 int close_handle(Handle handle) {
-  const bool closed = ::CloseHandle(reinterpret_cast<HANDLE>(handle));
 #ifdef INJGEN_TEST_HOOKS
   // Closed all the same, as a handle whose close fails is.
-  if (test_hooks::close_fails()) return static_cast<int>(ERROR_IO_DEVICE);
+  if (const unsigned long refused = test_hooks::refusal(test_hooks::Request::close, handle); refused != 0) {
+    ::CloseHandle(reinterpret_cast<HANDLE>(handle));
+    return static_cast<int>(refused);
+  }
 #endif
-  return closed ? 0 : static_cast<int>(::GetLastError());
+  if (::CloseHandle(reinterpret_cast<HANDLE>(handle))) return 0;
+  return static_cast<int>(::GetLastError());
 }
 
 }  // namespace platform

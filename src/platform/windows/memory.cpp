@@ -1,4 +1,6 @@
 // Memory on Win32: no advice to give, and the whole of a report's memory.
+#include <new>
+
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 
@@ -11,6 +13,10 @@ ReportMemory report_memory() {
   return ReportMemory::whole;
 #endif
 }
+
+void* allocate_large(std::size_t bytes) { return ::operator new[](bytes, std::nothrow); }
+
+void free_large(void* memory) { ::operator delete[](memory); }
 
 // Large pages on Windows must be asked for when the memory is reserved (VirtualAlloc with
 // MEM_LARGE_PAGES, which also needs the lock-pages privilege); memory already had from the heap

@@ -78,7 +78,10 @@ IoResult write_all(Handle handle, const char* data, std::size_t size) {
   while (result.bytes < size) {
     DWORD put = 0;
 #ifdef INJGEN_TEST_HOOKS
-    test_hooks::before_write();
+    if (const unsigned long refused = test_hooks::refusal(test_hooks::Request::write, handle); refused != 0) {
+      result.native_error = static_cast<int>(refused);
+      return result;
+    }
 #endif
     if (!::WriteFile(native(handle), data + result.bytes, request_size(size - result.bytes), &put, nullptr)) {
       result.native_error = static_cast<int>(::GetLastError());
@@ -107,7 +110,10 @@ IoResult write_all_at(Handle handle, const char* data, std::size_t size, std::ui
     at.OffsetHigh = static_cast<DWORD>(where >> 32);
     DWORD put = 0;
 #ifdef INJGEN_TEST_HOOKS
-    test_hooks::before_write();
+    if (const unsigned long refused = test_hooks::refusal(test_hooks::Request::pwrite, handle); refused != 0) {
+      result.native_error = static_cast<int>(refused);
+      return result;
+    }
 #endif
     if (!::WriteFile(native(handle), data + result.bytes, request_size(size - result.bytes), &put, &at)) {
       result.native_error = static_cast<int>(::GetLastError());

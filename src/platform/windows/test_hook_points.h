@@ -4,13 +4,21 @@
 
 #ifdef INJGEN_TEST_HOOKS
 
+#include "platform/platform.h"
+
 namespace platform::test_hooks {
 
-// Before each write request: the chosen one faults instead, with the chosen fault.
-void before_write();
+// The requests that rules can fail.
+enum class Request { write, pwrite, close, thread };
 
-// After each channel's handle is closed: true when this close is the one that must fail.
-bool close_fails();
+// Called before each request, on `handle` (invalid_handle for starting a thread): raises the
+// fault that a rule chooses in its place, or returns the Win32 code with which the request
+// must fail, or 0 for a request that goes ahead. Signal-safe.
+unsigned long refusal(Request request, Handle handle);
+
+// Notes the file that a handle opened by name stands for, so that rules can name it by its
+// base name. Not signal-safe.
+void note_opened(Handle handle, const char* path);
 
 }  // namespace platform::test_hooks
 

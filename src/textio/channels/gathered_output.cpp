@@ -141,7 +141,7 @@ int hand_over_all_gathered(Channel& channel) {
 void start_gathering(Channel& channel, std::uint64_t file_offset) {
   // The parts together fill whole large pages, taken with one page fault each where the
   // system has large pages; the storage has room to start them on a large-page boundary.
-  char* storage = new (std::nothrow) char[gathered_size + large_page_size];
+  char* storage = static_cast<char*>(platform::allocate_large(gathered_size + large_page_size));
   if (storage == nullptr) return;  // hand every record over at once instead
   const auto start = reinterpret_cast<std::uintptr_t>(storage);
   char* parts = storage + ((large_page_size - start % large_page_size) % large_page_size);

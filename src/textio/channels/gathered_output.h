@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/platform.h"
 #include "textio/channels/writer_thread.h"
 
 namespace textio {
@@ -23,7 +24,7 @@ struct Channel;
 // every part with committed bytes leaves whole records on file whichever parts the writer has
 // finished.
 struct GatheredOutput {
-  std::unique_ptr<char[]> storage;
+  std::unique_ptr<char[], platform::FreeLarge> storage;
   char* parts[2] = {};                     // the bytes of each part; the views point here too
   std::size_t capacity = 0;                // 0: every record is handed over at once
   std::size_t write_size[2] = {};          // what the writer writes of each handed part

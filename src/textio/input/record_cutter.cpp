@@ -53,6 +53,8 @@ ReadStatus RecordCutter::next_record(std::string_view& record) {
     std::size_t line_feed = pending.find('\n', scanned);
     bool complete = line_feed != std::string_view::npos;
     if (!complete) {
+      // One byte more than the longest record: a carriage return that the line end drops.
+      if (pending.size() > longest_record + 1) return ReadStatus{ReadFailure::record_too_long, 0};
       scanned = pending.size();
       ReadStatus status;
       if (fill(status)) continue;
@@ -64,6 +66,7 @@ ReadStatus RecordCutter::next_record(std::string_view& record) {
     }
     std::size_t length = line_feed;
     if (complete && length > 0 && pending[length - 1] == '\r') --length;
+    if (length > longest_record) return ReadStatus{ReadFailure::record_too_long, 0};
     try {
       record_.assign(pending.data(), length);
     } catch (const std::bad_alloc&) {

@@ -17,6 +17,13 @@ class ByteSource {
   virtual platform::IoResult read_bytes(char* buffer, std::size_t size) = 0;
 };
 
+// The longest record a cutter takes, line end not counted. A record holds one value, perhaps
+// with a comment after it, so no real parameter file or reply comes near it; an endless one (a
+// device that never sends a line feed) ends here rather than when memory runs out. While a
+// record is read, the read-ahead grows to at most about twice this and the record is copied
+// once: some 200 MiB, which a 32-bit process can still have.
+inline constexpr std::size_t longest_record = std::size_t{64} << 20;
+
 // How many bytes each request asks for.
 enum class RequestSize {
   block,     // files: read ahead in large blocks
@@ -26,6 +33,7 @@ enum class RequestSize {
 
 // Cuts records at line feeds (one carriage return before the line feed is dropped); a last
 // line without a line feed is a record; a record of the single byte 0x1A is the end of file.
+// A record longer than longest_record, or one the memory cannot hold, is record_too_long.
 class RecordCutter : public RecordSource {
  public:
   RecordCutter(ByteSource& bytes, RequestSize request_size);

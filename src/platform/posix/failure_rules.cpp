@@ -1,0 +1,135 @@
+// The test build's rules for failing chosen system calls: reading them, and choosing the calls.
+#ifdef INJGEN_TEST_HOOKS
+
+#include "platform/posix/failure_rules.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+namespace platform::test_hooks {
+namespace {
+
+struct NamedError {
+  const char* name;
+  int code;
+};
+
+// The codes a test may want; any other is given by its number.
+constexpr NamedError named_errors[] = {
+    {"ENOSPC", ENOSPC}, {"EFBIG", EFBIG},   {"EIO", EIO},         {"EINTR", EINTR},   {"EACCES", EACCES},
+    {"EPERM", EPERM},   {"EROFS", EROFS},   {"EDQUOT", EDQUOT},   {"EPIPE", EPIPE},   {"EAGAIN", EAGAIN},
+    {"EWOULDBLOCK", EWOULDBLOCK}, {"ENOLCK", ENOLCK}, {"EMFILE", EMFILE}, {"ENFILE", ENFILE},
+    {"ENOENT", ENOENT}, {"ENOTDIR", ENOTDIR}, {"EISDIR", EISDIR}, {"ENXIO", ENXIO},   {"ENODEV", ENODEV},
+    {"ENAMETOOLONG", ENAMETOOLONG}, {"EINVAL", EINVAL}, {"ELOOP", ELOOP}, {"ENOMEM", ENOMEM}, {"EBADF", EBADF},
+};
+
+bool read_number(std::string_view text, long& number) {
+  if (text.empty()) return false;
+  const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return problem == std::errc() && end == text.data() + text.size();
+}
+
+bool read_error(std::string_view text, int& error) {
+  for (const NamedError& named : named_errors) {
+    if (text == named.name) return error = named.code, true;
+  }
+  long code = 0;
+  if (!read_number(text, code) || code <= 0) return false;
+  error = static_cast<int>(code);
+  return true;
+}
+
+bool read_outcome(std::string_view text, Outcome& outcome) {
+  using Type = Outcome::Type;
+  if (const std::size_t beyond = text.find('>'); beyond != std::string_view::npos) {
+    long limit = 0;
+    outcome = {Type::size_limit, 0, 0};
+    if (!read_error(text.substr(0, beyond), outcome.error) || !read_number(text.substr(beyond + 1), limit) || limit < 0) {
+      return false;
+    }
+    outcome.limit = static_cast<std::uint64_t>(limit);
+    return true;
+  }
+  if (text == "short") return outcome = {Type::short_transfer, 0}, true;
+  if (text == "segv") return outcome = {Type::segv, 0}, true;
+  if (text == "stack") return outcome = {Type::stack, 0}, true;
+  if (text == "fpe") return outcome = {Type::fpe, 0}, true;
+  outcome = {Type::error, 0};
+  return read_error(text, outcome.error);
+}
+
+bool read_rule(std::string_view text, FailureRule& rule) {
+  const std::size_t at = text.find('@');
+  const std::size_t colon = text.find(':', at == std::string_view::npos ? 0 : at);
+  if (at == std::string_view::npos || colon == std::string_view::npos) return false;
+
+  std::string_view kind = text.substr(0, at);
+  std::string_view file;
+  if (const std::size_t slash = kind.find('/'); slash != std::string_view::npos) {
+    file = kind.substr(slash + 1);
+    kind = kind.substr(0, slash);
+    if (file.empty() || file.size() > longest_rule_file) return false;
+  }
+  bool known_kind = false;
+  for (std::size_t k = 0; k < call_kind_count; ++k) {
+    if (kind == call_kind_names[k]) rule.kind = static_cast<CallKind>(k), known_kind = true;
+  }
+  if (!known_kind) return false;
+  file.copy(rule.file, file.size());
+  rule.file[file.size()] = '\0';
+
+  std::string_view count = text.substr(at + 1, colon - at - 1);
+  rule.every_later_call = !count.empty() && count.back() == '+';
+  if (rule.every_later_call) count.remove_suffix(1);
+  if (!read_number(count, rule.first_call) || rule.first_call < 1) return false;
+  if (!read_outcome(text.substr(colon + 1), rule.outcome)) return false;
+  // Only writes make a file larger.
+  return rule.outcome.type != Outcome::Type::size_limit || rule.kind == CallKind::write || rule.kind == CallKind::pwrite;
+}
+
+bool names_file(const FailureRule& rule, const char* file_name) {
+  if (rule.file[0] == '\0') return true;
+  if (file_name == nullptr) return false;
+  const std::size_t length = std::strlen(rule.file);
+  if (rule.file[length - 1] == '*') return std::strncmp(rule.file, file_name, length - 1) == 0;
+  return std::strcmp(rule.file, file_name) == 0;
+}
+
+}  // namespace
+
+bool parse_failure_rules(std::string_view text, FailureRules& rules, std::string_view& bad_rule) {
+  rules.count = 0;
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    const std::string_view one = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    if (rules.count == most_rules || !read_rule(one, rules.rules[rules.count])) {
+      bad_rule = one;
+      return false;
+    }
+    ++rules.count;
+  }
+  return true;
+}
+
+Choice outcome_of_call(FailureRules& rules, CallKind kind, const char* file_name) {
+  Choice chosen;
+  // Every rule counts the call, also after an earlier rule has chosen it, so that rules for the
+  // same calls ("@3:short,@4+:ENOSPC") keep the same count.
+  for (std::size_t i = 0; i < rules.count; ++i) {
+    FailureRule& rule = rules.rules[i];
+    if (rule.kind != kind || !names_file(rule, file_name)) continue;
+    const long call = rule.calls.fetch_add(1) + 1;
+    const bool chooses = call == rule.first_call || (rule.every_later_call && call > rule.first_call);
+    if (chooses && chosen.rule == nullptr) {
+      if (rule.outcome.type != Outcome::Type::size_limit) rule.fired.fetch_add(1);
+      chosen = {rule.outcome, &rule};
+    }
+  }
+  return chosen;
+}
+
+}  // namespace platform::test_hooks
+
+#endif

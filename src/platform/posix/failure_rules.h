@@ -1,0 +1,72 @@
+// The test build's rules for failing chosen system calls: what they say, and which call each
+// one fails. Only the test build of the program has them (see platform/test_hooks.h).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace platform::test_hooks {
+
+// The kinds of call the platform's table routes (posix/system_calls.h), by the name rules use.
+enum class CallKind { open, read, write, pwrite, truncate, close, lock, allocate, thread };
+inline constexpr std::size_t call_kind_count = 9;
+inline constexpr const char* call_kind_names[call_kind_count] = {
+    "open", "read", "write", "pwrite", "truncate", "close", "lock", "allocate", "thread"};
+
+// What happens in place of a chosen call.
+struct Outcome {
+  enum class Type {
+    pass,            // the call is made as usual
+    error,           // the call fails with `error` (a close closes the descriptor anyway)
+    short_transfer,  // a read or write moves half of what it was asked (at least one byte)
+    size_limit,      // a write moves what keeps its file within `limit` bytes; beyond, it fails with `error`
+    segv,            // a processor fault instead of the call: an access to unmapped memory,
+    stack,           // unbounded recursion,
+    fpe,             // an integer division by zero
+  };
+  Type type = Type::pass;
+  int error = 0;
+  std::uint64_t limit = 0;
+};
+
+inline constexpr std::size_t longest_rule_file = 63;
+
+// "KIND[/FILE]@K[+]:OUTCOME": the K-th call of KIND (from 1), counting only the calls on FILE
+// when one is named, and with "+" every later one too. OUTCOME "ERROR>N" is a size limit.
+struct FailureRule {
+  CallKind kind = CallKind::open;
+  char file[longest_rule_file + 1] = {};  // empty: every call of the kind; a last "*" matches a prefix
+  long first_call = 0;
+  bool every_later_call = false;
+  Outcome outcome;
+  std::atomic<long> calls{0};  // calls of the kind on the file so far
+  std::atomic<long> fired{0};  // calls this rule has failed
+};
+
+inline constexpr std::size_t most_rules = 16;
+
+struct FailureRules {
+  FailureRule rules[most_rules];
+  std::size_t count = 0;
+};
+
+// Reads the comma-separated rules of `text` into `rules`. False, with `bad_rule` set to the
+// rule that cannot be read, when one cannot be; `rules` is then incomplete. Not signal-safe.
+bool parse_failure_rules(std::string_view text, FailureRules& rules, std::string_view& bad_rule);
+
+// The outcome of a call, and the rule that chose it (nullptr for none).
+struct Choice {
+  Outcome outcome;
+  FailureRule* rule = nullptr;
+};
+
+// Counts a call of `kind` on the file `file_name` (the base name of the opened file,
+// "stdin", "stdout" or "stderr", or nullptr for a call on no known file) against every rule
+// and returns the choice of the first rule that chooses this call, or pass. A rule has failed
+// the call once it is counted in its `fired`: at once for every outcome but size_limit, whose
+// caller counts the calls the limit cuts. Signal-safe and safe on any thread.
+Choice outcome_of_call(FailureRules& rules, CallKind kind, const char* file_name);
+
+}  // namespace platform::test_hooks
