@@ -94,10 +94,10 @@ void hand_over_part(Channel& channel, std::size_t size) {
   PartView& next = view.parts[(number + 1) % gathered_part_count];
   const std::size_t committed = part.committed.load();
   if (number + 2 > gathered_part_count) wait_for_writer(view, number + 2 - gathered_part_count);
-  // `next` is free now. A handler on this thread (a console event or a fault on POSIX) never
-  // finds the flag set here. One on another thread (the console's on Windows, a fault on the
-  // writer) may be writing `next` from its old committed size and offset, which must not change
-  // under it. Why no lock is needed: the writer stored next's `committed` = 0 before
+  // `next` is free now. A handler on this thread (a console event or a fault on POSIX; the
+  // Windows console handler stops this thread first) never finds the flag set here. One on
+  // another thread (a fault on a writer) may be writing `next` from its old committed size and
+  // offset, which must not change under it. Why no lock is needed: the writer stored next's `committed` = 0 before
   // `parts_written`, which this thread has seen; the handler stores its flag before it loads
   // any `committed`; all of them are sequentially consistent. So either this load sees the
   // flag, and this thread never touches a part again, or the handler's loads come after the

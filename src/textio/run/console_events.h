@@ -6,11 +6,12 @@
 namespace textio {
 
 // The console-event report "kavrel: error (200): program aborting due to <event> event",
-// without a call-chain table; then every channel is closed except one in the middle of a transfer, and
-// the process ends. Its exit status: 1 for control-BREAK, 2 for window-CLOSE; 0 for control-C
-// once the closing pause is reached, where the work is complete, and 130 (128 + SIGINT) before,
-// so that an interrupted run never passes for a finished one. Ignored while a severe report
-// ends the run. Signal-safe.
+// without a call-chain table; then every channel is closed except one in the middle of a
+// transfer, and the process ends. Its exit status: 1 for control-BREAK, 2 for window-CLOSE; 0
+// for control-C once the closing pause is reached, where the work is complete, and before it
+// the status the platform gives a program cut off by control-C (130 on POSIX, 3221225786 on
+// Windows), so that an interrupted run never passes for a finished one. Ignored while a severe
+// report ends the run. Signal-safe.
 void on_console_event(platform::ConsoleEvent event);
 
 // A request to terminate: no report, but every completed record is handed to its file before
