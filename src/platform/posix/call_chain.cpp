@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/posix/call_chain_walk.h"
 #ifdef INJGEN_TEST_HOOKS
+#include "platform/test_faults.h"
 #include "platform/test_hooks.h"
 #endif
 
@@ -31,9 +32,7 @@ std::size_t gathered_frames() {
 
 #ifdef INJGEN_TEST_HOOKS
 void fault_if_asked() {
-  if (!test_hooks::walk_faults()) return;
-  volatile std::uintptr_t unmapped = 8;
-  *reinterpret_cast<volatile int*>(unmapped) = 0;
+  if (test_hooks::walk_faults()) test_hooks::access_unmapped_memory();
 }
 #endif
 

@@ -3,6 +3,7 @@
 // fail the calls the rules choose.
 #ifdef INJGEN_TEST_HOOKS
 
+#include "platform/test_faults.h"
 #include "platform/test_hooks.h"
 
 #include <atomic>
@@ -64,31 +65,11 @@ int file_slot_of_path(const char* path) {
 
 int file_slot_of(int fd) { return fd >= 0 && fd < most_descriptors ? file_of_descriptor[fd].load() : 0; }
 
-// Deep enough to run off the end of any stack; the volatile array keeps every frame alive.
-volatile bool deeper = true;
-int recurse(int depth) {
-  volatile char frame[1024];
-  frame[0] = static_cast<char>(depth);
-  if (!deeper) return frame[0];
-  return recurse(depth + 1) + frame[0];
-}
-
-// The faults are the point: the undefined-behaviour sanitizer must let them happen.
-__attribute__((no_sanitize("undefined"))) void raise_fault(Outcome::Type fault) {
+void raise_fault(Outcome::Type fault) {
   switch (fault) {
-    case Outcome::Type::segv: {
-      volatile std::uintptr_t unmapped = 8;
-      *reinterpret_cast<volatile int*>(unmapped) = 0;
-      break;
-    }
-    case Outcome::Type::stack: recurse(0); break;
-    case Outcome::Type::fpe: {
-      // Both operands volatile: a constant dividend lets the compiler avoid the division.
-      volatile int dividend = 7, zero = 0;
-      volatile int quotient = dividend / zero;
-      (void)quotient;
-      break;
-    }
+    case Outcome::Type::segv: access_unmapped_memory(); break;
+    case Outcome::Type::stack: overflow_the_stack(); break;
+    case Outcome::Type::fpe: divide_by_zero(); break;
     default: break;
   }
 }

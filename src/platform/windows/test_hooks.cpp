@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/test_faults.h"
 #include "platform/test_hooks.h"
 #include "platform/windows/test_hook_points.h"
 
@@ -41,30 +42,11 @@ struct OpenedFile {
 constexpr std::size_t opened_capacity = 16;
 OpenedFile opened[opened_capacity];
 
-// Deep enough to run off the end of any stack; the volatile array keeps every frame alive.
-volatile bool deeper = true;
-int recurse(int depth) {
-  volatile char frame[1024];
-  frame[0] = static_cast<char>(depth);
-  if (!deeper) return frame[0];
-  return recurse(depth + 1) + frame[0];
-}
-
 void fault(const Rule& rule) {
   switch (rule.outcome) {
-    case Outcome::segv: {
-      volatile std::uintptr_t unmapped = 8;
-      *reinterpret_cast<volatile int*>(unmapped) = 0;
-      break;
-    }
-    case Outcome::stack: recurse(0); break;
-    case Outcome::fpe: {
-      // Both operands volatile: a constant dividend lets the compiler avoid the division.
-      volatile int dividend = 7, zero = 0;
-      volatile int quotient = dividend / zero;
-      (void)quotient;
-      break;
-    }
+    case Outcome::segv: access_unmapped_memory(); break;
+    case Outcome::stack: overflow_the_stack(); break;
+    case Outcome::fpe: divide_by_zero(); break;
     // The structured exceptions that no instruction of this program can cause (an array bounds
     // check, a privileged instruction, a noncontinuable exception...): raised by their code.
     case Outcome::raise: ::RaiseException(rule.code, 0, 0, nullptr); break;
