@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -37,6 +39,19 @@ void write_fully(int fd, const std::string& bytes) {
 }
 
 }  // namespace
+
+void detail::prepare_program_child(const TempDir& dir, const RunOptions& options, int in, int out, int err) {
+  ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
+  for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+  const std::string work =
+      options.working_subdirectory.empty() ? dir.path() : dir.path() + "/" + options.working_subdirectory;
+  if (::chdir(work.c_str()) != 0) ::_exit(126);
+  for (const std::string& assignment : options.environment_additions) ::putenv(::strdup(assignment.c_str()));
+  for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) ::signal(signal, SIG_DFL);
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
 
 RunResult run_injgen(const TempDir& dir, const RunOptions& options) {
   const std::string out_path = dir.path() + "/.stdout";

@@ -97,6 +97,12 @@ struct ProgramProcess {
   std::string program_name;  // under wine: the program's file name, by which its process is found
 };
 
+// In a child just forked to become the program: takes `in`, `out` and `err` as its standard
+// descriptors and closes every other, as from a shell; enters the run's directory (or ends the
+// child with 126); adds the run's environment; and puts every signal at its default with none
+// blocked, whatever the test runner was started with. Shared by both platform layers.
+void prepare_program_child(const TempDir& dir, const RunOptions& options, int in, int out, int err);
+
 // Starts the program in `dir` on the given standard descriptors, which it takes over; no other
 // descriptor of this process reaches it. Throws when it cannot be started.
 ProgramProcess start_program(const TempDir& dir, const RunOptions& options, int in, int out, int err);

@@ -79,23 +79,12 @@ ProgramProcess start_program(const TempDir& dir, const RunOptions& options, int 
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
-    ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
-    // The program starts with the three standard descriptors alone, as from a shell.
-    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
-    const std::string work =
-        options.working_subdirectory.empty() ? dir.path() : dir.path() + "/" + options.working_subdirectory;
-    if (::chdir(work.c_str()) != 0) ::_exit(126);
+    prepare_program_child(dir, options, in, out, err);
     set_limit(RLIMIT_AS, options.address_space_limit);
     set_limit(RLIMIT_NOFILE, options.open_files_limit);
     set_limit(RLIMIT_FSIZE, options.file_size_limit);
     if (drop && !become_unprivileged()) ::_exit(125);
-    for (const std::string& assignment : options.environment_additions) ::putenv(::strdup(assignment.c_str()));
-    // Every signal at its default and none blocked, whatever the test runner was started with.
-    for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) ::signal(signal, SIG_DFL);
     for (int signal : options.ignored_signals) ::signal(signal, SIG_IGN);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     if (options.time_limit_seconds > 0) ::alarm(options.time_limit_seconds);
     std::vector<char*> argv{const_cast<char*>(name.c_str())};
     for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));

@@ -151,17 +151,8 @@ ProgramProcess start_program(const TempDir& dir, const RunOptions& options, int 
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
-    ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
-    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
-    const std::string work =
-        options.working_subdirectory.empty() ? dir.path() : dir.path() + "/" + options.working_subdirectory;
-    if (::chdir(work.c_str()) != 0) ::_exit(126);
     // wine passes the environment on to the Windows side.
-    for (const std::string& assignment : options.environment_additions) ::putenv(::strdup(assignment.c_str()));
-    for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) ::signal(signal, SIG_DFL);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    prepare_program_child(dir, options, in, out, err);
     ::execl(runner.c_str(), "windows-run.sh", command_processor, "/v:on", "/c", command.c_str(),
             static_cast<char*>(nullptr));
     ::_exit(127);
