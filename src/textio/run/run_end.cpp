@@ -38,10 +38,10 @@ void hand_over_after_report() {
   platform::exit_process(status);
 }
 
-[[noreturn]] void report_refusal_and_end(const ChannelFailure& failure) {
-  const ErrorNumber number = ErrorNumber::write_error;
-  write_channel_report(number, as_int(failure.channel->number), failure.channel->file_name,
-                       failure.status.native_error);
+// The report of a failure on `channel`, then the end of the run with its code; the end of the
+// run is held already.
+[[noreturn]] void report_and_end(ErrorNumber number, const Channel& channel, int native_error) {
+  write_channel_report(number, as_int(channel.number), channel.file_name, native_error);
   hand_over_after_report();
   close_and_exit(condition_code(number));
 }
@@ -55,7 +55,9 @@ bool claim_run_end(std::uint32_t status) {
 
 void end_run() {
   take_run_end(0);
-  if (const ChannelFailure failure = flush_all_channels(); !failure.ok()) report_refusal_and_end(failure);
+  if (const ChannelFailure failure = flush_all_channels(); !failure.ok()) {
+    report_and_end(ErrorNumber::write_error, *failure.channel, failure.status.native_error);
+  }
   close_and_exit(0);
 }
 
@@ -68,9 +70,7 @@ void end_with_report(ErrorNumber number, ReportArguments arguments) {
 
 void end_with_channel_failure(ErrorNumber number, const Channel& channel, int native_error) {
   take_run_end(condition_code(number));
-  write_channel_report(number, as_int(channel.number), channel.file_name, native_error);
-  hand_over_after_report();
-  close_and_exit(condition_code(number));
+  report_and_end(number, channel, native_error);
 }
 
 void end_with_math_report() {
