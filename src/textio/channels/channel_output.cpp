@@ -33,8 +33,6 @@ void note_written_at_once(Channel& channel, std::size_t size) {
 
 }  // namespace
 
-ChannelFailure detail::refused_room(Channel& channel, int refusal) { return settle_refusal(channel, refusal); }
-
 ChannelFailure put_record(Channel& channel, std::string_view characters) {
   if (channel.read_only) return failed(channel, WriteFailure::read_only);
   // Finished: the run is ending with the refusal that finished it, and the file already holds
@@ -77,11 +75,10 @@ ChannelFailure put_record(Channel& channel, std::string_view characters) {
     if (const int refusal = platform::cut_at_offset(channel.handle(), channel.end_offset); refusal != 0) {
       return settle_refusal(channel, refusal);
     }
-    start_gathering(channel, channel.end_offset);
-  } else if (channel.positioned && channel.gathered.capacity == 0 && channel.records.records() == 1) {
-    // A device written at explicit offsets (the null device) gathers as a disk file does.
-    start_gathering(channel, channel.end_offset);
   }
+  // Behind its first record a disk file, or a device written at explicit offsets (the null
+  // device), gathers the records that follow.
+  if (channel.positioned && channel.records.records() == 1) start_gathering(channel, channel.end_offset);
   return {};
 }
 

@@ -6,6 +6,7 @@
 
 #include "textio/channels/channel.h"
 #include "textio/channels/gathered_output.h"
+#include "textio/channels/interleaved_files.h"
 #include "textio/channels/write_status.h"
 
 namespace textio {
@@ -40,10 +41,6 @@ struct CloseFailure {
 // is still gathered (flush first). Stops at the first close that fails, and returns it.
 CloseFailure close_all_channels();
 
-namespace detail {
-ChannelFailure refused_room(Channel& channel, int refusal);
-}  // namespace detail
-
 // Both run once per record of a positioned channel: the common case stays inline. Only this
 // thread moves `handed` and the `committed` of the part it fills; the release store orders the
 // record's bytes before it for a handler.
@@ -54,7 +51,7 @@ inline char* gathered_room(Channel& channel, std::size_t size, ChannelFailure& f
   if (gathered.capacity - committed >= size) return gathered.parts[number] + committed;
   int refusal = 0;
   char* room = detail::gathered_room_after_hand_over(channel, size, refusal);
-  if (refusal != 0) failure = detail::refused_room(channel, refusal);
+  if (refusal != 0) failure = settle_refusal(channel, refusal);
   return room;
 }
 
