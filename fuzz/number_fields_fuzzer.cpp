@@ -129,15 +129,22 @@ void check_exponent_field(float value, int width, int digits, const std::string&
 }
 
 void check_float(float value, int width, int digits) {
-  const std::string field = textio::render_exponent_field(value, textio::point_field_width, textio::point_field_digits);
-  check_exponent_field(value, textio::point_field_width, textio::point_field_digits, field);
-  // Exactly the field's bytes, so that a write past them trips the address sanitizer.
-  const auto fast = std::make_unique<char[]>(textio::point_field_width);
-  textio::render_exponent_field_into(fast.get(), value);
-  if (std::string_view(fast.get(), textio::point_field_width) != field) {
-    fail("render_exponent_field_into wrote " + shown(std::string_view(fast.get(), textio::point_field_width)) +
-         ", render_exponent_field " + shown(field) + " (bits " + std::to_string(std::bit_cast<std::uint32_t>(value)) +
-         ")");
+  // The data field of a point record of every number of digits a run may write, checked
+  // digit by digit and against the hot path, which must write exactly the field's bytes (a
+  // write past them trips the address sanitizer).
+  for (int significant = textio::fewest_significant_digits; significant <= textio::most_significant_digits;
+       ++significant) {
+    const textio::PointRecordShape shape{significant};
+    const auto field_width = static_cast<std::size_t>(shape.field_width());
+    const std::string field = textio::render_exponent_field(value, shape.field_width(), shape.digits_after_point());
+    check_exponent_field(value, shape.field_width(), shape.digits_after_point(), field);
+    const auto fast = std::make_unique<char[]>(field_width);
+    textio::render_exponent_field_into(fast.get(), value, shape);
+    if (std::string_view(fast.get(), field_width) != field) {
+      fail("render_exponent_field_into wrote " + shown(std::string_view(fast.get(), field_width)) +
+           ", render_exponent_field " + shown(field) + " (bits " +
+           std::to_string(std::bit_cast<std::uint32_t>(value)) + ", " + std::to_string(significant) + " digits)");
+    }
   }
   check_exponent_field(value, width, digits, textio::render_exponent_field(value, width, digits));
 }

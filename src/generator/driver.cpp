@@ -78,7 +78,7 @@ void run_injection_generator() {
   show(count_report(count));
 
   // Steps 13 to 15: the files, the farewell and the pause.
-  write_injection_files(parameters, table, count);
+  write_injection_files(parameters, table, count, textio::five_digit_records);
   say("Thank you!");
   textio::mark_closing_pause_reached();
   textio::ClosingPause().run();

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -23,10 +24,18 @@ using textio::render_integer_field;
 float float_from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 double double_from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
-std::string fast_field(float value) {
-  std::string field(12, '\0');
-  render_exponent_field_into(field.data(), value);
+// The hot path's field for a point record with `significant_digits` digits.
+std::string fast_field(float value, int significant_digits = 5) {
+  const textio::PointRecordShape shape{significant_digits};
+  std::string field(static_cast<std::size_t>(shape.field_width()), '\0');
+  render_exponent_field_into(field.data(), value, shape);
   return field;
+}
+
+// The exact rendering of the same field, through render_exponent_field.
+std::string exact_field(float value, int significant_digits = 5) {
+  const textio::PointRecordShape shape{significant_digits};
+  return render_exponent_field(value, shape.field_width(), shape.digits_after_point());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -342,19 +351,59 @@ TEST(ExponentField, EveryExactTieRoundsToEven) {
   EXPECT_GT(ties, 0);
 }
 
+// Ties at every number of digits a run may write: D * 10^-j where D has S + 1 digits and ends
+// in 5. It is a float when D / 5^j, the odd k of k * 2^-j, fits in 24 bits. Expected from
+// integer arithmetic alone: D / 10 rounded half to even.
+TEST(ExponentField, TiesRoundToEvenAtEveryNumberOfDigits) {
+  for (int significant = textio::fewest_significant_digits; significant <= textio::most_significant_digits;
+       ++significant) {
+    std::int64_t lowest = 1;
+    for (int i = 0; i < significant; ++i) lowest *= 10;  // 10^S: D has S + 1 digits
+    int ties = 0;
+    for (int j = 1; j <= 24; ++j) {
+      std::int64_t five_to_j = 1;
+      for (int i = 0; i < j; ++i) five_to_j *= 5;
+      if (five_to_j > 10 * lowest) break;
+      // k odd, k * 5^j in [10^S, 10^(S+1)); a fixed stride keeps the number of cases small.
+      const std::int64_t first = (lowest + five_to_j - 1) / five_to_j | 1;
+      for (std::int64_t k = first; k * five_to_j < 10 * lowest && k < (std::int64_t{1} << 24); k += 2 * 97) {
+        const std::int64_t tie = k * five_to_j;  // ends in 5: k is odd
+        std::int64_t kept = tie / 10;
+        if (kept % 2 != 0) ++kept;
+        int exponent = significant - j;
+        if (kept == lowest) kept /= 10, ++exponent;
+        const std::string digits = std::to_string(kept);
+        std::string expected = "  " + digits.substr(0, 1) + "." + digits.substr(1) + (exponent < 0 ? "E-" : "E+");
+        expected += static_cast<char>('0' + std::abs(exponent) / 10);
+        expected += static_cast<char>('0' + std::abs(exponent) % 10);
+        const float value = std::ldexp(static_cast<float>(k), -j);
+        ASSERT_EQ(fast_field(value, significant), expected) << tie << "e-" << j << " at " << significant;
+        ASSERT_EQ(exact_field(value, significant), expected) << tie << "e-" << j << " at " << significant;
+        ++ties;
+      }
+    }
+    EXPECT_GT(ties, 10) << significant;
+  }
+}
+
 TEST(ExponentField, HotPathAgreesNearEveryRoundingBoundary) {
-  // For every decimal exponent: the floats next to 10^e and to 9.99995 * 10^e, where the
-  // exponent and the carry are decided.
+  // For every decimal exponent and every number of digits: the floats next to 10^e, to
+  // 9.99…95 * 10^e and to 1.00…05 * 10^e, where the exponent and the carry are decided.
   const float infinity = std::numeric_limits<float>::infinity();
-  for (int e = -45; e <= 38; ++e) {
-    for (const char* mantissa : {"1", "9.99995", "1.00005"}) {
-      const std::string text = std::string(mantissa) + "e" + std::to_string(e);
-      float value = 0.0f;
-      if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) continue;
-      for (int step = 0; step < 3; ++step) value = std::nextafter(value, 0.0f);
-      for (int step = 0; step < 7; ++step, value = std::nextafter(value, infinity)) {
-        ASSERT_EQ(fast_field(value), render_exponent_field(value, 12, 4))
-            << "bits " << std::hex << std::bit_cast<std::uint32_t>(value);
+  for (int significant = textio::fewest_significant_digits; significant <= textio::most_significant_digits;
+       ++significant) {
+    const std::string nines = "9." + std::string(static_cast<std::size_t>(significant - 1), '9') + "5";
+    const std::string ones = "1." + std::string(static_cast<std::size_t>(significant - 1), '0') + "5";
+    for (int e = -45; e <= 38; ++e) {
+      for (const std::string& mantissa : {std::string("1"), nines, ones}) {
+        const std::string text = mantissa + "e" + std::to_string(e);
+        float value = 0.0f;
+        if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) continue;
+        for (int step = 0; step < 3; ++step) value = std::nextafter(value, 0.0f);
+        for (int step = 0; step < 7; ++step, value = std::nextafter(value, infinity)) {
+          ASSERT_EQ(fast_field(value, significant), exact_field(value, significant))
+              << "bits " << std::hex << std::bit_cast<std::uint32_t>(value) << " at " << std::dec << significant;
+        }
       }
     }
   }
@@ -362,10 +411,61 @@ TEST(ExponentField, HotPathAgreesNearEveryRoundingBoundary) {
 
 TEST(ExponentField, HotPathAgreesOnRandomBitPatterns) {
   std::mt19937 generator(20240531);  // fixed seed: the same patterns on every run
-  for (int i = 0; i < 1'000'000; ++i) {
-    const auto bits = static_cast<std::uint32_t>(generator());
-    const float value = float_from_bits(bits);
-    ASSERT_EQ(fast_field(value), render_exponent_field(value, 12, 4)) << "bits " << std::hex << bits;
+  for (int significant = textio::fewest_significant_digits; significant <= textio::most_significant_digits;
+       ++significant) {
+    // The dialogue's five digits get the most.
+    const int patterns = significant == textio::fewest_significant_digits ? 1'000'000 : 250'000;
+    for (int i = 0; i < patterns; ++i) {
+      const auto bits = static_cast<std::uint32_t>(generator());
+      const float value = float_from_bits(bits);
+      ASSERT_EQ(fast_field(value, significant), exact_field(value, significant))
+          << "bits " << std::hex << bits << " at " << std::dec << significant;
+    }
+  }
+}
+
+// Nine digits tell every float from its neighbours: each field reads back as the value it was
+// written from. Zero reads back as +0, as the field shows no sign for it.
+TEST(ExponentField, NineDigitsReadBackExactly) {
+  std::mt19937 generator(31);
+  std::vector<float> values = {float_from_bits(0x00000001), float_from_bits(0x007FFFFF), float_from_bits(0x00800000),
+                               float_from_bits(0x7F7FFFFF), 0.1f, 1.0f / 3.0f, 16777215.0f, 16777217.0f};
+  for (int i = 0; i < 500'000; ++i) values.push_back(float_from_bits(static_cast<std::uint32_t>(generator())));
+  for (float value : values) {
+    if (!std::isfinite(value) || value == 0.0f) continue;
+    const std::string field = fast_field(value, 9);
+    ASSERT_EQ(field.size(), 16u);
+    float read = 0.0f;
+    const auto first = field.data() + field.find_first_not_of(' ');
+    ASSERT_EQ(std::from_chars(first, field.data() + field.size(), read).ec, std::errc{}) << field;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(value)) << field;
+  }
+}
+
+TEST(ExponentField, FieldsOfEveryShape) {
+  const struct {
+    float value;
+    int significant;
+    const char* expected;
+  } rows[] = {
+      {0.49822658f, 5, "  4.9823E-01"},
+      {0.49822658f, 6, "  4.98227E-01"},
+      {0.49822658f, 7, "  4.982266E-01"},
+      {0.49822658f, 8, "  4.9822658E-01"},
+      {0.49822658f, 9, "  4.98226583E-01"},  // stored 0.498226583003997802734375
+      {-300.0f, 9, " -3.00000000E+02"},
+      {0.0f, 9, "  0.00000000E+00"},
+      {-0.0f, 7, "  0.000000E+00"},
+      {std::numeric_limits<float>::infinity(), 9, " Infinity       "},
+      {-std::numeric_limits<float>::infinity(), 6, " -Infinity   "},
+      {std::numeric_limits<float>::quiet_NaN(), 8, " NaN           "},
+      {float_from_bits(0x00000001), 9, "  1.40129846E-45"},
+      {float_from_bits(0x7F7FFFFF), 9, "  3.40282347E+38"},
+      {9.999996f, 6, "  1.00000E+01"},  // stored 9.99999618530273…: the rounding carries
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(fast_field(row.value, row.significant), row.expected) << row.value << " at " << row.significant;
+    EXPECT_EQ(exact_field(row.value, row.significant), row.expected) << row.value << " at " << row.significant;
   }
 }
 

@@ -31,38 +31,48 @@ using Particle = std::array<float, 6>;
 const Particle typical_particle{1.0f, 0.0f, 0.0f, 1.0e-5f, 300.0f, 1.0e-7f};
 
 // The record as the format walk makes it, record end included.
-std::string reference_record(const Particle& particle, float x, float y, float z) {
+std::string reference_record(const Particle& particle, float x, float y, float z, int significant_digits) {
   const std::array<float, 9> values{x, y, z, particle[0], particle[1], particle[2], particle[3], particle[4],
                                     particle[5]};
-  return textio::format_record(textio::point_record_format(), values) + "\r\n";
+  return textio::format_record(textio::point_record_format(textio::PointRecordShape{significant_digits}), values) +
+         "\r\n";
 }
+
+// Each number of digits a run may write.
+constexpr int every_significant_digits[] = {5, 6, 7, 8, 9};
 
 struct Triple {
   float x, y, z;
 };
 
-std::vector<std::string> reference_records(const std::vector<Triple>& triples, const Particle& particle) {
+std::vector<std::string> reference_records(const std::vector<Triple>& triples, const Particle& particle,
+                                           int significant_digits) {
   std::vector<std::string> records;
-  for (const Triple& t : triples) records.push_back(reference_record(particle, t.x, t.y, t.z));
+  for (const Triple& t : triples) records.push_back(reference_record(particle, t.x, t.y, t.z, significant_digits));
   return records;
 }
 
-// Renders every triple with one writer and compares each record with the reference; stops at
-// the first difference.
+// Renders every triple with one renderer of `significant_digits` and compares each record with
+// the reference; stops at the first difference.
 void expect_same_records(const std::vector<Triple>& triples, const std::vector<std::string>& expected,
-                         const Particle& particle, std::int64_t expected_records, double spacing) {
-  textio::PointRecordRenderer writer(particle, expected_records, spacing);
-  char record[textio::point_record_with_end];
-  for (std::size_t j = 0; j < triples.size(); ++j) {
-    const Triple& t = triples[j];
-    writer.render(record, t.x, t.y, t.z);
-    if (std::string_view(record, sizeof record) == expected[j]) continue;
-    ADD_FAILURE() << "record " << j << " of (" << std::bit_cast<std::uint32_t>(t.x) << ", "
-                  << std::bit_cast<std::uint32_t>(t.y) << ", " << std::bit_cast<std::uint32_t>(t.z) << ") spacing "
-                  << spacing << "\n  written: " << std::string_view(record, sizeof record)
-                  << "\n expected: " << expected[j];
-    return;
-  }
+                         const Particle& particle, std::int64_t expected_records, double spacing,
+                         int significant_digits) {
+  textio::with_significant_digits(significant_digits, [&]<int SignificantDigits>() {
+    using Renderer = textio::PointRecordRenderer<SignificantDigits>;
+    Renderer writer(particle, expected_records, spacing);
+    std::array<char, Renderer::record_size> record;
+    for (std::size_t j = 0; j < triples.size(); ++j) {
+      const Triple& t = triples[j];
+      writer.render(record.data(), t.x, t.y, t.z);
+      const std::string_view written(record.data(), record.size());
+      if (written == expected[j]) continue;
+      ADD_FAILURE() << "record " << j << " of (" << std::bit_cast<std::uint32_t>(t.x) << ", "
+                    << std::bit_cast<std::uint32_t>(t.y) << ", " << std::bit_cast<std::uint32_t>(t.z) << ") spacing "
+                    << spacing << " digits " << SignificantDigits << "\n  written: " << written
+                    << "\n expected: " << expected[j];
+      return;
+    }
+  });
 }
 
 using test_support::disc;
@@ -92,12 +102,14 @@ TEST(PointRecordRenderer, GridsOfEveryPlaneAsTheFormattedWriterWritesThem) {
         placed.push_back({table.placed_x[j], table.placed_y[j], table.placed_z[j]});
         origin.push_back({table.origin_x[j], table.origin_y[j], table.origin_z[j]});
       }
-      const std::vector<std::string> placed_records = reference_records(placed, typical_particle);
-      const std::vector<std::string> origin_records = reference_records(origin, typical_particle);
-      // With the grid's spacing, and with none: the spacing only guides the cache.
-      for (double spacing : {static_cast<double>(grid.step), 0.0}) {
-        expect_same_records(placed, placed_records, typical_particle, count, spacing);
-        expect_same_records(origin, origin_records, typical_particle, count, spacing);
+      for (int digits : every_significant_digits) {
+        const std::vector<std::string> placed_records = reference_records(placed, typical_particle, digits);
+        const std::vector<std::string> origin_records = reference_records(origin, typical_particle, digits);
+        // With the grid's spacing, and with none: the spacing only guides the cache.
+        for (double spacing : {static_cast<double>(grid.step), 0.0}) {
+          expect_same_records(placed, placed_records, typical_particle, count, spacing, digits);
+          expect_same_records(origin, origin_records, typical_particle, count, spacing, digits);
+        }
       }
     }
   }
@@ -137,12 +149,14 @@ std::vector<Triple> awkward_triples(std::mt19937& random, std::size_t count) {
 TEST(PointRecordRenderer, AwkwardValuesWithAnySpacing) {
   std::mt19937 random(20261231);
   const std::vector<Triple> triples = awkward_triples(random, 12000);
-  const std::vector<std::string> expected = reference_records(triples, typical_particle);
   const double infinity = std::numeric_limits<double>::infinity();
-  for (double spacing : {1e-3, 0.0, -1e-3, std::nan(""), infinity, 1e-300, 1e300, 5e-324}) {
-    for (std::int64_t expected_records : {std::int64_t{0}, std::int64_t{12000}, std::int64_t{1} << 40}) {
-      SCOPED_TRACE(testing::Message() << "spacing " << spacing << " expected " << expected_records);
-      expect_same_records(triples, expected, typical_particle, expected_records, spacing);
+  for (int digits : every_significant_digits) {
+    const std::vector<std::string> expected = reference_records(triples, typical_particle, digits);
+    for (double spacing : {1e-3, 0.0, -1e-3, std::nan(""), infinity, 1e-300, 1e300, 5e-324}) {
+      for (std::int64_t expected_records : {std::int64_t{0}, std::int64_t{12000}, std::int64_t{1} << 40}) {
+        SCOPED_TRACE(testing::Message() << "spacing " << spacing << " expected " << expected_records);
+        expect_same_records(triples, expected, typical_particle, expected_records, spacing, digits);
+      }
     }
   }
 }
@@ -157,7 +171,9 @@ TEST(PointRecordRenderer, ParticleFieldsOfAnyValue) {
        9.99997f, -0.0254f},
   };
   for (const Particle& particle : particles) {
-    expect_same_records(triples, reference_records(triples, particle), particle, 200, 1e-3);
+    for (int digits : every_significant_digits) {
+      expect_same_records(triples, reference_records(triples, particle, digits), particle, 200, 1e-3, digits);
+    }
   }
 }
 
@@ -168,7 +184,7 @@ void write_both_files(const std::string& formatted, const std::string& fast, con
   textio::Channel& written = textio::channel(textio::ChannelNumber::origin_file);
   ASSERT_TRUE(textio::open_channel(reference, formatted.data(), formatted.size(), "unknown").ok());
   ASSERT_TRUE(textio::open_channel(written, fast.data(), fast.size(), "unknown").ok());
-  textio::PointRecordWriter writer(typical_particle, static_cast<std::int64_t>(triples.size()), 1e-3);
+  textio::PointRecordWriter<5> writer(typical_particle, static_cast<std::int64_t>(triples.size()), 1e-3);
   std::array<float, 9> values{};
   std::copy(typical_particle.begin(), typical_particle.end(), values.begin() + 3);
   for (const Triple& t : triples) {
@@ -190,7 +206,7 @@ TEST(PointRecordFiles, TheWriterLeavesTheFileTheFormattedWriterLeaves) {
   directory.write("fast.dat", std::string(5'000'000, 'x'));
   write_both_files(directory.file("formatted.dat"), directory.file("fast.dat"), triples);
   const std::string expected = directory.read("formatted.dat");
-  EXPECT_EQ(expected.size(), triples.size() * textio::point_record_with_end);
+  EXPECT_EQ(expected.size(), triples.size() * textio::five_digit_records.length_with_end());
   EXPECT_TRUE(directory.read("fast.dat") == expected);
 }
 

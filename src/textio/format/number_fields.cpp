@@ -154,20 +154,65 @@ std::string render_exponent_field(float value, int width, int digits_after_point
   return right_justified(text, width);
 }
 
-void render_exponent_field_into(char* out, float value) {
-  // Step 1: decode the bits; NaN, Infinity and zero have fixed texts.
+namespace {
+
+// render_exponent_field for the data field of a point record, written to `out` without
+// allocating: the exact path, for the values whose rounding the fast path cannot decide.
+void render_point_field_exactly(char* out, float value, PointRecordShape shape) {
+  const auto width = static_cast<std::size_t>(shape.field_width());
+  // Digits, the point, "e-45" and a little room: to_chars never needs more than this.
+  char buffer[most_significant_digits + 16];
+  const auto result = std::to_chars(buffer, std::end(buffer), std::fabs(value), std::chars_format::scientific,
+                                    shape.digits_after_point());
+  const ScientificText scientific = split_scientific(buffer, result.ptr);
+  // Right-justified: the text is the sign, the mantissa and "E+ee", two blanks short of the
+  // width for a positive value, one for a negative one.
+  const std::size_t text_length = (std::signbit(value) ? 1 : 0) + scientific.mantissa.size() + 4;
+  char* at = out;
+  for (std::size_t i = text_length; i < width; ++i) *at++ = ' ';
+  if (std::signbit(value)) *at++ = '-';
+  at = std::copy(scientific.mantissa.begin(), scientific.mantissa.end(), at);
+  const int exponent_magnitude = scientific.exponent < 0 ? -scientific.exponent : scientific.exponent;
+  *at++ = 'E';
+  *at++ = scientific.exponent < 0 ? '-' : '+';
+  *at++ = static_cast<char>('0' + exponent_magnitude / 10);
+  *at = static_cast<char>('0' + exponent_magnitude % 10);
+}
+
+// The powers 10^k, k = 0 .. 9, as integers: the bounds of a rounded significand.
+constexpr std::uint32_t integer_powers_of_ten[] = {1,      10,      100,      1000,      10000,
+                                                   100000, 1000000, 10000000, 100000000, 1000000000};
+
+// How close to one half the fraction of the scaled value may come before the fast path leaves
+// the rounding to the exact path. The scaled value is below 10^9 and within 2^-51 of it in
+// relative terms (see step 3), so its error stays below 5e-7: outside this margin the exact
+// value rounds the same way.
+constexpr double tie_margin = 1e-6;
+
+}  // namespace
+
+void render_exponent_field_into(char* out, float value, PointRecordShape shape) {
+  const int width = shape.field_width();
+  const int significant = shape.significant_digits;
+
+  // Step 1: decode the bits; NaN, Infinity and zero have fixed texts. NaN and Infinity stand at
+  // the left after one blank.
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const bool negative = (bits >> 31) != 0;
   const std::uint32_t magnitude_bits = bits & 0x7fffffffu;
   if (magnitude_bits >= 0x7f800000u) {
-    const char* text = magnitude_bits > 0x7f800000u ? " NaN        "
-                       : negative                   ? " -Infinity  "
-                                                    : " Infinity   ";
-    std::memcpy(out, text, point_field_width);
+    const std::string_view text = magnitude_bits > 0x7f800000u ? "NaN" : negative ? "-Infinity" : "Infinity";
+    std::fill(out, out + width, ' ');
+    std::copy(text.begin(), text.end(), out + 1);
     return;
   }
   if (magnitude_bits == 0) {
-    std::memcpy(out, "  0.0000E+00", point_field_width);
+    // "0.", the zeros, "E+00", right-justified: no minus sign for -0.
+    std::fill(out, out + width, ' ');
+    out[2] = '0';
+    out[3] = '.';
+    std::fill(out + 4, out + 4 + shape.digits_after_point(), '0');
+    std::copy_n("E+00", 4, out + width - 4);
     return;
   }
 
@@ -178,49 +223,51 @@ void render_exponent_field_into(char* out, float value) {
   const int binary_exponent = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1023;
   int exponent = (binary_exponent * 78913) >> 18;
 
-  // Step 3: scale to 5 digits in front of the point, s = |v| * 10^(4 - e). The power and the
-  // product are each correctly rounded, so s is within 2.3e-11 of the exact quotient (s below
-  // 1e5, relative error below 2^-52). A wrong exponent at a power of ten is harmless: the
-  // rounding in step 4 then carries to 10000 with the right exponent.
-  double scaled = magnitude * power_of_ten(4 - exponent);
-  if (scaled < 1e4) {
+  // Step 3: scale to S digits in front of the point, s = |v| * 10^(S - 1 - e). The power and
+  // the product are each correctly rounded, so s is within 2^-51 of the exact quotient in
+  // relative terms. A wrong exponent at a power of ten is harmless: the rounding in step 4
+  // then carries to 10^(S - 1) with the right exponent.
+  const double lowest = integer_powers_of_ten[significant - 1];
+  const double highest = integer_powers_of_ten[significant];
+  double scaled = magnitude * power_of_ten(significant - 1 - exponent);
+  if (scaled < lowest) {
     --exponent;
-    scaled = magnitude * power_of_ten(4 - exponent);
-  } else if (scaled >= 1e5) {
+    scaled = magnitude * power_of_ten(significant - 1 - exponent);
+  } else if (scaled >= highest) {
     ++exponent;
-    scaled = magnitude * power_of_ten(4 - exponent);
+    scaled = magnitude * power_of_ten(significant - 1 - exponent);
   }
 
-  // Step 4: round to the nearer integer. Only a fraction within the error of 0.5 can round
+  // Step 4: round to the nearer integer. Only a fraction within the error of one half can round
   // differently from the exact value (this includes every exact tie); those few values go
   // through the exact path.
   auto digits = static_cast<std::uint32_t>(scaled);  // truncation is floor: s is positive
   const double fraction = scaled - static_cast<double>(digits);  // exact: within a factor of 2
-  if (std::fabs(fraction - 0.5) < 1e-9) {
-    std::memcpy(out, render_exponent_field(value, point_field_width, point_field_digits).data(),
-                point_field_width);
+  if (std::fabs(fraction - 0.5) < tie_margin) {
+    render_point_field_exactly(out, value, shape);
     return;
   }
   if (fraction > 0.5) ++digits;
-  if (digits == 100000u) {  // the rounding carried into a new leading digit
-    digits = 10000u;
+  if (digits == integer_powers_of_ten[significant]) {  // the rounding carried into a new leading digit
+    digits = integer_powers_of_ten[significant - 1];
     ++exponent;
   }
 
-  // Step 5: "  d.ddddE+ee", one blank fewer in front when negative.
+  // Step 5: "  d.dddd…E+ee", one blank fewer in front when negative.
   out[0] = ' ';
   out[1] = negative ? '-' : ' ';
-  out[2] = static_cast<char>('0' + digits / 10000u);
+  for (int place = significant + 2; place > 3; --place) {
+    out[place] = static_cast<char>('0' + digits % 10u);
+    digits /= 10u;
+  }
   out[3] = '.';
-  out[4] = static_cast<char>('0' + digits / 1000u % 10u);
-  out[5] = static_cast<char>('0' + digits / 100u % 10u);
-  out[6] = static_cast<char>('0' + digits / 10u % 10u);
-  out[7] = static_cast<char>('0' + digits % 10u);
-  out[8] = 'E';
-  out[9] = exponent < 0 ? '-' : '+';
+  out[2] = static_cast<char>('0' + digits);
+  char* const exponent_text = out + width - 4;
+  exponent_text[0] = 'E';
+  exponent_text[1] = exponent < 0 ? '-' : '+';
   const int exponent_magnitude = exponent < 0 ? -exponent : exponent;
-  out[10] = static_cast<char>('0' + exponent_magnitude / 10);
-  out[11] = static_cast<char>('0' + exponent_magnitude % 10);
+  exponent_text[2] = static_cast<char>('0' + exponent_magnitude / 10);
+  exponent_text[3] = static_cast<char>('0' + exponent_magnitude % 10);
 }
 
 }  // namespace textio

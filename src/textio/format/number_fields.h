@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "textio/format/point_record_shape.h"
+
 namespace textio {
 
 // Integer field of width `width`: digits right-justified, "-" for negatives, no "+";
@@ -23,12 +25,10 @@ std::string render_free_form_number(double value);
 // empty field.
 std::string render_exponent_field(float value, int width, int digits_after_point);
 
-// The field that every data field of the injection files uses: width 12, 4 digits.
-inline constexpr int point_field_width = 12;
-inline constexpr int point_field_digits = 4;
-
-// Writes render_exponent_field(value, 12, 4) to out[0..11], byte for byte the same, without
-// allocating. This is the hot path: a run writes up to hundreds of millions of these fields.
-void render_exponent_field_into(char* out, float value);
+// Writes render_exponent_field(value, shape.field_width(), shape.digits_after_point()) to
+// out[0 .. shape.field_width() - 1], byte for byte the same, without allocating: the data field
+// of a point record of `shape`. This is the hot path: a run writes up to hundreds of millions of
+// these fields.
+void render_exponent_field_into(char* out, float value, PointRecordShape shape);
 
 }  // namespace textio

@@ -8,7 +8,7 @@ namespace textio {
 // The compiler's decimal-to-binary conversion of these literals is correctly rounded; a unit
 // test checks every entry against exact integer arithmetic.
 inline constexpr int lowest_power_of_ten = -46;
-inline constexpr int highest_power_of_ten = 51;
+inline constexpr int highest_power_of_ten = 55;
 inline constexpr double powers_of_ten[] = {
     1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34,
     1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21,
@@ -17,7 +17,7 @@ inline constexpr double powers_of_ten[] = {
     1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,
     1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27,  1e28,  1e29,  1e30,  1e31,
     1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38,  1e39,  1e40,  1e41,  1e42,  1e43,  1e44,
-    1e45,  1e46,  1e47,  1e48,  1e49,  1e50,  1e51,
+    1e45,  1e46,  1e47,  1e48,  1e49,  1e50,  1e51,  1e52,  1e53,  1e54,  1e55,
 };
 static_assert(sizeof powers_of_ten / sizeof powers_of_ten[0] == highest_power_of_ten - lowest_power_of_ten + 1);
 

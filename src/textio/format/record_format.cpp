@@ -18,11 +18,12 @@ bool walk(const std::vector<FormatItem>& items, std::string& record, std::span<c
     } else if (const auto* field = std::get_if<ExponentField>(&format_item.item)) {
       if (next == values.size()) return false;
       const float value = values[next++];
-      if (field->width == point_field_width && field->digits_after_point == point_field_digits) {
+      if (const PointRecordShape shape{field->digits_after_point + 1};
+          valid_significant_digits(shape.significant_digits) && shape.field_width() == field->width) {
         // Every data field of the injection files takes this branch, the hot path.
         const std::size_t at = record.size();
-        record.resize(at + point_field_width);
-        render_exponent_field_into(record.data() + at, value);
+        record.resize(at + static_cast<std::size_t>(field->width));
+        render_exponent_field_into(record.data() + at, value, shape);
       } else {
         record += render_exponent_field(value, field->width, field->digits_after_point);
       }
@@ -55,12 +56,18 @@ const RecordFormat& header_format() {
   return format;
 }
 
-const RecordFormat& point_record_format() {
-  static const RecordFormat format{{
-      Text{"( ( "},
-      Group{9, {ExponentField{point_field_width, point_field_digits}, Text{" "}}},
-      Text{") )"},
+RecordFormat point_record_format(PointRecordShape shape) {
+  return RecordFormat{{
+      Text{std::string(PointRecordShape::opening)},
+      Group{static_cast<int>(PointRecordShape::fields),
+            {ExponentField{shape.field_width(), shape.digits_after_point()},
+             Text{std::string(PointRecordShape::field_separator)}}},
+      Text{std::string(PointRecordShape::closing)},
   }};
+}
+
+const RecordFormat& point_record_format() {
+  static const RecordFormat format = point_record_format(five_digit_records);
   return format;
 }
 

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "textio/format/point_record_shape.h"
+
 namespace textio {
 
 struct FormatItem;
@@ -56,8 +58,12 @@ void append_formatted_record(std::string& record, const RecordFormat& format,
 // The header record of the injection file and the origin file (46 characters, no values).
 const RecordFormat& header_format();
 
-// A point record: "( ( ", nine times an exponent field 12.4 and one blank, then ") )";
-// nine values, 124 characters.
+// A point record of `shape`: "( ( ", nine times an exponent field and one blank, then ") )";
+// nine values, shape.length() characters.
+RecordFormat point_record_format(PointRecordShape shape);
+
+// The point record of the dialogue's files, five significant digits: nine times an exponent
+// field 12.4 and one blank; 124 characters.
 const RecordFormat& point_record_format();
 
 }  // namespace textio

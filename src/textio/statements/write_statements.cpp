@@ -38,19 +38,6 @@ void complete_all_writes() {
   if (const ChannelFailure failure = flush_all_channels(); !failure.ok()) detail::end_with_write_failure(failure);
 }
 
-PointRecordWriter::PointRecordWriter(std::span<const float, 6> particle_values, std::int64_t expected_records,
-                                     double spacing) {
-  try {
-    renderer_.emplace(particle_values, expected_records, spacing);
-  } catch (const std::bad_alloc&) {
-    end_with_report(ErrorNumber::out_of_memory);
-  }
-}
-
-void PointRecordWriter::write_at_once(Channel& channel, float x, float y, float z) {
-  char record[point_record_with_end];
-  renderer_->render(record, x, y, z);
-  write_record(channel, std::string_view(record, point_record_length));
-}
+void detail::end_for_lack_of_memory() { end_with_report(ErrorNumber::out_of_memory); }
 
 }  // namespace textio
