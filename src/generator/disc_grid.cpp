@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "generator/sweep_steps.h"
@@ -61,7 +62,10 @@ DiscGrid compute_disc_grid(std::int32_t desired_points, float disc_diameter) {
   return grid;
 }
 
-std::int64_t generate_disc_points(const InjectionParameters& parameters, const DiscGrid& grid, PointTable& table) {
+namespace {
+
+// The sweep itself; generate_disc_points makes room for the layout it records.
+std::int64_t sweep_disc(const InjectionParameters& parameters, const DiscGrid& grid, PointTable& table) {
   // Why this gives exactly the table of the K x K sweep:
   // 1. Rows and columns run through the same coordinates: both start at S and add s with
   //    single-precision rounding. They are computed once.
@@ -71,7 +75,6 @@ std::int64_t generate_disc_points(const InjectionParameters& parameters, const D
   //    distance is at least |Q|.
   // 3. The row square never falls as |M| grows, so the rows that accept anything are
   //    contiguous too: after the first empty row at or beyond zero no row accepts anything.
-  table.count = 0;
   const Plane plane = plane_of(parameters.plane);
   const double radius = static_cast<double>(parameters.disc_diameter) * half;
   if (grid.trip_count <= 0 || plane == Plane::none || !(radius > 0)) return 0;
@@ -82,7 +85,7 @@ std::int64_t generate_disc_points(const InjectionParameters& parameters, const D
   const std::int64_t trips = grid.trip_count;
 
   // The column coordinates that may be accepted: those below the radius.
-  std::vector<float> columns;
+  std::vector<float>& columns = table.layout.columns;
   for (float q = grid.start; static_cast<std::int64_t>(columns.size()) < trips && static_cast<double>(q) < radius;
        q = next_coordinate(q, step)) {
     columns.push_back(q);
@@ -104,9 +107,23 @@ std::int64_t generate_disc_points(const InjectionParameters& parameters, const D
     const auto left = columns.begin() + static_cast<std::ptrdiff_t>(nearest_zero);
     const auto first = std::partition_point(columns.begin(), left, [&](float q) { return !inside(radius, q, row_square); });
     const auto last = std::partition_point(left, columns.end(), [&](float q) { return inside(radius, q, row_square); });
+    table.layout.rows.push_back(SweptRow{m, first - columns.begin(), last - first});
     for (auto q = first; q != last; ++q) store_point(table, plane, *q, m, c1, c2, p);
   }
   return table.count;
+}
+
+}  // namespace
+
+std::int64_t generate_disc_points(const InjectionParameters& parameters, const DiscGrid& grid, PointTable& table) {
+  table.count = 0;
+  table.layout = SweepLayout{};
+  try {
+    return sweep_disc(parameters, grid, table);
+  } catch (const std::bad_alloc&) {
+    // The layout's memory: a column coordinate or a row more than it could hold.
+    textio::end_with_report(textio::ErrorNumber::out_of_memory);
+  }
 }
 
 }  // namespace generator

@@ -23,8 +23,10 @@ struct DiscGrid {
 DiscGrid compute_disc_grid(std::int32_t desired_points, float disc_diameter);
 
 // Sweeps the K x K block of grid positions row by row and stores every position strictly
-// inside the disc into `table`, placed about the centre and about the origin. Returns the
-// number of stored points. A plane code other than "xy", "xz" and "yz" stores nothing.
+// inside the disc into `table`, placed about the centre and about the origin, and the rows and
+// columns it found them in into the table's layout. Returns the number of stored points. A
+// plane code other than "xy", "xz" and "yz" stores nothing. When the layout's memory cannot
+// be had, the run ends with ErrorNumber::out_of_memory.
 std::int64_t generate_disc_points(const InjectionParameters& parameters, const DiscGrid& grid, PointTable& table);
 
 namespace detail {

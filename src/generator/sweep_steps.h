@@ -28,12 +28,18 @@ inline Plane plane_of(const PlaneCode& code) {
   return Plane::none;
 }
 
+// A sweep coordinate placed about the centre's coordinate on the same axis, as the injection
+// file holds it.
+inline float placed_coordinate(float coordinate, double centre) {
+  return static_cast<float>(static_cast<double>(coordinate) + centre);
+}
+
 // Stores one accepted position as the next entry of the table.
 inline void store_point(PointTable& table, Plane plane, float q, float m, double c1, double c2, float p) {
   if (table.count >= table.capacity) textio::end_with_report(textio::ErrorNumber::out_of_memory);
   const std::int64_t j = table.count++;
-  const float along_1 = static_cast<float>(static_cast<double>(q) + c1);
-  const float along_2 = static_cast<float>(static_cast<double>(m) + c2);
+  const float along_1 = placed_coordinate(q, c1);
+  const float along_2 = placed_coordinate(m, c2);
   switch (plane) {
     case Plane::xy:
       table.placed_x[j] = along_1, table.placed_y[j] = along_2, table.placed_z[j] = p;
