@@ -47,7 +47,7 @@ void check_trimmed(std::string_view field, const std::string& trimmed) {
                     std::string_view::npos &&
                 (trimmed.empty() || (trimmed.front() != ' ' && trimmed.back() != ' ' && trimmed.back() != '\0'));
   if (!well_cut) fail("trim_name of " + shown(field) + " is " + shown(trimmed));
-  if (textio::detail::trim_name(trimmed.data(), trimmed.size()) != trimmed) {
+  if (textio::trim_name(trimmed.data(), trimmed.size()) != trimmed) {
     fail("trim_name is not idempotent on " + shown(trimmed));
   }
 }
@@ -170,7 +170,7 @@ void check_full_path(const std::string& name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace fuzz;
   const std::string_view field(reinterpret_cast<const char*>(data), size);
-  const std::string trimmed = textio::detail::trim_name(field.data(), field.size());
+  const std::string trimmed = textio::trim_name(field.data(), field.size());
   check_trimmed(field, trimmed);
   check_reserved(trimmed);
   if (!trimmed.empty()) check_full_path(trimmed);

@@ -1,14 +1,25 @@
-// Entry point: answers --help and --version, or installs the handlers, runs the injection-point
-// generator once, then ends the run.
+// Entry point: answers --help, --version and a wrong command line, or installs the handlers,
+// runs the dialogue or a scripted run once, then ends the run.
 #include "generator/command_line.h"
 #include "generator/driver.h"
+#include "generator/scripted_run.h"
 #include "textio/run/run_end.h"
 #include "textio/run/run_handlers.h"
 
 int main(int argc, char** argv) {
-  const generator::CommandLineRequest request = generator::read_command_line(argc, argv);
-  if (request != generator::CommandLineRequest::dialogue) return generator::answer_command_line_request(request);
-  textio::install_run_handlers();
-  generator::run_injection_generator();
-  textio::end_run();
+  const generator::CommandLine command_line = generator::read_command_line(argc, argv);
+  switch (command_line.request) {
+    case generator::CommandLineRequest::dialogue:
+      textio::install_run_handlers();
+      generator::run_injection_generator();
+      textio::end_run();
+    case generator::CommandLineRequest::scripted_run:
+      textio::install_run_handlers();
+      generator::run_scripted(command_line.run);
+      textio::end_run();
+    case generator::CommandLineRequest::help:
+    case generator::CommandLineRequest::version:
+    case generator::CommandLineRequest::wrong: break;
+  }
+  return generator::answer_command_line(command_line);
 }

@@ -12,7 +12,8 @@ fi
 apt-get update
 # time: /usr/bin/time, for the peak memory that bench/run.sh reports.
 # groff-base: groff, with which the tests render the manual pages and check them for warnings.
-apt-get install -y --no-install-recommends g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev time groff-base
+# libcli11-dev: CLI11, the header-only parser of the command line, for every build.
+apt-get install -y --no-install-recommends g++ cmake make libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev time groff-base
 [ "${1:-}" = test ] || exit 0
 
 # The Debian package: dpkg-shlibdeps finds its dependencies, file is what CPack asks it with,

@@ -1,52 +1,147 @@
-// The two command lines that do not run the dialogue: injgen --help and injgen --version.
+// The command line: the dialogue, a scripted run, --help, --version, or a wrong command line.
 #include "generator/command_line.h"
 
+#include <CLI/CLI.hpp>
+
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
+#include "textio/format/point_record_shape.h"
 
 #ifndef INJGEN_VERSION
 #define INJGEN_VERSION "development"
 #endif
+#ifndef INJGEN_MANUAL_POINTER
+#define INJGEN_MANUAL_POINTER "man injgen"
+#endif
 
 namespace generator {
-
 namespace {
 
-// Lines of fewer than 80 columns, so that a terminal of the usual width shows them unbroken.
+// One screen of lines of fewer than 80 columns, so that a terminal of the usual size shows it
+// whole and unbroken.
 constexpr std::string_view usage_text =
     "Usage: injgen\n"
-    "       injgen --help | --version\n"
+    "  or:  injgen [OPTION]... PARAMETER_FILE\n"
     "Prepare particle-injection input for the CFD solver Fluent: read a parameter\n"
     "file, lay a square grid over a disc and write the grid points strictly inside\n"
-    "it as two injection files, one about the disc's centre and one about the\n"
-    "in-plane origin.\n"
+    "it as two injection files, about the disc's centre and about the origin.\n"
     "\n"
-    "injgen asks for the name of the parameter file on standard input, reports the\n"
-    "grid, writes the files and ends at a pause prompt, where Enter ends the run.\n"
-    "It takes no other arguments: any other command line runs this dialogue.\n"
-    "From a script:\n"
+    "With no arguments injgen asks for the parameter file's name on standard input,\n"
+    "reports the grid, writes the files and ends at a pause prompt. Given the\n"
+    "PARAMETER_FILE, it runs without prompt or pause and prints one summary line.\n"
     "\n"
-    "  printf 'params.txt\\n\\n' | injgen\n"
+    "  -o, --output NAME  write the injection file to NAME, not to the parameter\n"
+    "                     file's name; the origin file goes beside it\n"
+    "      --digits S     S significant digits (5 to 9) in every number of both\n"
+    "                     files; 5 as the dialogue writes them, 9 reads back exactly\n"
+    "      --check        read and compute, print the summary and the warnings, and\n"
+    "                     create or change no output file\n"
+    "  -q, --quiet        print no summary line\n"
+    "      --help         show this help and exit\n"
+    "      --version      show the version and exit\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "The parameter file, the two files and the exit statuses: man injgen\n";
+    "Exit status: 0 after a complete run, 2 for a wrong command line; a failure has\n"
+    "its numbered report on standard error and a status that carries the number.\n"
+    "The manual tells the rest: " INJGEN_MANUAL_POINTER "\n";
+
+constexpr std::string_view version_text = "injgen " INJGEN_VERSION "\n";
+
+// "a, b and c" of the quoted `names`.
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i != 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += "'" + names[i] + "'";
+  }
+  return text;
+}
+
+CommandLine wrong(std::string mistake) {
+  CommandLine command_line;
+  command_line.request = CommandLineRequest::wrong;
+  command_line.mistake = std::move(mistake);
+  return command_line;
+}
+
+// CLI11 names the option in its message: "--output: 1 required NAME missing" for a missing
+// value, "quiet was given a disallowed flag override" for a flag given one.
+CommandLine wrong_for(const CLI::ParseError& error) {
+  const std::string_view message = error.what();
+  if (const std::size_t colon = message.find(':'); colon != std::string_view::npos &&
+                                                   message.find(" missing") != std::string_view::npos) {
+    return wrong("option '" + std::string(message.substr(0, colon)) + "' needs a value");
+  }
+  if (const std::size_t blank = message.find(' '); blank != std::string_view::npos &&
+                                                   message.find("disallowed flag override") != std::string_view::npos) {
+    return wrong("option '--" + std::string(message.substr(0, blank)) + "' takes no value");
+  }
+  return wrong(std::string(message));
+}
 
 }  // namespace
 
-CommandLineRequest read_command_line(int argc, const char* const* argv) {
-  if (argc != 2) return CommandLineRequest::dialogue;
-  const std::string_view argument = argv[1];
-  if (argument == "--help") return CommandLineRequest::help;
-  if (argument == "--version") return CommandLineRequest::version;
-  return CommandLineRequest::dialogue;
+CommandLine read_command_line(int argc, const char* const* argv) {
+  if (argc <= 1) return {};
+
+  CLI::App app;
+  app.set_help_flag();  // --help is answered below, in this program's own words
+  app.allow_extras();   // unknown options are named below, one by one
+  std::string output_name;
+  std::string digits;
+  std::vector<std::string> parameter_files;
+  bool check_only = false, quiet = false, help = false, version = false;
+  CLI::Option* output = app.add_option("-o,--output", output_name)->type_name("NAME");
+  app.add_option("--digits", digits)->type_name("S");
+  for (CLI::Option* option : {output, app.get_option("--digits")}) {
+    option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+  for (auto [names, flag] : {std::pair{"--check", &check_only}, std::pair{"-q,--quiet", &quiet},
+                             std::pair{"--help", &help}, std::pair{"--version", &version}}) {
+    app.add_flag(names, *flag)->disable_flag_override();
+  }
+  app.add_option("PARAMETER_FILE", parameter_files);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return wrong_for(error);
+  }
+  for (const std::string& extra : app.remaining()) {
+    if (extra != "--") return wrong("unrecognized option '" + extra + "'");
+  }
+  if (app.get_option("--digits")->count() != 0) {
+    const bool one_digit = digits.size() == 1 && digits[0] >= '0' && digits[0] <= '9';
+    if (!one_digit || !textio::valid_significant_digits(digits[0] - '0')) {
+      return wrong("invalid number of significant digits '" + digits + "': --digits takes 5 to 9");
+    }
+  }
+  if (help) return CommandLine{CommandLineRequest::help, {}, {}};
+  if (version) return CommandLine{CommandLineRequest::version, {}, {}};
+  if (parameter_files.empty()) return wrong("no parameter file given");
+  if (parameter_files.size() > 1) return wrong("more than one parameter file: " + listed(parameter_files));
+
+  CommandLine command_line;
+  command_line.request = CommandLineRequest::scripted_run;
+  command_line.run.parameter_file = parameter_files.front();
+  if (output->count() != 0) command_line.run.output_name = output_name;
+  if (!digits.empty()) command_line.run.significant_digits = digits[0] - '0';
+  command_line.run.check_only = check_only;
+  command_line.run.quiet = quiet;
+  return command_line;
 }
 
-int answer_command_line_request(CommandLineRequest request) {
-  const std::string text =
-      request == CommandLineRequest::version ? std::string("injgen " INJGEN_VERSION "\n") : std::string(usage_text);
+int answer_command_line(const CommandLine& command_line) {
+  const platform::Handle error_stream = platform::standard_handle(platform::StandardStream::error);
+  const std::string_view line_end = platform::native_line_end();
+  if (command_line.request == CommandLineRequest::wrong) {
+    std::string message = "injgen: " + command_line.mistake;
+    message.append(line_end).append("Try 'injgen --help' for more information.").append(line_end);
+    platform::write_all(error_stream, message.data(), message.size());
+    return 2;
+  }
+  const std::string_view text = command_line.request == CommandLineRequest::version ? version_text : usage_text;
   const platform::IoResult written =
       platform::write_all(platform::standard_handle(platform::StandardStream::output), text.data(), text.size());
   if (!written.failed()) return 0;
@@ -54,8 +149,9 @@ int answer_command_line_request(CommandLineRequest request) {
   std::string message = "injgen: cannot write to standard output";
   std::string reason = platform::describe_error(written.native_error);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
-  message += reason.empty() ? std::string("\n") : ": " + reason + "\n";
-  platform::write_all(platform::standard_handle(platform::StandardStream::error), message.data(), message.size());
+  if (!reason.empty()) message += ": " + reason;
+  message.append(line_end);
+  platform::write_all(error_stream, message.data(), message.size());
   return 1;
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "generator/injection_parameters.h"
 
@@ -13,5 +15,10 @@ using FileName = std::array<char, file_name_length>;
 // "_origin.dat", cut and blank-padded to 45 characters. The first point is taken wherever it
 // stands, even inside a directory name.
 FileName companion_file_name(const char (&output_name)[file_name_length]);
+
+// The origin file's name for an injection file named on the command line, of any length: the
+// name's directory part, then its last component up to that component's first point, then
+// "_origin.dat". "runs.2/inj.dat" gives "runs.2/inj_origin.dat", "inj" gives "inj_origin.dat".
+std::string origin_file_name_beside(std::string_view output_name);
 
 }  // namespace generator

@@ -4,11 +4,12 @@
 #include <array>
 #include <string_view>
 
-#include "generator/companion_file_name.h"
 #include "generator/console_dialogue.h"
 #include "generator/disc_grid.h"
 #include "generator/injection_files.h"
+#include "generator/output_files.h"
 #include "generator/point_table.h"
+#include "generator/run_notices.h"
 #include "textio/channels/channel.h"
 #include "textio/run/console_events.h"
 #include "textio/statements/closing_pause.h"
@@ -50,26 +51,23 @@ void run_injection_generator() {
   static InjectionParameters parameters;
   static PointTable table;
 
-  // Steps 1 and 2: the banner, the prompt and the name of the parameter file.
+  // The banner, the prompt and the name of the parameter file.
   for (std::string_view line : banner) say(line);
   say("");
   say("What is the input file name?");
   char parameter_file_name[parameter_file_name_length] = {};
   textio::read_text(textio::console_input(), parameter_file_name, parameter_file_name_length);
 
-  // Steps 3 and 4: the parameter file, which must exist.
+  // The parameter file, which must exist.
   textio::Channel& parameter_file = textio::channel(textio::ChannelNumber::parameter_file);
   textio::connect_channel(parameter_file, parameter_file_name, parameter_file_name_length, "old");
   read_parameters(parameter_file, parameters);
 
-  // Steps 5 and 6: both output files, created when missing.
-  textio::connect_channel(textio::channel(textio::ChannelNumber::injection_file), parameters.output_name,
-                          file_name_length, "unknown");
-  const FileName origin_name = companion_file_name(parameters.output_name);
-  textio::connect_channel(textio::channel(textio::ChannelNumber::origin_file), origin_name.data(),
-                          origin_name.size(), "unknown");
+  // Both output files, created when missing.
+  const OutputFileNames names = output_file_names(parameters);
+  connect_output_files(names);
 
-  // Steps 7 to 12: the table, the grid and the accepted points.
+  // The table, the grid and the accepted points.
   table = allocate_point_table(parameters.desired_points);
   const DiscGrid grid = compute_disc_grid(parameters.desired_points, parameters.disc_diameter);
   show(row_report(grid.row_count));
@@ -77,8 +75,9 @@ void run_injection_generator() {
   const std::int64_t count = generate_disc_points(parameters, grid, table);
   show(count_report(count));
 
-  // Steps 13 to 15: the files, the farewell and the pause.
+  // The files, what they hold, the farewell and the pause.
   write_injection_files(parameters, table, count, textio::five_digit_records);
+  warn_about_the_files(parameters, table, names, textio::five_digit_records);
   say("Thank you!");
   textio::mark_closing_pause_reached();
   textio::ClosingPause().run();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -85,6 +86,14 @@ std::string device_path(const std::string& device_name);
 // `name` resolved against the current directory into a full path; empty when no full path can
 // be formed.
 std::string full_path(const std::string& name);
+
+// How many leading characters of `name` are its directory part: everything up to and including
+// its last directory separator (on Windows also a drive such as "C:"); 0 when it has none.
+std::size_t directory_part_length(std::string_view name);
+
+// The line end of the platform's own text: LF on POSIX, CR LF on Windows. For the lines that
+// are not records of a channel (a summary, a warning, a usage message).
+std::string_view native_line_end();
 
 // Cuts the file at its current position. Returns 0 or the native error code.
 int cut_at_current_position(Handle handle);

@@ -1,6 +1,7 @@
-// injgen --help and --version, and every other command line running the dialogue unchanged.
+// injgen --help and --version, and the dialogue that no argument at all runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sstream>
 #include <string>
@@ -39,7 +40,12 @@ TEST(CommandLine, HelpPrintsAUsageAndRunsNothing) {
   EXPECT_FALSE(dir.exists("inj.dat"));
   EXPECT_EQ(run.out.rfind("Usage: injgen\n", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("--version"), std::string::npos);
-  EXPECT_NE(run.out.find("man injgen"), std::string::npos);
+  EXPECT_NE(run.out.find("--digits S"), std::string::npos);
+  // The manual as the platform's package has it: no manual pages on Windows.
+  EXPECT_NE(run.out.find(windows_target ? "injgen-manual.txt" : "man injgen"), std::string::npos);
+  if (windows_target) {
+    EXPECT_EQ(run.out.find("man injgen"), std::string::npos);
+  }
   // Plain lines for a terminal: line feeds alone, each line within 80 columns.
   ASSERT_FALSE(run.out.empty());
   EXPECT_EQ(run.out.back(), '\n');
@@ -48,34 +54,21 @@ TEST(CommandLine, HelpPrintsAUsageAndRunsNothing) {
   for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
 }
 
-// Anything but exactly one argument spelt exactly --help or --version is the dialogue, as
-// though nothing had been passed: the same console, the same files, the same status.
-TEST(CommandLine, EveryOtherCommandLineRunsTheDialogueUnchanged) {
-  TempDir plain_dir;
-  const RunResult plain = run_with_arguments(plain_dir, {});
-  ASSERT_EQ(plain.exit_status, 0);
-  ASSERT_EQ(plain.out.rfind(dialogue_head(), 0), 0u);
-
+// --help and --version answer whatever else the command line holds, as long as it holds no
+// mistake; nothing runs.
+TEST(CommandLine, HelpAndVersionWinOverARun) {
   const std::vector<std::vector<std::string>> command_lines = {
-      {"--HELP"}, {"-h"}, {"--help", "extra"}, {"--version=1"}, {"--version", "--help"},
-      {"-V"},     {""},   {"help"},            {" --help"},     {"--help "},
+      {"params.txt", "--help"}, {"--version", "-q", "params.txt"}, {"--help", "--version"}, {"--check", "--help"},
   };
   for (const std::vector<std::string>& arguments : command_lines) {
-    std::string shown;
-    for (const std::string& argument : arguments) shown += "[" + argument + "]";
-    SCOPED_TRACE(shown);
-    // An empty argument, or one with a blank, cannot pass through cmd.exe under wine unchanged.
-    if (windows_target && shown.find_first_of(" ") != std::string::npos) continue;
-    if (windows_target && shown.find("[]") != std::string::npos) continue;
+    SCOPED_TRACE(arguments.front() + " ...");
     TempDir dir;
     const RunResult run = run_with_arguments(dir, arguments);
-    EXPECT_EQ(run.out, plain.out);
-    EXPECT_EQ(run.err, plain.err);
-    EXPECT_EQ(run.exit_status, plain.exit_status);
-    // Compared whole but not printed: a difference would show thousands of bytes.
-    for (const char* file : {"inj.dat", "inj_origin.dat"}) {
-      EXPECT_TRUE(dir.read(file) == plain_dir.read(file)) << file << " differs from the plain run's";
-    }
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    const bool help = std::find(arguments.begin(), arguments.end(), "--help") != arguments.end();
+    EXPECT_EQ(run.out.rfind(help ? "Usage: injgen\n" : "injgen ", 0), 0u) << run.out;
+    EXPECT_FALSE(dir.exists("inj.dat"));
   }
 }
 

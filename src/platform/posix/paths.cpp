@@ -2,6 +2,7 @@
 #include <cctype>
 #include <climits>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +38,11 @@ std::string full_path(const std::string& name) {
   // A trailing "/" says the name is a directory; dropping it would open a file of that name.
   if (result.empty() || joined.back() == '/') result += "/";
   return result;
+}
+
+std::size_t directory_part_length(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
 std::string device_path(const std::string& device_name) {

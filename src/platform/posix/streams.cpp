@@ -16,6 +16,8 @@ Handle standard_handle(StandardStream stream) {
   return invalid_handle;
 }
 
+std::string_view native_line_end() { return "\n"; }
+
 bool is_interactive_console(Handle handle) { return ::isatty(static_cast<int>(handle)) == 1; }
 
 IoResult read_some(Handle handle, char* buffer, std::size_t size) {

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -22,6 +23,14 @@ std::string full_path(const std::string& name) {
     path.assign(length + 1, '\0');
   }
   return {};
+}
+
+std::size_t directory_part_length(std::string_view name) {
+  const std::size_t separator = name.find_last_of("\\/");
+  if (separator != std::string_view::npos) return separator + 1;
+  // "C:inj.dat" names inj.dat in the current directory of drive C.
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return 2;
+  return 0;
 }
 
 std::string device_path(const std::string& device_name) {

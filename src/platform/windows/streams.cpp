@@ -40,6 +40,8 @@ Handle standard_handle(StandardStream stream) {
   return reinterpret_cast<Handle>(::GetStdHandle(which));
 }
 
+std::string_view native_line_end() { return "\r\n"; }
+
 bool is_interactive_console(Handle handle) {
   // The null device is a character device too, but it has no console mode.
   DWORD mode = 0;

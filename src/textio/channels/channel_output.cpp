@@ -34,15 +34,19 @@ void note_written_at_once(Channel& channel, std::size_t size) {
 }  // namespace
 
 ChannelFailure put_record(Channel& channel, std::string_view characters) {
+  return put_line(channel, characters, record_end);
+}
+
+ChannelFailure put_line(Channel& channel, std::string_view characters, std::string_view line_end) {
   if (channel.read_only) return failed(channel, WriteFailure::read_only);
   // Finished: the run is ending with the refusal that finished it, and the file already holds
   // what it is to hold.
   if (channel.view.finished.load()) return {};
-  const std::size_t size = characters.size() + record_end.size();
+  const std::size_t size = characters.size() + line_end.size();
   ChannelFailure failure;
   if (char* room = gathered_room(channel, size, failure)) {
     characters.copy(room, characters.size());
-    record_end.copy(room + characters.size(), record_end.size());
+    line_end.copy(room + characters.size(), line_end.size());
     commit_record(channel, size);
     return {};
   }
@@ -57,7 +61,7 @@ ChannelFailure put_record(Channel& channel, std::string_view characters) {
     record = on_heap.get();
   }
   characters.copy(record, characters.size());
-  record_end.copy(record + characters.size(), record_end.size());
+  line_end.copy(record + characters.size(), line_end.size());
   if (channel.gathered.capacity != 0) channel.end_offset = gathered_end(channel);
   const std::uint64_t start = channel.end_offset;
   const platform::IoResult put = transfer(channel, record, size);

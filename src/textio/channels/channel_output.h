@@ -18,6 +18,10 @@ namespace textio {
 // a disk file. A channel connected for reading alone refuses every record.
 ChannelFailure put_record(Channel& channel, std::string_view characters);
 
+// put_record with `line_end` in place of the record end: for a line of the console that ends as
+// the platform's own text does.
+ChannelFailure put_line(Channel& channel, std::string_view characters, std::string_view line_end);
+
 // Room for `size` bytes of one record at the end of a positioned channel's gathered output, or
 // nullptr: when the channel hands every record over at once (put the record with put_record),
 // or when making room was refused (then `failure` says why). Fill it, then commit_record(size).

@@ -60,6 +60,8 @@ ReservedName reserved_device_name(std::string_view trimmed_name) {
   return {};
 }
 
+}  // namespace detail
+
 std::string trim_name(const char* name, std::size_t name_length) {
   std::size_t begin = 0;
   std::size_t end = name_length;
@@ -67,8 +69,6 @@ std::string trim_name(const char* name, std::size_t name_length) {
   while (end > begin && (name[end - 1] == ' ' || name[end - 1] == '\0')) --end;
   return std::string(name + begin, end - begin);
 }
-
-}  // namespace detail
 
 namespace {
 
@@ -90,7 +90,7 @@ constexpr ConnectStatus no_such_device{platform::OpenFailure::no_such_device, 0}
 }  // namespace
 
 ConnectStatus open_channel(Channel& channel, const char* name, std::size_t name_length, std::string_view status) {
-  std::string trimmed = detail::trim_name(name, name_length);
+  std::string trimmed = trim_name(name, name_length);
 
   detail::ReservedName reserved = detail::reserved_device_name(trimmed);
   switch (reserved.kind) {

@@ -27,6 +27,9 @@ struct ConnectStatus {
 // connection is refused, so that a report can show it.
 ConnectStatus open_channel(Channel& channel, const char* name, std::size_t name_length, std::string_view status);
 
+// The name a connection uses: without its leading blanks and its trailing blanks and zero bytes.
+std::string trim_name(const char* name, std::size_t name_length);
+
 namespace detail {
 
 // What a reserved device name stands for.
@@ -41,9 +44,6 @@ struct ReservedName {
 // a point is compared by its part before the last point, and keeps a device meaning only for
 // the devices that allow a part after the point.
 ReservedName reserved_device_name(std::string_view trimmed_name);
-
-// The name without its leading blanks and its trailing blanks and zero bytes.
-std::string trim_name(const char* name, std::size_t name_length);
 
 }  // namespace detail
 }  // namespace textio

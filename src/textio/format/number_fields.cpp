@@ -122,6 +122,20 @@ std::string render_free_form_number(double value) {
   return right_justified(text, field_width);
 }
 
+std::string render_e_format(double value, int digits_after_point) {
+  const std::string sign = std::signbit(value) ? "-" : "";
+  if (std::isnan(value)) return sign + "NAN";
+  if (std::isinf(value)) return sign + "INF";
+  char buffer[400];  // the 17 digits a double determines, zeros up to the precision, the exponent
+  const int digits = std::clamp(digits_after_point, 0, 300);
+  const auto result = std::to_chars(buffer, std::end(buffer), std::fabs(value), std::chars_format::scientific, digits);
+  const ScientificText scientific = split_scientific(buffer, result.ptr);
+  std::string text = sign;
+  text.append(scientific.mantissa);
+  append_exponent(text, scientific.exponent, 2);
+  return text;
+}
+
 std::string render_exponent_field(float value, int width, int digits_after_point) {
   if (width <= 0) return {};
   if (std::isnan(value)) return left_after_blank("NaN", width);

@@ -18,6 +18,11 @@ std::string render_integer_field(std::int64_t value, int width);
 // 0.1 <= |v| (rounded to 15 digits) < 1e15, otherwise 16-digit exponent form in 24.
 std::string render_free_form_number(double value);
 
+// `value` as the C library's "%.*E" writes it with `digits_after_point` digits after the point:
+// "9.7000E-06", "-0.0000E+00", "1.0000E+100"; "INF", "-INF", "NAN". The digits are those of
+// the exact value, rounded half to even.
+std::string render_e_format(double value, int digits_after_point);
+
 // Exponent field Ew.d for a single-precision value, exactly `width` characters, e.g.
 // "  1.0000E+00" for (1.0f, 12, 4). Digits are those of the exact binary value rounded half
 // to even. NaN and Infinity stand at the left after one blank. A text wider than the field,

@@ -1,0 +1,37 @@
+// What a run tells beside the dialogue: the summary line of a scripted run, and the warnings
+// about what the files hold.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "generator/disc_grid.h"
+#include "generator/injection_parameters.h"
+#include "generator/output_files.h"
+#include "generator/point_table.h"
+#include "textio/format/point_record_shape.h"
+
+namespace generator {
+
+// "inj.dat and inj_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, total mass flow
+// 9.7000E-06": the shown names, the stored points, the row count, the spacing and the count
+// times the mass flow per point (in double precision), the two numbers as "%.4E" writes them.
+std::string run_summary(const OutputFileNames& names, std::int64_t count, const DiscGrid& grid, float mass_flow);
+
+// "inj.dat: 214323 of 999972 points repeat the position of an earlier point (the records hold
+// 5 significant digits; see --digits)", for the file shown as `file_name`.
+std::string repeated_positions_warning(std::string_view file_name, std::int64_t repeats, std::int64_t count,
+                                       textio::PointRecordShape shape);
+
+// "the plane code 'XY' is none of xy, xz and yz: no points were written", the two characters
+// as read; a byte that has no picture of its own (a zero byte left by a null value) as \xHH.
+std::string unknown_plane_warning(const PlaneCode& plane);
+
+// Writes, on the error stream and each after "injgen: warning: ", the line for each file whose
+// coordinates repeat (the injection file first), or the one for an unknown plane code. Call it
+// once both files are complete; it changes neither them nor the run's end.
+void warn_about_the_files(const InjectionParameters& parameters, const PointTable& table,
+                          const OutputFileNames& names, textio::PointRecordShape shape);
+
+}  // namespace generator

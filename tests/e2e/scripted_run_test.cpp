@@ -1,0 +1,476 @@
+// Scripted runs (injgen [OPTION]... PARAMETER_FILE): the files, the summary line, the warnings,
+// the options, and every wrong command line.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unordered_set>
+#include <vector>
+
+#include "injgen_runner.h"
+#include "report_checks.h"
+
+namespace e2e {
+namespace {
+
+using test_support::diameter_record;
+using test_support::output_name_record;
+using test_support::plane_record;
+using test_support::points_record;
+
+// The line end of the lines a scripted run adds: the system's own.
+const std::string line_end = windows_target ? "\r\n" : "\n";
+const std::string header = "( x y z u v w diameter temperature mass-flow )\r\n";
+
+RunResult run_with(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input = "") {
+  RunOptions options = piped(input);
+  options.arguments = arguments;
+  return run_injgen(dir, options);
+}
+
+// The records of a file, without their record ends.
+std::vector<std::string> records_of(const std::string& file) {
+  std::vector<std::string> records;
+  for (std::size_t start = 0; start < file.size();) {
+    const std::size_t end = file.find("\r\n", start);
+    if (end == std::string::npos) {
+      records.push_back(file.substr(start) + "<no record end>");
+      break;
+    }
+    records.push_back(file.substr(start, end - start));
+    start = end + 2;
+  }
+  return records;
+}
+
+// The plain count of a file's points whose three coordinate fields equal an earlier point's.
+long long repeated_positions(const std::string& file, int significant_digits) {
+  const std::size_t coordinates = 3 * static_cast<std::size_t>(significant_digits + 8);
+  std::unordered_set<std::string> seen;
+  long long repeats = 0;
+  for (std::size_t start = file.find("\r\n") + 2; start < file.size();) {
+    const std::size_t end = file.find("\r\n", start);
+    if (!seen.insert(file.substr(start + 4, coordinates)).second) ++repeats;
+    start = end + 2;
+  }
+  return repeats;
+}
+
+// Everything the run's directory holds but what the harness keeps there (its dot files).
+std::vector<std::string> visible_listing(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const std::string& name : dir.listing()) {
+    if (name.front() != '.') names.push_back(name);
+  }
+  return names;
+}
+
+void make_directory(const TempDir& dir, const std::string& name) {
+  std::filesystem::create_directories(std::filesystem::path(dir.path()) / name);
+}
+
+std::string warning(const std::string& text) { return "injgen: warning: " + text + line_end; }
+
+// For each parameter file, the dialogue and a scripted run leave the same files, the same
+// warnings and the same status; the scripted run writes its summary line instead of the
+// dialogue's records.
+TEST(ScriptedRun, FilesAsTheDialogueLeavesThem) {
+  const std::vector<std::vector<std::string>> parameter_files = {
+      typical_records(),
+      typical_records({{plane_record, "xz"}, {4, "-3.0"}, {5, "7.5"}}),
+      typical_records({{plane_record, "yz"}, {points_record, "1000"}, {diameter_record, "0.1"}}),
+      typical_records({{points_record, "100000"}}),           // positions that repeat: a warning
+      typical_records({{points_record, "0"}}),                // no point
+      typical_records({{diameter_record, "0"}}),              // a row count of -2147483648
+      typical_records({{plane_record, "XY"}}),                // an unknown plane: a warning
+      typical_records({{points_record, "-5"}}),               // the math report
+      typical_records({{points_record, "12a"}}),              // 59, no file
+      typical_records({{output_name_record, "'out.2/a.dat'"}}),  // 29: no such directory
+  };
+  for (const std::vector<std::string>& records : parameter_files) {
+    SCOPED_TRACE(records[points_record] + " " + records[plane_record] + " " + records[output_name_record]);
+    TempDir dialogue_dir, scripted_dir;
+    dialogue_dir.write("params.txt", parameter_file(records));
+    scripted_dir.write("params.txt", parameter_file(records));
+    const RunResult dialogue = run_with(dialogue_dir, {}, "params.txt\n\n");
+    const RunResult scripted = run_with(scripted_dir, {"params.txt"});
+    EXPECT_EQ(scripted.exit_status, dialogue.exit_status);
+    EXPECT_EQ(visible_listing(scripted_dir), visible_listing(dialogue_dir));
+    for (const char* file : {"inj.dat", "inj_origin.dat"}) {
+      if (!dialogue_dir.exists(file)) continue;
+      EXPECT_TRUE(scripted_dir.read(file) == dialogue_dir.read(file)) << file << " differs from the dialogue's";
+    }
+    if (dialogue.exit_status == 0) {
+      EXPECT_EQ(scripted.err, dialogue.err);
+      EXPECT_EQ(scripted.out.find(line_end), scripted.out.size() - line_end.size()) << "one line: " << scripted.out;
+    } else {
+      // The same report line, naming each its own directory; the call chains differ in where
+      // the run was.
+      const auto report_line = [](const std::string& err, const TempDir& dir) {
+        std::string line = err.substr(0, err.find('\n') + 1);
+        const std::string path = shown_path(dir.path());
+        if (const std::size_t at = line.find(path); at != std::string::npos) line.replace(at, path.size(), "{dir}");
+        return line;
+      };
+      EXPECT_EQ(report_line(scripted.err, scripted_dir), report_line(dialogue.err, dialogue_dir));
+      EXPECT_EQ(scripted.out, "");
+    }
+  }
+}
+
+TEST(ScriptedRun, SummaryLine) {
+  const struct {
+    std::vector<std::string> records;
+    std::vector<std::string> options;
+    std::string expected;
+  } rows[] = {
+      {typical_records(), {},
+       "inj.dat and inj_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, total mass flow 9.7000E-06"},
+      {typical_records(), {"-q"}, ""},
+      {typical_records(), {"--quiet", "--digits", "9"}, ""},
+      {typical_records(), {"-o", "a.b.c"}, "a.b.c and a_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, "
+                                           "total mass flow 9.7000E-06"},
+      {typical_records({{points_record, "1"}, {diameter_record, "1"}}), {},
+       "inj.dat and inj_origin.dat: 1 point, a 1 x 1 grid 8.8623E-01 apart, total mass flow 1.0000E-07"},
+      {typical_records({{points_record, "8"}, {diameter_record, "1"}}), {},
+       "inj.dat and inj_origin.dat: 9 points, a 3 x 3 grid 3.1333E-01 apart, total mass flow 9.0000E-07"},
+      {typical_records({{points_record, "1000"}, {diameter_record, "0.1"}}), {},
+       "inj.dat and inj_origin.dat: 997 points, a 35 x 35 grid 2.8025E-03 apart, total mass flow 9.9700E-05"},
+      // "an" as the row count is spoken: an eight, an eighteen, an eighty; a thousand and nine.
+      {typical_records({{points_record, "52"}, {diameter_record, "1"}}), {"--check"},
+       "inj.dat and inj_origin.dat: 52 points, an 8 x 8 grid 1.2290E-01 apart, total mass flow 5.2000E-06"},
+      {typical_records({{points_record, "255"}, {diameter_record, "1"}}), {"--check"},
+       "inj.dat and inj_origin.dat: 256 points, an 18 x 18 grid 5.5498E-02 apart, total mass flow 2.5600E-05"},
+      {typical_records({{points_record, "5027"}, {diameter_record, "1"}}), {"--check"},
+       "inj.dat and inj_origin.dat: 5024 points, an 80 x 80 grid 1.2499E-02 apart, total mass flow 5.0240E-04"},
+      {typical_records({{points_record, "800000"}, {diameter_record, "1"}}), {"--check"},
+       "inj.dat and inj_origin.dat: 800043 points, a 1009 x 1009 grid 9.9083E-04 apart, total mass flow "
+       "8.0004E-02"},
+      {typical_records({{points_record, "0"}}), {},
+       "inj.dat and inj_origin.dat: 0 points, a 0 x 0 grid INF apart, total mass flow 0.0000E+00"},
+      // The names as connected, without their blanks: the 45 characters of the parameter file.
+      {typical_records({{output_name_record, "'  out.dat  '"}}), {},
+       "out.dat and out_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, total mass flow 9.7000E-06"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.expected);
+    TempDir dir;
+    dir.write("params.txt", parameter_file(row.records));
+    std::vector<std::string> arguments = row.options;
+    arguments.push_back("params.txt");
+    const RunResult run = run_with(dir, arguments);
+    EXPECT_EQ(run.out, row.expected.empty() ? "" : row.expected + line_end);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+  }
+}
+
+// The parameter file's name is used whole, not cut to the prompt's ten characters, also in a
+// folder of its own.
+TEST(ScriptedRun, ALongParameterFileNameInASubfolder) {
+  const std::string name = "a_parameter_file_whose_name_has_sixty_characters_in_all_.txt";
+  ASSERT_EQ(name.size(), 60u);
+  TempDir dir, reference;
+  make_directory(dir, "parameters_of_the_runs");
+  dir.write("parameters_of_the_runs/" + name, typical_parameter_file());
+  reference.write("params.txt", typical_parameter_file());
+  ASSERT_EQ(run_with(reference, {"params.txt"}).exit_status, 0);
+  const RunResult run = run_with(dir, {"parameters_of_the_runs/" + name});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_TRUE(dir.read("inj.dat") == reference.read("inj.dat"));
+  EXPECT_TRUE(dir.read("inj_origin.dat") == reference.read("inj_origin.dat"));
+}
+
+// -o names the injection file whole; the origin file goes beside it, named after the last
+// component's part before its first point.
+TEST(ScriptedRun, OutputNameAndTheOriginFileBesideIt) {
+  struct Row {
+    std::string folder;  // made before the run
+    std::string output;
+    std::string origin;
+  };
+  std::vector<Row> rows = {
+      {"", "inj", "inj_origin.dat"},
+      {"", "inj.dat", "inj_origin.dat"},
+      {"runs.2", "runs.2/inj.dat", "runs.2/inj_origin.dat"},
+      {"out", "out/x.y.z", "out/x_origin.dat"},
+      {"a_folder_with_a_rather_long_name_for_the_runs_of_today",
+       "a_folder_with_a_rather_long_name_for_the_runs_of_today/injection_points_of_the_long_sweep.dat",
+       "a_folder_with_a_rather_long_name_for_the_runs_of_today/injection_points_of_the_long_sweep_origin.dat"},
+  };
+  if (windows_target) {
+    rows.push_back({"runs.3", "runs.3\\inj.dat", "runs.3\\inj_origin.dat"});
+  } else {
+    // A back slash is an ordinary character of a POSIX file name.
+    rows.push_back({"", "runs.3\\inj.dat", "runs_origin.dat"});
+  }
+  TempDir reference;
+  reference.write("params.txt", typical_parameter_file());
+  ASSERT_EQ(run_with(reference, {"params.txt"}).exit_status, 0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.output);
+    TempDir dir;
+    dir.write("params.txt", typical_parameter_file());
+    if (!row.folder.empty()) make_directory(dir, row.folder);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-o", row.output, "params.txt"}, {"params.txt", "--output=" + row.output}}) {
+      const RunResult run = run_with(dir, arguments);
+      ASSERT_EQ(run.exit_status, 0) << run.err;
+      EXPECT_EQ(run.out.substr(0, run.out.find(':')), row.output + " and " + row.origin);
+      EXPECT_TRUE(dir.read(row.output) == reference.read("inj.dat"));
+      EXPECT_TRUE(dir.read(row.origin) == reference.read("inj_origin.dat"));
+      if (row.output != "inj.dat") {
+        EXPECT_FALSE(dir.exists("inj.dat"));
+      }
+    }
+  }
+}
+
+// The first point of the spacing example (N = 4, D = 1, centre (10, 20), plane position 5) at
+// every number of digits, from the exact values of its single-precision numbers: origin
+// coordinate -0.22155673801898956298828125, placed 9.77844333648681640625 and
+// 19.7784423828125, diameter 9.99999974737875163555145263671875e-5, mass flow
+// 9.99999997475242707878351211547851562e-7.
+TEST(ScriptedRun, DigitsAgainstExactValues) {
+  const struct {
+    int digits;
+    std::string placed, origin, tail;
+  } rows[] = {
+      {5, "   9.7784E+00   1.9778E+01", "  -2.2156E-01  -2.2156E-01",
+       "   5.0000E+00   1.0000E+00   0.0000E+00   0.0000E+00   1.0000E-04   3.0000E+02   1.0000E-06 ) )"},
+      {6, "   9.77844E+00   1.97784E+01", "  -2.21557E-01  -2.21557E-01",
+       "   5.00000E+00   1.00000E+00   0.00000E+00   0.00000E+00   1.00000E-04   3.00000E+02   1.00000E-06 ) )"},
+      {7, "   9.778443E+00   1.977844E+01", "  -2.215567E-01  -2.215567E-01",
+       "   5.000000E+00   1.000000E+00   0.000000E+00   0.000000E+00   1.000000E-04   3.000000E+02   1.000000E-06 ) )"},
+      {8, "   9.7784433E+00   1.9778442E+01", "  -2.2155674E-01  -2.2155674E-01",
+       "   5.0000000E+00   1.0000000E+00   0.0000000E+00   0.0000000E+00   9.9999997E-05   3.0000000E+02"
+       "   1.0000000E-06 ) )"},
+      {9, "   9.77844334E+00   1.97784424E+01", "  -2.21556738E-01  -2.21556738E-01",
+       "   5.00000000E+00   1.00000000E+00   0.00000000E+00   0.00000000E+00   9.99999975E-05   3.00000000E+02"
+       "   9.99999997E-07 ) )"},
+  };
+  const std::string records = parameter_file({"4", "xy", "5", "1", "10", "20", "1", "0", "0", "0.0001", "300",
+                                              "0.000001", "ex.dat"});
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.digits);
+    TempDir dir;
+    dir.write("ex.txt", records);
+    const RunResult run = run_with(dir, {"--digits", std::to_string(row.digits), "ex.txt"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::vector<std::string> injection = records_of(dir.read("ex.dat"));
+    const std::vector<std::string> origin = records_of(dir.read("ex_origin.dat"));
+    ASSERT_EQ(injection.size(), 5u);
+    ASSERT_EQ(origin.size(), 5u);
+    EXPECT_EQ(injection[0] + "\r\n", header);
+    EXPECT_EQ(injection[1], "( (" + row.placed + row.tail);
+    EXPECT_EQ(origin[1], "( (" + row.origin + row.tail);
+    // Every record of the shape: "( ( ", nine fields of S + 7 and a blank each, ") )".
+    for (std::size_t j = 1; j < injection.size(); ++j) {
+      EXPECT_EQ(injection[j].size(), 4 + 9 * static_cast<std::size_t>(row.digits + 8) + 3);
+    }
+  }
+}
+
+// With nine digits each field is the value it was written from: read back and written again
+// with nine significant digits, every field of a larger disc comes out the same.
+TEST(ScriptedRun, NineDigitsReadBack) {
+  TempDir dir;
+  dir.write("params.txt", typical_parameter_file({{points_record, "20000"}, {4, "-12.345"}, {5, "1e-3"}}));
+  ASSERT_EQ(run_with(dir, {"--digits", "9", "params.txt"}).exit_status, 0);
+  const std::vector<std::string> records = records_of(dir.read("inj.dat"));
+  ASSERT_GT(records.size(), 19000u);
+  for (std::size_t j = 1; j < records.size(); ++j) {
+    for (std::size_t field = 0; field < 9; ++field) {
+      const std::string text = records[j].substr(4 + field * 17, 16);
+      float value = 0;
+      const char* first = text.data() + text.find_first_not_of(' ');
+      ASSERT_EQ(std::from_chars(first, text.data() + text.size(), value).ec, std::errc{}) << text;
+      char again[32];
+      std::snprintf(again, sizeof again, "%16.8E", static_cast<double>(value));
+      ASSERT_EQ(std::string(again), text) << "record " << j;
+    }
+  }
+}
+
+// --check reads and computes, says what it would write, and touches no file: an existing pair
+// keeps its bytes, a missing one is not created, a name that could not be connected is not
+// tried.
+TEST(ScriptedRun, CheckTouchesNoOutputFile) {
+  const std::string summary =
+      "inj.dat and inj_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, total mass flow 9.7000E-06";
+  {
+    TempDir dir;
+    dir.write("params.txt", typical_parameter_file());
+    dir.write("inj.dat", "an earlier injection file\r\n");
+    dir.write("inj_origin.dat", "an earlier origin file\r\n");
+    const RunResult run = run_with(dir, {"--check", "params.txt"});
+    EXPECT_EQ(run.out, summary + line_end);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(dir.read("inj.dat"), "an earlier injection file\r\n");
+    EXPECT_EQ(dir.read("inj_origin.dat"), "an earlier origin file\r\n");
+  }
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--check", "params.txt"}, {"--check", "-o", "no_such_folder/x.dat", "params.txt"}}) {
+    TempDir dir;
+    dir.write("params.txt", typical_parameter_file({{points_record, "10000"}, {4, "5.0"}, {5, "5.0"}}));
+    const RunResult run = run_with(dir, arguments);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(visible_listing(dir), std::vector<std::string>{"params.txt"});
+    // The warnings stay.
+    EXPECT_NE(run.err.find("injgen: warning: "), std::string::npos) << run.err;
+  }
+}
+
+// Known repeats of the typical disc at a million points, and of smaller discs further from the
+// origin, counted in the files themselves; a hundred thousand points about 0.5 are uneven but
+// all apart, and nine digits tell every point apart.
+TEST(ScriptedRun, WarningsOfRepeatedPositions) {
+  const struct {
+    std::string points;
+    std::string centre;
+    int digits;
+    long long expected_repeats;  // of the injection file; -1: as counted in the file
+  } rows[] = {
+      {"1000000", "0.5", 5, 214323},
+      {"100000", "0.5", 5, 0},
+      {"1000000", "0.5", 9, 0},
+      {"10000", "5.0", 5, -1},
+      {"10000", "5.0", 6, 0},
+      {"30000", "-50.0", 6, -1},
+      {"100", "0.5", 5, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.points + " points about " + row.centre + ", " + std::to_string(row.digits) + " digits");
+    TempDir dir;
+    dir.write("params.txt", typical_parameter_file({{points_record, row.points}, {4, row.centre}, {5, row.centre}}));
+    const RunResult run = run_with(dir, {"-q", "--digits", std::to_string(row.digits), "params.txt"});
+    ASSERT_EQ(run.exit_status, 0);
+    const std::string injection = dir.read("inj.dat");
+    const long long repeats = repeated_positions(injection, row.digits);
+    const long long points = static_cast<long long>(records_of(injection).size()) - 1;
+    if (row.expected_repeats >= 0) {
+      EXPECT_EQ(repeats, row.expected_repeats);
+    }
+    EXPECT_EQ(repeated_positions(dir.read("inj_origin.dat"), row.digits), 0);
+    const std::string expected =
+        repeats == 0 ? ""
+                     : warning("inj.dat: " + std::to_string(repeats) + " of " + std::to_string(points) +
+                               " points repeat the position of an earlier point (the records hold " +
+                               std::to_string(row.digits) + " significant digits; see --digits)");
+    EXPECT_EQ(run.err, expected);
+  }
+}
+
+TEST(ScriptedRun, TheDialogueWarnsToo) {
+  TempDir dir;
+  dir.write("params.txt", typical_parameter_file({{points_record, "10000"}, {4, "5.0"}, {5, "5.0"}}));
+  const RunResult run = run_with(dir, {}, "params.txt\n\n");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out.substr(run.out.size() - pause_prompt.size()), pause_prompt);
+  const std::string injection = dir.read("inj.dat");
+  const long long repeats = repeated_positions(injection, 5);
+  ASSERT_GT(repeats, 0);
+  const std::size_t points = records_of(injection).size() - 1;
+  EXPECT_EQ(run.err, warning("inj.dat: " + std::to_string(repeats) + " of " + std::to_string(points) +
+                             " points repeat the position of an earlier point (the records hold 5 "
+                             "significant digits; see --digits)"));
+}
+
+TEST(ScriptedRun, UnknownPlaneCodeWarning) {
+  const struct {
+    std::string record;
+    std::string shown;
+  } rows[] = {
+      {"XY", "XY"},
+      {"x-y", "x-"},
+      {"'x y'", "x "},
+      {"zx", "zx"},
+      {",", "\\x00\\x00"},  // a null value leaves the two characters as they were: zero bytes
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.record);
+    for (const bool dialogue : {false, true}) {
+      TempDir dir;
+      dir.write("params.txt", typical_parameter_file({{plane_record, row.record}}));
+      const RunResult run = dialogue ? run_with(dir, {}, "params.txt\n\n") : run_with(dir, {"-q", "params.txt"});
+      EXPECT_EQ(run.exit_status, 0);
+      EXPECT_EQ(run.err, warning("the plane code '" + row.shown + "' is none of xy, xz and yz: no points were written"));
+      EXPECT_EQ(dir.read("inj.dat"), header);
+      EXPECT_EQ(dir.read("inj_origin.dat"), header);
+    }
+  }
+}
+
+TEST(ScriptedRun, WrongCommandLinesCreateNothing) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string mistake;
+  } rows[] = {
+      {{"--foo", "params.txt"}, "unrecognized option '--foo'"},
+      {{"params.txt", "-x"}, "unrecognized option '-x'"},
+      {{"-qz", "params.txt"}, "unrecognized option '-z'"},
+      {{"params.txt", "other.txt"}, "more than one parameter file: 'params.txt' and 'other.txt'"},
+      {{"a", "b", "c"}, "more than one parameter file: 'a', 'b' and 'c'"},
+      {{"-q"}, "no parameter file given"},
+      {{"--check", "-o", "x.dat"}, "no parameter file given"},
+      {{"--digits", "4", "params.txt"}, "invalid number of significant digits '4': --digits takes 5 to 9"},
+      {{"--digits", "10", "params.txt"}, "invalid number of significant digits '10': --digits takes 5 to 9"},
+      {{"--digits=07", "params.txt"}, "invalid number of significant digits '07': --digits takes 5 to 9"},
+      {{"--digits", "x", "params.txt"}, "invalid number of significant digits 'x': --digits takes 5 to 9"},
+      {{"params.txt", "--digits"}, "option '--digits' needs a value"},
+      {{"params.txt", "-o"}, "option '--output' needs a value"},
+      {{"--check=yes", "params.txt"}, "option '--check' takes no value"},
+      {{"--help", "--foo"}, "unrecognized option '--foo'"},
+  };
+  for (const auto& row : rows) {
+    std::string shown;
+    for (const std::string& argument : row.arguments) shown += "[" + argument + "]";
+    SCOPED_TRACE(shown);
+    TempDir dir;
+    dir.write("params.txt", typical_parameter_file());
+    const RunResult run = run_with(dir, row.arguments, "params.txt\n\n");
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "injgen: " + row.mistake + line_end + "Try 'injgen --help' for more information." + line_end);
+    EXPECT_EQ(visible_listing(dir), std::vector<std::string>{"params.txt"});
+  }
+}
+
+TEST(ScriptedRun, MissingParameterFileIsItsFullPath) {
+  for (const std::string name : {"missing.txt", "no_folder/missing.txt", "a_name_longer_than_ten.txt"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const RunResult run = run_with(dir, {name});
+    EXPECT_TRUE(is_severe_report(
+        run.err, with_dir("kavrel: severe (29): file not found, unit 10, file {dir}/" + name + "\r\r\n", dir)));
+    EXPECT_EQ(run.exit_status, severe_status(29));
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(visible_listing(dir).empty());
+  }
+}
+
+// Control-C ends a scripted run as it ends the dialogue before its pause: the report, whole
+// records, and the status of an interrupted run. The injection file is console output, which
+// the test stops reading, so that the run waits in the middle of its records.
+TEST(ScriptedRun, ControlCEndsItAsItEndsTheDialogue) {
+  TempDir dir;
+  dir.write("params.txt", typical_parameter_file({{points_record, "100000"}}));
+  RunOptions options = piped("");
+  options.arguments = {"-o", "CON", "params.txt"};
+  InteractiveRun run(dir, options);
+  // Records reach the pipe whole, so a read that has some of them ends with a record end.
+  ASSERT_TRUE(run.read_until(") )\r\n")) << run.out();
+  run.signal(SIGINT);
+  EXPECT_TRUE(run.read_to_end());
+  const RunResult ended = run.finish();
+  EXPECT_EQ(ended.err, "kavrel: error (200): program aborting due to control-C event\r\r\n");
+  EXPECT_EQ(ended.exit_status, interrupted_status());
+  EXPECT_EQ(ended.out.find("points, an"), std::string::npos) << "no summary after an interruption";
+}
+
+}  // namespace
+}  // namespace e2e
