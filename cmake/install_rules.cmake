@@ -23,8 +23,25 @@ install(TARGETS injgen injplot RUNTIME DESTINATION ${injgen_install_programs})
 install(FILES README.md DESTINATION ${injgen_install_documents})
 install(FILES examples/params.txt DESTINATION ${injgen_install_documents}/examples)
 
-# Windows has no manual-page reader and no Debian tools: the ZIP carries none of what follows.
+# Windows has no manual-page reader: the ZIP carries the manual pages as plain text, rendered
+# on the build machine, and the picture that the README shows. It needs none of the Debian
+# files that follow.
 if(WIN32)
+  find_program(INJGEN_GROFF groff REQUIRED)
+  set(injgen_text_manuals)
+  foreach(page IN ITEMS injgen injplot)
+    set(text ${PROJECT_BINARY_DIR}/man/${page}-manual.txt)
+    add_custom_command(OUTPUT ${text}
+                       COMMAND ${CMAKE_COMMAND} -DGROFF=${INJGEN_GROFF} -DPAGE=${PROJECT_SOURCE_DIR}/man/${page}.1
+                               -DOUTPUT=${text} -P ${PROJECT_SOURCE_DIR}/cmake/render_manual_text.cmake
+                       DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1 ${PROJECT_SOURCE_DIR}/cmake/render_manual_text.cmake
+                       COMMENT "Rendering the manual page of ${page} as text"
+                       VERBATIM)
+    list(APPEND injgen_text_manuals ${text})
+  endforeach()
+  add_custom_target(injgen_text_manuals ALL DEPENDS ${injgen_text_manuals})
+  install(FILES ${injgen_text_manuals} DESTINATION ${injgen_install_documents})
+  install(FILES docs/typical-run.svg DESTINATION ${injgen_install_documents}/docs)
   return()
 endif()
 

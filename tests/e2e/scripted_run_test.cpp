@@ -2,6 +2,7 @@
 // the options, and every wrong command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -221,8 +222,13 @@ TEST(ScriptedRun, OutputNameAndTheOriginFileBesideIt) {
       const RunResult run = run_with(dir, arguments);
       ASSERT_EQ(run.exit_status, 0) << run.err;
       EXPECT_EQ(run.out.substr(0, run.out.find(':')), row.output + " and " + row.origin);
-      EXPECT_TRUE(dir.read(row.output) == reference.read("inj.dat"));
-      EXPECT_TRUE(dir.read(row.origin) == reference.read("inj_origin.dat"));
+      // Read here, on this machine, a Windows name's back slashes are its folders' slashes.
+      const auto here = [](std::string name) {
+        if (windows_target) std::replace(name.begin(), name.end(), '\\', '/');
+        return name;
+      };
+      EXPECT_TRUE(dir.read(here(row.output)) == reference.read("inj.dat"));
+      EXPECT_TRUE(dir.read(here(row.origin)) == reference.read("inj_origin.dat"));
       if (row.output != "inj.dat") {
         EXPECT_FALSE(dir.exists("inj.dat"));
       }
