@@ -104,6 +104,30 @@ TEST(RecordFormat, GroupsWithoutRepeatsAndFieldsOfOtherWidths) {
   EXPECT_EQ(format_record(narrow, values), "*********  2.00000E+00");
 }
 
+// The format of each shape walks to the record the shape describes: its fields where the shape
+// puts them, its length the shape's.
+TEST(RecordFormat, PointRecordsOfEveryShape) {
+  const std::vector<float> values{-1.5f, 2.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1e-5f, 300.0f, 1e-7f};
+  for (int digits = textio::fewest_significant_digits; digits <= textio::most_significant_digits; ++digits) {
+    SCOPED_TRACE(digits);
+    const textio::PointRecordShape shape{digits};
+    const std::string record = format_record(textio::point_record_format(shape), values);
+    ASSERT_EQ(record.size(), shape.length());
+    EXPECT_EQ(record.substr(0, 4), "( ( ");
+    EXPECT_EQ(record.substr(record.size() - 3), ") )");
+    const auto width = static_cast<std::size_t>(shape.field_width());
+    for (std::size_t field = 0; field < textio::PointRecordShape::fields; ++field) {
+      const std::string text = record.substr(shape.field_offset(field), width + 1);
+      EXPECT_EQ(text.back(), ' ') << "field " << field;
+      // One blank or two in front, then d.ddd…E±ee with S digits.
+      const std::string number = text.substr(text.find_first_not_of(' '), std::string::npos);
+      EXPECT_EQ(number.find('E'), static_cast<std::size_t>(digits + (values[field] < 0 ? 2 : 1))) << number;
+    }
+  }
+  EXPECT_EQ(format_record(textio::point_record_format(), values),
+            format_record(textio::point_record_format(textio::five_digit_records), values));
+}
+
 TEST(RecordFormat, AppendKeepsWhatTheBufferHolds) {
   const float values[] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f};
   std::string buffer = "earlier\r\n";
