@@ -1,7 +1,8 @@
-// Fuzz target: any 45 bytes as an output name give the origin file name by the stem rule.
+// Fuzz target: any 45 bytes as an output name give the origin file name by the stem rule, and
+// any bytes as a name on the command line give the origin file beside it.
 //
-// Input: the output name's bytes; a shorter input is blank-padded to 45 as the name is, a
-// longer one is cut.
+// Input: the output name's bytes; a shorter input is blank-padded to 45 as the parameter
+// file's name is, a longer one is cut. The command line's name is the whole input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,5 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   expected.resize(length, ' ');
   const std::string_view made(companion.data(), companion.size());
   if (made != expected) fail("origin file name of " + shown(name) + " is " + shown(made) + ", not " + shown(expected));
+
+  // Beside a name of any length: its directory part (up to its last slash on this machine),
+  // then its last component up to that component's first point, then the suffix.
+  const std::string_view whole(reinterpret_cast<const char*>(data), size);
+  const std::size_t slash = whole.rfind('/');
+  const std::size_t directory = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::string_view last = whole.substr(directory);
+  const std::string beside_expected =
+      std::string(whole.substr(0, directory)) + std::string(last.substr(0, last.find('.'))) + "_origin.dat";
+  const std::string beside = generator::origin_file_name_beside(whole);
+  if (beside != beside_expected) {
+    fail("origin file beside " + shown(whole) + " is " + shown(beside) + ", not " + shown(beside_expected));
+  }
   return 0;
 }
