@@ -15,8 +15,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "coordinate planes and writes the grid points strictly inside the disc as two\n"
     "injection files for the CFD solver Fluent: one with the points about the\n"
     "disc's centre, one with them about the in-plane origin. It is a console\n"
-    "program with a fixed dialogue, which a script can drive through standard\n"
-    "input.\n"
+    "program with a fixed dialogue; a script names the parameter file on the\n"
+    "command line instead, with options for the output name and the digits.\n"
     "\n"
     "injplot draws injection files as an SVG picture, true to scale, and prints a\n"
     "summary of each.")
