@@ -105,6 +105,20 @@ RunResult run_injgen(const TempDir& dir, const RunOptions& options) {
   return result;
 }
 
+std::vector<std::string> records_of(const std::string& file) {
+  std::vector<std::string> records;
+  for (std::size_t start = 0; start < file.size();) {
+    const std::size_t end = file.find("\r\n", start);
+    if (end == std::string::npos) {
+      records.push_back(file.substr(start) + "<no record end>");
+      break;
+    }
+    records.push_back(file.substr(start, end - start));
+    start = end + 2;
+  }
+  return records;
+}
+
 std::string with_dir(const std::string& text, const TempDir& dir) {
   const std::string marker = "{dir}";
   std::string result;

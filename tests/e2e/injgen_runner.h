@@ -163,6 +163,10 @@ class InteractiveRun {
 // The bytes of a file of the source tree, by its path relative to the top.
 std::string source_file(const std::string& relative_path);
 
+// The records of a file, without their record ends; a last one without its record end is shown
+// with "<no record end>" behind it.
+std::vector<std::string> records_of(const std::string& file);
+
 // The console records up to the prompt, as every run writes them.
 std::string dialogue_head();
 inline const std::string pause_prompt = "Kelvaro Pause - Enter command<CR> or <CR> to continue.\n";

@@ -33,21 +33,6 @@ RunResult run_with(const TempDir& dir, const std::vector<std::string>& arguments
   return run_injgen(dir, options);
 }
 
-// The records of a file, without their record ends.
-std::vector<std::string> records_of(const std::string& file) {
-  std::vector<std::string> records;
-  for (std::size_t start = 0; start < file.size();) {
-    const std::size_t end = file.find("\r\n", start);
-    if (end == std::string::npos) {
-      records.push_back(file.substr(start) + "<no record end>");
-      break;
-    }
-    records.push_back(file.substr(start, end - start));
-    start = end + 2;
-  }
-  return records;
-}
-
 // The plain count of a file's points whose three coordinate fields equal an earlier point's.
 long long repeated_positions(const std::string& file, int significant_digits) {
   const std::size_t coordinates = 3 * static_cast<std::size_t>(significant_digits + 8);

@@ -15,21 +15,6 @@ std::vector<std::string> typical_parameters(const std::string& points = "100", c
   return typical_records({{test_support::points_record, points}, {test_support::diameter_record, diameter}});
 }
 
-std::vector<std::string> records_of(const std::string& file) {
-  std::vector<std::string> records;
-  std::size_t start = 0;
-  while (start < file.size()) {
-    std::size_t end = file.find("\r\n", start);
-    if (end == std::string::npos) {
-      records.push_back(file.substr(start) + "<no record end>");
-      break;
-    }
-    records.push_back(file.substr(start, end - start));
-    start = end + 2;
-  }
-  return records;
-}
-
 TEST(TypicalRun, DialogueFilesAndStatus) {
   TempDir dir;
   dir.write("params.txt", parameter_file(typical_parameters()));
