@@ -42,6 +42,9 @@ if(WIN32)
   add_custom_target(injgen_text_manuals ALL DEPENDS ${injgen_text_manuals})
   install(FILES ${injgen_text_manuals} DESTINATION ${injgen_install_documents})
   install(FILES docs/typical-run.svg DESTINATION ${injgen_install_documents}/docs)
+  # The licence under a name Windows opens, with the line ends its editors show.
+  configure_file(LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION ${injgen_install_documents})
   return()
 endif()
 
@@ -75,5 +78,16 @@ add_custom_target(injgen_compressed_documents ALL DEPENDS ${injgen_page} ${injpl
 
 install(FILES ${injgen_page} ${injplot_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${injgen_changelog} DESTINATION ${injgen_install_documents})
+# A stripped program loses the compiler's note in .comment too, as Debian's own packages do;
+# strip alone keeps it.
+if(CMAKE_OBJCOPY)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(program injgen injplot)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${injgen_install_programs}/\${program}\")
+      endforeach()
+    endif()")
+endif()
 # The copyright notice that Debian's tools look for beside the documents of every package.
 install(FILES packaging/copyright DESTINATION ${injgen_install_documents})

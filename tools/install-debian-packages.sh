@@ -17,8 +17,8 @@ apt-get install -y --no-install-recommends g++ cmake make libcli11-dev libgtest-
 [ "${1:-}" = test ] || exit 0
 
 # The Debian package: dpkg-shlibdeps finds its dependencies, file is what CPack asks it with,
-# man-db reads the installed manual page.
-apt-get install -y --no-install-recommends dpkg-dev file man-db
+# man-db reads the installed manual page, lintian checks the package as Debian does.
+apt-get install -y --no-install-recommends dpkg-dev file man-db lintian
 # The fuzzers: clang with libFuzzer; llvm-14 for readable stack traces.
 apt-get install -y --no-install-recommends clang-14 libclang-rt-14-dev llvm-14
 # The Windows builds and their tests: mingw-w64 for both targets, GoogleTest's source to build

@@ -2,7 +2,7 @@
 # Makes the Debian package, installs it, uses it as a person would, removes it: nothing may be left.
 #
 # Run as root from anywhere in the source tree, on a Debian machine that has the build's
-# packages and dpkg-dev, file and man-db (tools/install-debian-packages.sh). The machine ends
+# packages and dpkg-dev, file, man-db and lintian (tools/install-debian-packages.sh). The machine ends
 # as it started: the package is purged on every way out, and the list of installed packages
 # is compared before and after. It refuses to start when injgen is installed already, or when
 # a file of the package is on the machine, since removing the package would then delete it.
@@ -61,6 +61,16 @@ deb=$(ls build/release/injgen_"$version"_*.deb)
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$deb: version $(dpkg-deb -f "$deb" Version), not $version"
 [ -n "$(dpkg-deb -f "$deb" Depends)" ] || fail "$deb: no Depends field (dpkg-shlibdeps found nothing)"
 echo "  $deb: Depends: $(dpkg-deb -f "$deb" Depends)"
+
+# Debian's own check of a package, at its pedantic and informational levels too: it must have
+# nothing to say (hardening, stripping, the copyright file, the manual pages).
+if command -v lintian >/dev/null; then
+  step "lintian -EvIL +pedantic $deb"
+  lintian -EvIL +pedantic --allow-root "$deb" >"$work/lintian" 2>&1 || true
+  [ ! -s "$work/lintian" ] || fail "lintian has something to say: $(cat "$work/lintian")"
+else
+  step "lintian is not installed: the package's own check is left out"
+fi
 
 # Nothing of the package may be on the machine already: removing it would delete that too.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' >"$work/package-files"

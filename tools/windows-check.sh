@@ -60,19 +60,19 @@ step "build windows-e2e" sh -c "cmake --preset windows-e2e >/dev/null &&
                                 cmake --build build/windows-e2e -j $jobs --target injgen_e2e_tests injgen"
 echo "built ($(seconds) s)"
 
-# The ZIP a Windows user unpacks: the programs, the README, the example, the manual pages as
-# text and the picture the README shows.
+# The ZIP a Windows user unpacks: the programs, the README, the licence, the example, the
+# manual pages as text and the picture the README shows.
 zip_holds() {
   local build="$root/build/windows-$1" listing file
   (cd "$build" && rm -f injgen-*.zip && cpack -G ZIP >/dev/null) || return 1
   listing=$(cmake -E tar tf "$build"/injgen-*.zip) || return 1
-  for file in injgen.exe injplot.exe README.md examples/params.txt injgen-manual.txt injplot-manual.txt \
-              docs/typical-run.svg; do
+  for file in injgen.exe injplot.exe README.md LICENSE.txt examples/params.txt injgen-manual.txt \
+              injplot-manual.txt docs/typical-run.svg; do
     grep -q "/$file\$" <<<"$listing" || { echo "the ZIP lacks $file"; return 1; }
   done
 }
 for target in x64 i686; do
-  step "ZIP of Windows $target: the programs, the README, the example, the manuals, the picture" zip_holds "$target"
+  step "ZIP of Windows $target: the programs and their documents" zip_holds "$target"
 done
 
 # CTest's own limit is a second guard: each wine run has its own already.
