@@ -51,12 +51,12 @@ DiscGrid compute_disc_grid(std::int32_t desired_points, float disc_diameter) {
   // n = -2147483648 does not overflow.
   grid.half_extent = (static_cast<double>(grid.row_count) - 1.0) * grid.spacing * half;
 
-  // Steps 4 and 5: the sweep's bounds and step, stored in single precision.
+  // Step 4: the sweep's bounds and step, stored in single precision.
   grid.loop_end = static_cast<float>(grid.half_extent + edge_tolerance);
   grid.step = static_cast<float>(grid.spacing);
   grid.start = static_cast<float>(-grid.half_extent);
 
-  // Step 6: the number of rows and of columns that the sweep visits.
+  // Step 5: the number of rows and of columns that the sweep visits.
   const double span = static_cast<double>(grid.loop_end) - static_cast<double>(grid.start);
   grid.trip_count = detail::truncate_to_int32((span + static_cast<double>(grid.step)) / static_cast<double>(grid.step));
   return grid;

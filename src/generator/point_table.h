@@ -38,7 +38,7 @@ struct PointTable {
 
 // Allocates the six columns of 2 x `desired_points` entries each, in the order placed x, y, z,
 // origin x, y, z. A column of 4294967296 bytes or more is refused before any memory is asked
-// for (179); a column that cannot be had ends the run with 41.
+// for (array_size_overflow); a column that cannot be had ends the run with out_of_memory.
 PointTable allocate_point_table(std::int32_t desired_points);
 
 }  // namespace generator

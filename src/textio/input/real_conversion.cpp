@@ -29,6 +29,11 @@ constexpr std::size_t max_used_digits = 27;
 constexpr std::size_t group_digits = 9;
 // An exponent of seven digits or more (after leading zeros) is beyond any single value.
 constexpr std::size_t exponent_digit_limit = 7;
+// Z x 10^e with m digits in Z lies in [10^(e+m-1), 10^(e+m)): from e + m above this on it is at
+// least 10^39, beyond the largest single-precision value; below the other it is under
+// 10^-46, below half the smallest subnormal, and so zero.
+constexpr std::int64_t overflowing_magnitude = 39;
+constexpr std::int64_t vanishing_magnitude = -45;
 
 // The digits of a real-form value, integer and fraction part read as one sequence.
 class DigitSequence {
@@ -126,8 +131,8 @@ bool convert_to_single(const DecimalParts& parts, float& result) {
                          static_cast<std::int64_t>(ignored);
 
   // Step 5: Z has m digits, so Z x 10^e lies in [10^(e+m-1), 10^(e+m)).
-  if (e + m > 39) return false;
-  if (e + m < -45) {
+  if (e + m > overflowing_magnitude) return false;
+  if (e + m < vanishing_magnitude) {
     result = signed_zero;
     return true;
   }
@@ -145,7 +150,8 @@ bool convert_to_single(const DecimalParts& parts, float& result) {
       z = z + double(group);
     }
   }
-  // -72 <= e <= 38 here, since 1 <= m <= 27 and -45 <= e + m <= 39.
+  // -72 <= e <= 38 here, since 1 <= m <= max_used_digits and the magnitude e + m lies within
+  // [vanishing_magnitude, overflowing_magnitude].
   const double x = conversion_power_of_ten(static_cast<int>(e)) * z;
 
   // Step 7: the threshold table decides.

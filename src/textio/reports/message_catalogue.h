@@ -35,8 +35,9 @@ constexpr ConditionCode condition_code(ErrorNumber number) {
 std::string_view severity_tag(Severity severity);
 
 // The catalogue text of `code`, ending with a carriage return and a line feed, with printf
-// placeholders (%d channel number, %s file name, %lx/%ld fault code); empty for a code the
-// catalogue does not hold. Signal-safe.
+// placeholders (%d channel number, %s file name, %lx/%ld fault code); empty for a code that
+// is no ErrorNumber's condition code. Every ErrorNumber has a text: one without it does not
+// compile. Signal-safe.
 std::string_view message_text(ConditionCode code);
 
 }  // namespace textio

@@ -9,8 +9,9 @@ namespace textio {
 // Reports nothing.
 class ClosingPause {
  public:
-  // Hands over whatever the files have gathered first (a refusal ends the run with 38), so
-  // that nothing is held back while the user looks at the files or runs commands on them.
+  // Hands over whatever the files have gathered first (a refusal ends the run with
+  // write_error), so that nothing is held back while the user looks at the files or runs
+  // commands on them.
   void run();
 };
 

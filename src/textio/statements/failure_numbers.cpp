@@ -31,8 +31,12 @@ ErrorNumber error_number_of(platform::OpenFailure failure) {
     case platform::OpenFailure::access_denied: return ErrorNumber::permission_denied;
     case platform::OpenFailure::no_such_device: return ErrorNumber::no_such_device;
     case platform::OpenFailure::bad_name: return ErrorNumber::bad_file_name;
-    default: return ErrorNumber::open_failure;
+    case platform::OpenFailure::too_many_open:
+    case platform::OpenFailure::sharing_conflict:
+    case platform::OpenFailure::other:
+    case platform::OpenFailure::none: break;
   }
+  return ErrorNumber::open_failure;
 }
 
 bool shows_system_line(platform::OpenFailure failure) {

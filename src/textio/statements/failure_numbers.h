@@ -8,13 +8,15 @@
 
 namespace textio {
 
-// 24 end of file, 59 syntax, 64 conversion, 39 a refused read, 22 a record too long.
+// end_of_file, syntax_error, conversion_error, read_error for a refused read, record_too_long.
 ErrorNumber error_number_of(ReadFailure failure);
 
-// 47 a read-only channel, 38 a refused write, 41 no memory for the record.
+// write_to_read_only for a read-only channel, write_error for a refused write, out_of_memory
+// when there is no memory for the record.
 ErrorNumber error_number_of(WriteFailure failure);
 
-// 29 not found, 9 access denied, 42 no such device, 43 a bad name, 30 anything else.
+// file_not_found, permission_denied for access denied, no_such_device, bad_file_name, and
+// open_failure for anything else.
 ErrorNumber error_number_of(platform::OpenFailure failure);
 
 // Only an open failure without a number of its own carries the platform's description.

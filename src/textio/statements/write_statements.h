@@ -15,15 +15,17 @@
 namespace textio {
 
 // Writes `characters` followed by the record end to `channel` (see put_record for when it
-// reaches the file). A refusal ends the run: 47 on a channel connected for reading alone, 38
-// when the platform refuses the write or the cut behind the first record (reported on the
-// channel whose refusal writing the files record by record meets first, see write_in_turn).
+// reaches the file). A refusal ends the run: write_to_read_only on a channel connected for
+// reading alone, write_error when the platform refuses the write or the cut behind the first
+// record (reported on the channel whose refusal writing the files record by record meets
+// first, see write_in_turn).
 void write_record(Channel& channel, std::string_view characters);
 
 // Renders one record of `format` from `values` and writes it as write_record does.
 void write_formatted(Channel& channel, const RecordFormat& format, std::span<const float> values);
 
-// Waits until every record written to `channel` is on its file; a refusal ends the run (38).
+// Waits until every record written to `channel` is on its file; a refusal ends the run
+// (write_error).
 void complete_writes(Channel& channel);
 // The same for every connected channel.
 void complete_all_writes();
