@@ -49,7 +49,7 @@ DiscGrid compute_disc_grid(std::int32_t desired_points, float disc_diameter) {
 
   // Step 3: half the width of the square block. n - 1 is formed wider than 32 bits, so that
   // n = -2147483648 does not overflow.
-  grid.half_extent = (static_cast<double>(grid.row_count) - 1.0) * grid.spacing * half;
+  grid.half_extent = (static_cast<double>(grid.row_count) - 1.0) * grid.spacing * halving_factor;
 
   // Step 4: the sweep's bounds and step, stored in single precision.
   grid.loop_end = static_cast<float>(grid.half_extent + edge_tolerance);
@@ -75,12 +75,9 @@ std::int64_t sweep_disc(const InjectionParameters& parameters, const DiscGrid& g
   //    distance is at least |Q|.
   // 3. The row square never falls as |M| grows, so the rows that accept anything are
   //    contiguous too: after the first empty row at or beyond zero no row accepts anything.
-  const Plane plane = plane_of(parameters.plane);
-  const double radius = static_cast<double>(parameters.disc_diameter) * half;
-  if (grid.trip_count <= 0 || plane == Plane::none || !(radius > 0)) return 0;
-  const double c1 = parameters.centre_1;
-  const double c2 = parameters.centre_2;
-  const float p = parameters.plane_position;
+  const Placement placement = placement_of(parameters);
+  const double radius = static_cast<double>(parameters.disc_diameter) * halving_factor;
+  if (grid.trip_count <= 0 || placement.plane == Plane::none || !(radius > 0)) return 0;
   const double step = grid.step;
   const std::int64_t trips = grid.trip_count;
 
@@ -108,7 +105,7 @@ std::int64_t sweep_disc(const InjectionParameters& parameters, const DiscGrid& g
     const auto first = std::partition_point(columns.begin(), left, [&](float q) { return !inside(radius, q, row_square); });
     const auto last = std::partition_point(left, columns.end(), [&](float q) { return inside(radius, q, row_square); });
     table.layout.rows.push_back(SweptRow{m, first - columns.begin(), last - first});
-    for (auto q = first; q != last; ++q) store_point(table, plane, *q, m, c1, c2, p);
+    for (auto q = first; q != last; ++q) store_point(table, placement, *q, m);
   }
   return table.count;
 }

@@ -16,8 +16,8 @@
 
 namespace generator::detail {
 
-// The factor of the disc radius, D x 0.5.
-inline constexpr double half = 0.5;
+// The factor that halves a length: the disc radius is D x 0.5, the half extent (n - 1) x t x 0.5.
+inline constexpr double halving_factor = 0.5;
 
 enum class Plane { xy, xz, yz, none };
 
@@ -34,13 +34,27 @@ inline float placed_coordinate(float coordinate, double centre) {
   return static_cast<float>(static_cast<double>(coordinate) + centre);
 }
 
-// Stores one accepted position as the next entry of the table.
-inline void store_point(PointTable& table, Plane plane, float q, float m, double c1, double c2, float p) {
+// Where the sweep's coordinates go in the table: which axes they fill, the centre they are
+// placed about, and the plane position that fills the third axis.
+struct Placement {
+  Plane plane = Plane::none;
+  double centre_1 = 0;  // C1, widened: every sum is formed in double precision
+  double centre_2 = 0;
+  float plane_position = 0;
+};
+
+inline Placement placement_of(const InjectionParameters& parameters) {
+  return {plane_of(parameters.plane), parameters.centre_1, parameters.centre_2, parameters.plane_position};
+}
+
+// Stores the accepted position (Q, M) = (q, m) as the next entry of the table.
+inline void store_point(PointTable& table, const Placement& placement, float q, float m) {
   if (table.count >= table.capacity) textio::end_with_report(textio::ErrorNumber::out_of_memory);
   const std::int64_t j = table.count++;
-  const float along_1 = placed_coordinate(q, c1);
-  const float along_2 = placed_coordinate(m, c2);
-  switch (plane) {
+  const float along_1 = placed_coordinate(q, placement.centre_1);
+  const float along_2 = placed_coordinate(m, placement.centre_2);
+  const float p = placement.plane_position;
+  switch (placement.plane) {
     case Plane::xy:
       table.placed_x[j] = along_1, table.placed_y[j] = along_2, table.placed_z[j] = p;
       table.origin_x[j] = q, table.origin_y[j] = m, table.origin_z[j] = p;

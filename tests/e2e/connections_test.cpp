@@ -193,18 +193,33 @@ TEST(Connections, LongerExistingFilesAreCutBehindTheNewRecords) {
   EXPECT_EQ(dir.read("inj_origin.dat"), typical_files().origin);
 }
 
-TEST(Connections, NullDeviceTakesTheInjectionRecords) {
-  for (const std::string name : {"NUL", "nul.dat"}) {
-    SCOPED_TRACE(name);
+// Reserved device names stand for a device or the console, not for a file: what each run shows,
+// and the files it leaves in its directory.
+TEST(Connections, ReservedNamesTakeTheirRecords) {
+  const struct {
+    std::string reply;           // the parameter file's name at the prompt
+    std::string input;           // what follows the reply on standard input
+    std::string shown_records;   // between the count report and the farewell
+    std::map<std::string, std::string> files;  // everything the directory holds afterwards
+  } rows[] = {
+      {"p.txt", "\n", "", {{"p.txt", parameters("NUL")}, {"_origin.dat", typical_files().origin}}},
+      {"p.txt", "\n", "", {{"p.txt", parameters("nul.dat")}, {"nul_origin.dat", typical_files().origin}}},
+      // The injection records on console output, between the count report and the farewell.
+      {"p.txt", "\n", typical_files().injection,
+       {{"p.txt", parameters("con.dat")}, {"con_origin.dat", typical_files().origin}}},
+      // The thirteen records read from standard input itself, behind the reply.
+      {"conin$", parameters("inj.dat") + "\n", "",
+       {{"inj.dat", typical_files().injection}, {"inj_origin.dat", typical_files().origin}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.files.begin()->first + " " + row.files.rbegin()->first);
     TempDir dir;
-    dir.write("p.txt", parameters(name));
-    const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
+    if (row.files.count("p.txt") != 0) dir.write("p.txt", row.files.at("p.txt"));
+    const RunResult run = run_injgen(dir, piped(row.reply + "\n" + row.input));
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.out, dialogue_head() + reports_and_farewell() + pause_prompt);
+    EXPECT_EQ(run.out, dialogue_head() + reports_and_farewell(row.shown_records) + pause_prompt);
     EXPECT_EQ(run.err, "");
-    const std::string origin = name == "NUL" ? "_origin.dat" : "nul_origin.dat";
-    EXPECT_EQ(dir.read(origin), typical_files().origin);
-    EXPECT_EQ(snapshot(dir).size(), 2u) << "p.txt and the origin file alone";
+    EXPECT_TRUE(snapshot(dir) == row.files) << "other files, or other bytes in them";
   }
 }
 
@@ -218,25 +233,6 @@ TEST(Connections, TwoRunsMayNameTheNullDeviceAtOnce) {
   EXPECT_EQ(second.exit_status, 0) << second.err;
   first.send("\n");
   EXPECT_EQ(first.finish().exit_status, 0);
-}
-
-TEST(Connections, ConsoleNameShowsTheInjectionRecords) {
-  TempDir dir;
-  dir.write("p.txt", parameters("con.dat"));
-  const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out, dialogue_head() + reports_and_farewell(typical_files().injection) + pause_prompt);
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(dir.read("con_origin.dat"), typical_files().origin);
-  EXPECT_FALSE(dir.exists("con.dat"));
-}
-
-TEST(Connections, ConsoleInputAsTheParameterFile) {
-  TempDir dir;
-  const RunResult run = run_injgen(dir, piped("conin$\n" + parameters("inj.dat") + "\n"));
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out, dialogue_head() + reports_and_farewell() + pause_prompt);
-  EXPECT_EQ(dir.read("inj.dat"), typical_files().injection);
 }
 
 TEST(Connections, WriteRefusedByTheDevice) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <regex>
 
+#include "target_platform.h"
+
 namespace e2e {
 
 ::testing::AssertionResult is_severe_report(const std::string& err, const std::string& lines, CallChainTable* table) {
@@ -47,7 +49,7 @@ std::string system_line(int posix_code, const std::string& windows_description) 
   return windows_target ? system_line(windows_description) : system_line(posix_code);
 }
 
-long long severe_status(int number) { return windows_target ? 3221225472LL + number : number; }
+long long severe_status(int number) { return test_support::severe_status(number, windows_target); }
 
 long long interrupted_status() { return windows_target ? 3221225786LL : 130; }
 

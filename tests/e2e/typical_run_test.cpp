@@ -72,12 +72,25 @@ TEST(TypicalRun, RedirectedStandardInputLeavesThePauseItsLine) {
   EXPECT_EQ(run.out.find(pause_prompt), run.out.size() - pause_prompt.size());
 }
 
+// The end of the input at the pause ends it as an empty reply would: one prompt, complete
+// files, status 0.
 TEST(TypicalRun, ExhaustedInputAtThePauseEndsTheRun) {
+  TempDir complete;
+  complete.write("params.txt", parameter_file(typical_parameters()));
+  ASSERT_EQ(run_injgen(complete, piped("params.txt\n\n")).exit_status, 0);
   TempDir dir;
   dir.write("params.txt", parameter_file(typical_parameters()));
   const RunResult run = run_injgen(dir, piped("params.txt\n"));
+  EXPECT_EQ(run.out, dialogue_head() +
+                         "number of points in a column or row =   11\r\n"
+                         "  8.862269056440426E-004\r\n"
+                         "Actual number of injection points =     97\r\n"
+                         " Thank you!\r\n" +
+                         pause_prompt);
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.err, "");
+  EXPECT_EQ(dir.read("inj.dat"), complete.read("inj.dat"));
+  EXPECT_EQ(dir.read("inj_origin.dat"), complete.read("inj_origin.dat"));
 }
 
 TEST(TypicalRun, ZeroDiameterOverflowsTheRowReport) {
@@ -95,7 +108,10 @@ TEST(TypicalRun, ZeroDiameterOverflowsTheRowReport) {
   EXPECT_EQ(dir.read("inj_origin.dat"), header);
 }
 
+// The sweep runs, nothing is stored, and both files get their header alone; the run ends as
+// every run does, with a warning on the error stream.
 TEST(TypicalRun, UnknownPlaneCodeWritesHeadersOnly) {
+  const std::string line_end = windows_target ? "\r\n" : "\n";
   for (const std::string plane : {"XY", "x-y", "zx"}) {
     SCOPED_TRACE(plane);
     TempDir dir;
@@ -103,7 +119,15 @@ TEST(TypicalRun, UnknownPlaneCodeWritesHeadersOnly) {
     records[1] = plane;
     dir.write("params.txt", parameter_file(records));
     const RunResult run = run_injgen(dir, piped("params.txt\n\n"));
-    EXPECT_NE(run.out.find("Actual number of injection points =      0\r\n"), std::string::npos);
+    EXPECT_EQ(run.out, dialogue_head() +
+                           "number of points in a column or row =   11\r\n"
+                           "  8.862269056440426E-004\r\n"
+                           "Actual number of injection points =      0\r\n"
+                           " Thank you!\r\n" +
+                           pause_prompt);
+    EXPECT_EQ(run.err, "injgen: warning: the plane code '" + plane.substr(0, 2) +
+                           "' is none of xy, xz and yz: no points were written" + line_end);
+    EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(dir.read("inj.dat"), header);
     EXPECT_EQ(dir.read("inj_origin.dat"), header);
   }

@@ -11,11 +11,8 @@ std::int64_t generate_disc_points_literally(const generator::InjectionParameters
                                             const generator::DiscGrid& grid, generator::PointTable& table) {
   table.count = 0;
   if (grid.trip_count <= 0) return 0;
-  const Plane plane = plane_of(parameters.plane);
-  const double radius = static_cast<double>(parameters.disc_diameter) * half;
-  const double c1 = parameters.centre_1;
-  const double c2 = parameters.centre_2;
-  const float p = parameters.plane_position;
+  const Placement placement = placement_of(parameters);
+  const double radius = static_cast<double>(parameters.disc_diameter) * halving_factor;
   const double step = grid.step;
 
   float m = grid.start;
@@ -23,7 +20,7 @@ std::int64_t generate_disc_points_literally(const generator::InjectionParameters
     float q = static_cast<float>(-grid.half_extent);
     const float row_square = square_in_single(m);
     for (std::int32_t column = 0; column < grid.trip_count; ++column) {
-      if (inside(radius, q, row_square) && plane != Plane::none) store_point(table, plane, q, m, c1, c2, p);
+      if (inside(radius, q, row_square) && placement.plane != Plane::none) store_point(table, placement, q, m);
       q = next_coordinate(q, step);
     }
     m = next_coordinate(m, step);

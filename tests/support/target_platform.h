@@ -17,12 +17,12 @@ inline constexpr bool on_windows = false;
 // What separates the directories of a path this platform makes.
 inline constexpr char separator = static_cast<char>(std::filesystem::path::preferred_separator);
 
-// The exit code a severe report with `number` ends the process with, as a parent process sees
-// it: the low 8 bits of the condition code on POSIX (the number itself), the whole code
-// (3221225472 plus the number) on Windows, as the int that GoogleTest compares.
-inline int severe_exit_code(int number) {
+// The exit status a severe report with `number` ends a program with, as its parent sees it:
+// the low 8 bits of the condition code on POSIX (the number itself), the whole code
+// (3221225472 plus the number) on Windows. `windows`: the program is a Windows program.
+constexpr long long severe_status(int number, bool windows) {
   const std::uint32_t code = 3221225472u + static_cast<std::uint32_t>(number);
-  return on_windows ? static_cast<int>(code) : static_cast<int>(code & 0xFFu);
+  return windows ? static_cast<long long>(code) : static_cast<long long>(code & 0xFFu);
 }
 
 // The file name of this test program's module, as the call-chain table shows it.

@@ -39,7 +39,9 @@ TEST(DiscGrid, WorkedExamples) {
   for (const GridCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "N=" << c.n << " D=" << c.d);
     const DiscGrid grid = compute_disc_grid(c.n, c.d);
-    EXPECT_NEAR(grid.spacing, c.spacing, std::abs(c.spacing) * 1e-15);
+    // Each spacing is written as its shortest decimal, which reads back as the double itself:
+    // defined operation by operation, the spacing must match to the bit.
+    EXPECT_EQ(grid.spacing, c.spacing);
     EXPECT_EQ(grid.row_count, c.row_count);
     EXPECT_EQ(grid.trip_count, c.trip_count);
     PointTable table = table_for(c.n);

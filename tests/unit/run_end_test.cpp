@@ -30,7 +30,8 @@ TEST(EndRun, FailingCloseIsReportedAndSetsTheStatus) {
         attach_channel(channel(ChannelNumber::origin_file), "broken.dat", closed_handle());
         end_run();
       },
-      ::testing::ExitedWithCode(test_support::severe_exit_code(28)),
+      // GoogleTest compares the status as an int: the whole code's bits on Windows.
+      ::testing::ExitedWithCode(static_cast<int>(test_support::severe_status(28, test_support::on_windows))),
       std::string("^kavrel: severe \\(28\\): CLOSE error, unit 13, file broken\\.dat") + report_line_end);
 }
 

@@ -181,20 +181,26 @@ ReadStatus read_undelimited(RecordCursor& cursor, TextValue& value) {
   return read_ok;
 }
 
+// A null value leaves the item as it was, a logical form stores `if_true` or `if_false`: true
+// when the value settles the item so, false for a number still to be converted.
+template <typename Item>
+bool settled_without_number(const NumericValue& value, Item& item, Item if_true, Item if_false) {
+  switch (value.kind) {
+    case NumericValue::Kind::keep: return true;
+    case NumericValue::Kind::logical:
+      item = value.truth ? if_true : if_false;
+      return true;
+    case NumericValue::Kind::number: break;
+  }
+  return false;
+}
+
 }  // namespace
 
 ReadStatus read_integer_item(RecordSource& source, std::int32_t& item) {
   NumericValue value;
   if (const ReadStatus status = locate_numeric_value(source, value); !status.ok()) return status;
-  switch (value.kind) {
-    case NumericValue::Kind::keep:
-      return read_ok;
-    case NumericValue::Kind::logical:
-      item = value.truth ? -1 : 0;
-      return read_ok;
-    case NumericValue::Kind::number:
-      break;
-  }
+  if (settled_without_number(value, item, -1, 0)) return read_ok;
   if (detail::has_integer_form(value.text)) {
     if (const ReadFailure error = detail::convert_integer_form(value.text, item); error != ReadFailure::none) {
       return failure(error);
@@ -215,15 +221,7 @@ ReadStatus read_integer_item(RecordSource& source, std::int32_t& item) {
 ReadStatus read_real_item(RecordSource& source, float& item) {
   NumericValue value;
   if (const ReadStatus status = locate_numeric_value(source, value); !status.ok()) return status;
-  switch (value.kind) {
-    case NumericValue::Kind::keep:
-      return read_ok;
-    case NumericValue::Kind::logical:
-      item = value.truth ? -1.0f : 0.0f;
-      return read_ok;
-    case NumericValue::Kind::number:
-      break;
-  }
+  if (settled_without_number(value, item, -1.0f, 0.0f)) return read_ok;
   // Integer and real forms alike follow the real-form syntax: <5-1> is 0.5.
   detail::DecimalParts parts;
   if (const ReadFailure error = detail::split_real_form(value.text, parts); error != ReadFailure::none) {

@@ -65,6 +65,27 @@ std::string_view without_leading_zeros(std::string_view digits) {
   return first == std::string_view::npos ? std::string_view{} : digits.substr(first);
 }
 
+// What both conversions look at first: the digits, where their first non-zero one stands, and
+// the exponent's digits without leading zeros.
+struct DecimalStart {
+  explicit DecimalStart(const DecimalParts& parts)
+      : digits(parts), first(digits.first_non_zero()), exponent_digits(without_leading_zeros(parts.exponent_digits)) {}
+
+  // No non-zero digit: the value is zero, signed as the text is.
+  bool all_zero() const { return first == digits.size(); }
+
+  DigitSequence digits;
+  std::size_t first;
+  std::string_view exponent_digits;
+};
+
+// Zero with the sign of the text: a text without a non-zero digit converts to it, and so does
+// one too small for the result.
+template <typename Number>
+constexpr Number signed_zero_of(const DecimalParts& parts) {
+  return parts.negative ? -Number(0) : Number(0);
+}
+
 // The value of a digit string that is known to be short enough for 64 bits.
 std::int64_t short_digits_value(std::string_view digits) {
   std::int64_t value = 0;
@@ -100,18 +121,19 @@ bool round_to_single(double x, float& result) {
 }
 
 bool convert_to_single(const DecimalParts& parts, float& result) {
-  const float signed_zero = parts.negative ? -0.0f : 0.0f;
-  const DigitSequence digits(parts);
+  const DecimalStart decimal(parts);
+  const DigitSequence& digits = decimal.digits;
+  const std::size_t first = decimal.first;
+  const std::string_view exponent_digits = decimal.exponent_digits;
+  const float signed_zero = signed_zero_of<float>(parts);
 
   // Step 1: no non-zero digit in the number is zero, whatever the exponent says.
-  const std::size_t first = digits.first_non_zero();
-  if (first == digits.size()) {
+  if (decimal.all_zero()) {
     result = signed_zero;
     return true;
   }
 
   // Step 2: an exponent this long is far beyond the range in either direction.
-  const std::string_view exponent_digits = without_leading_zeros(parts.exponent_digits);
   if (exponent_digits.size() >= exponent_digit_limit) {
     if (!parts.exponent_negative) return false;
     result = signed_zero;
@@ -164,16 +186,17 @@ bool convert_to_single(const DecimalParts& parts, float& result) {
 }
 
 bool convert_to_double(const DecimalParts& parts, double& result) {
-  const double signed_zero = parts.negative ? -0.0 : 0.0;
-  const DigitSequence digits(parts);
-  const std::size_t first = digits.first_non_zero();
-  if (first == digits.size()) {
+  const DecimalStart decimal(parts);
+  const double signed_zero = signed_zero_of<double>(parts);
+  if (decimal.all_zero()) {
     result = signed_zero;
     return true;
   }
+  const DigitSequence& digits = decimal.digits;
+  const std::size_t first = decimal.first;
+  const std::string_view exponent_digits = decimal.exponent_digits;
 
   // The exponent saturates far beyond any double, so huge written exponents cannot overflow.
-  const std::string_view exponent_digits = without_leading_zeros(parts.exponent_digits);
   constexpr std::size_t saturated_length = 15;
   const std::int64_t exponent_magnitude = exponent_digits.size() > saturated_length
                                               ? std::int64_t{1'000'000'000'000'000}
