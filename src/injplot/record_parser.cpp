@@ -1,6 +1,8 @@
 // Reading one line of an injection file's body into the numbers of its record.
 #include "injplot/record_parser.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "injplot/number_syntax.h"
@@ -28,32 +30,60 @@ std::string quoted_token(std::string_view token) {
 
 }  // namespace
 
-RecordParser::RecordParser(const FieldLayout& layout) : layout_(layout), cache_(layout.names.size()) {}
+RecordParser::RecordParser(const FieldLayout& layout) : layout_(layout) {}
 
 RecordParser::Outcome RecordParser::parse(std::string_view line, bool ends_file, std::vector<double>& values,
                                           std::string& error) {
   values.resize(layout_.names.size());
-  if (parse_common(line, values)) return Outcome::record;
+  if (parse_like_last(line, values) || parse_common(line, values)) return Outcome::record;
   return parse_general(line, ends_file, values, error);
 }
 
-bool RecordParser::number_of_field(std::size_t field, std::string_view token, double& value) {
-  CachedNumber& cached = cache_[field];
-  if (token.size() == cached.length && std::memcmp(token.data(), cached.text.data(), token.size()) == 0) {
-    value = cached.value;
+bool RecordParser::parse_like_last(std::string_view line, std::vector<double>& values) {
+  if (line.size() != last_length_ || last_length_ == 0) return false;
+  // Step 1: the bytes that differ, eight at a time, each within a number or the line is not
+  // like the last one. Numbers are in order, so the search for the one holding a byte only
+  // moves forward.
+  changed_.clear();
+  std::size_t number = 0;
+  const auto differs_at = [&](std::size_t at) {
+    while (number < spans_.size() && spans_[number].start + spans_[number].length <= at) ++number;
+    if (number == spans_.size() || at < spans_[number].start) return false;
+    if (changed_.empty() || changed_.back() != number) changed_.push_back(number);
     return true;
+  };
+  const char* const text = line.data();
+  std::size_t at = 0;
+  for (; at + 8 <= line.size(); at += 8) {
+    std::uint64_t now, before;
+    std::memcpy(&now, text + at, 8);
+    std::memcpy(&before, last_.data() + at, 8);
+    if (now == before) continue;
+    for (std::size_t k = at; k < at + 8; ++k) {
+      if (text[k] != last_[k] && !differs_at(k)) return false;
+    }
   }
-  if (!parse_plain_number(token, value)) return false;
-  if (token.size() <= cached.text.size()) {
-    std::memcpy(cached.text.data(), token.data(), token.size());
-    cached.length = token.size();
-    cached.value = value;
+  for (; at < line.size(); ++at) {
+    if (text[at] != last_[at] && !differs_at(at)) return false;
   }
+  // Step 2: the changed numbers, each of which must be plain (so that it holds no blank or
+  // parenthesis, and the line's form is the last one's).
+  for (std::size_t k : changed_) {
+    double value = 0.0;
+    if (!parse_plain_number(line.substr(spans_[k].start, spans_[k].length), value)) {
+      last_length_ = 0;  // some values are this line's already: the last line is no longer kept
+      return false;
+    }
+    last_values_[k] = value;
+  }
+  std::memcpy(last_.data(), text, line.size());
+  std::copy(last_values_.begin(), last_values_.end(), values.begin());
   return true;
 }
 
 bool RecordParser::parse_common(std::string_view line, std::vector<double>& values) {
-  const char* p = line.data();
+  const char* const begin = line.data();
+  const char* p = begin;
   const char* const end = p + line.size();
   const auto skip_blanks = [&] {
     while (p != end && is_blank(*p)) ++p;
@@ -65,6 +95,8 @@ bool RecordParser::parse_common(std::string_view line, std::vector<double>& valu
   if (p == end || *p != '(') return false;
   ++p;
   const std::size_t expected = values.size();
+  last_length_ = 0;  // kept again only once this line has the form
+  spans_.clear();
   std::size_t field = 0;
   for (;;) {
     skip_blanks();
@@ -74,9 +106,9 @@ bool RecordParser::parse_common(std::string_view line, std::vector<double>& valu
     while (p != end && !ends_token(*p)) ++p;
     if (p != end && !is_blank(*p) && *p != ')') return false;
     if (field == expected) return false;
-    if (!number_of_field(field, std::string_view(start, static_cast<std::size_t>(p - start)), values[field])) {
-      return false;
-    }
+    const std::string_view token(start, static_cast<std::size_t>(p - start));
+    if (!parse_plain_number(token, values[field])) return false;
+    spans_.push_back({static_cast<std::size_t>(start - begin), token.size()});
     ++field;
   }
   ++p;
@@ -84,7 +116,14 @@ bool RecordParser::parse_common(std::string_view line, std::vector<double>& valu
   if (p == end || *p != ')') return false;
   ++p;
   skip_blanks();
-  return p == end && field == expected;
+  if (p != end || field != expected) return false;
+  // Kept for the next line, which is most likely of the same form.
+  last_length_ = line.size() <= longest_kept ? line.size() : 0;
+  if (last_length_ > 0) {
+    std::memcpy(last_.data(), begin, line.size());
+    last_values_.assign(values.begin(), values.end());
+  }
+  return true;
 }
 
 RecordParser::Outcome RecordParser::parse_general(std::string_view line, bool ends_file, std::vector<double>& values,

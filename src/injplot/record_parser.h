@@ -12,10 +12,12 @@
 
 namespace injplot {
 
-// Reads the records of one file, line by line. One parser serves one thread: it keeps the
-// text and value of each field's last number, because most fields repeat from one record to
-// the next (the particle fields always, a row's y across the row), so that a repeated number
-// is compared, not converted again. The values never depend on what came before.
+// Reads the records of one file, line by line. One parser serves one thread. Most fields repeat
+// from one record to the next (the particle fields always, a row's y across the row), and a
+// writer of fixed-width fields gives every record the same length: so the parser keeps the
+// last record of the common form it read, and a line of the same length that differs from it
+// only within numbers has the same form, and only its changed numbers are converted. The
+// values never depend on what came before.
 class RecordParser {
  public:
   enum class Outcome { blank, record, damaged };
@@ -29,20 +31,26 @@ class RecordParser {
   Outcome parse(std::string_view line, bool ends_file, std::vector<double>& values, std::string& error);
 
  private:
-  struct CachedNumber {
-    std::array<char, 32> text{};
-    std::size_t length = 0;  // 0: nothing cached
-    double value = 0.0;
+  struct Span {
+    std::size_t start;
+    std::size_t length;
   };
 
+  // A line of the last line's length that differs from it only within its numbers, each changed
+  // one plain; false for any other line.
+  bool parse_like_last(std::string_view line, std::vector<double>& values);
   // The common form, `( ( n n ... ) )` or `((n ... ))` with plain numbers; false for every
   // other line, which the general reading then takes, with the same values.
   bool parse_common(std::string_view line, std::vector<double>& values);
-  bool number_of_field(std::size_t field, std::string_view token, double& value);
   Outcome parse_general(std::string_view line, bool ends_file, std::vector<double>& values, std::string& error);
 
   const FieldLayout& layout_;
-  std::vector<CachedNumber> cache_;
+  static constexpr std::size_t longest_kept = 512;
+  std::array<char, longest_kept> last_{};  // the last line of the common form, when it fits
+  std::size_t last_length_ = 0;            // 0: none kept
+  std::vector<Span> spans_;                // of its numbers
+  std::vector<double> last_values_;
+  std::vector<std::size_t> changed_;
   LineTokens tokens_;
 };
 
