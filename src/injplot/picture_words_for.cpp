@@ -117,7 +117,12 @@ PictureWords words_for(const std::vector<FileSummary>& files, const PicturePlan&
   }
   if (outlined.size() == 1) {
     const FileSummary& file = *std::find_if(files.begin(), files.end(), [](const FileSummary& s) { return s.outline.has_value(); });
-    words.notes.push_back("Dashed: the smallest circle that holds every point: " + circle_text(file, units) + ".");
+    // "x = 0.5" stays on one line: no-break spaces around its sign.
+    std::string circle = circle_text(file, units);
+    for (std::size_t at = circle.find(" = "); at != std::string::npos; at = circle.find(" = ", at)) {
+      circle.replace(at, 3, "\xC2\xA0=\xC2\xA0");
+    }
+    words.notes.push_back("Dashed: the smallest circle that holds every point: " + circle + ".");
   } else if (outlined.size() > 1) {
     words.notes.push_back("Dashed: the smallest circle that holds every point of each file (diameters and centres in the summary).");
   }
