@@ -34,6 +34,15 @@ inline constexpr double axis_name_room = 32.0;  // left of the up labels, for th
 inline constexpr double label_gap = 9.0;        // between a tick and its label
 inline constexpr double below_plot = 58.0;      // frame bottom to the first note line
 inline constexpr double right_margin = 28.0;    // without a legend
+inline constexpr double title_room = 40.0;      // around the title, where it sets the width
+
+// Where labels stand beside what they label.
+inline constexpr double tick_label_below = 20.0;  // frame bottom to an across label's baseline
+inline constexpr double axis_name_below = 40.0;   // frame bottom to the across axis name's baseline
+inline constexpr double baseline_shift = 4.0;     // a label's baseline below the line it labels
+inline constexpr double axis_name_left = 14.0;    // the panel's room to the up axis name's middle
+inline constexpr double up_label_room = 10.0;     // beyond the widest up label
+inline constexpr double stroke_width = 1.5;       // of rings, outlines and their keys
 // What the canvas keeps beside the panels when it shares its width among several: an estimate
 // of the legend's column, and of each panel's labels and gap.
 inline constexpr double legend_room = 300.0;
@@ -56,8 +65,13 @@ inline constexpr int colour_levels = 64;
 
 // The legend and the colour bar, in a column right of the panels.
 inline constexpr double legend_gap = 24.0;  // the last frame to the column
-inline constexpr double legend_swatch = 26.0;
+inline constexpr double legend_swatch = 26.0;  // the room of a swatch, left of its text
+inline constexpr double legend_text = 22.0;    // the column's left edge to a legend text
 inline constexpr double legend_row = 40.0;
+inline constexpr double legend_baseline = 12.0;  // a row's top to its name's baseline
+inline constexpr double legend_detail = 16.0;    // a name's baseline to its detail's
+inline constexpr double column_gap = 24.0;       // the colour bar to the legend below it
+inline constexpr double column_right = 16.0;     // the column to the canvas's right edge
 inline constexpr double colour_bar_width = 16.0;
 inline constexpr double colour_bar_height = 200.0;
 inline constexpr double colour_bar_title = 36.0;  // two lines above the bar

@@ -12,8 +12,10 @@ double draw_colour_bar(SvgWriter& svg, const PicturePlan& plan, const PictureWor
   const double height = layout::colour_bar_height;
   const double level_height = height / layout::colour_levels;
   svg.open("g", {{"class", "colour-bar"}, {"data-top", shortest_text(plan.density_top)}});
-  svg.element("text", {{"x", px(left)}, {"y", px(top + 12.0)}, {"fill", layout::text_colour}}, words.colour_bar_title[0]);
-  svg.element("text", {{"x", px(left)}, {"y", px(top + 28.0)}, {"fill", layout::detail_colour},
+  svg.element("text", {{"x", px(left)}, {"y", px(top + layout::legend_baseline)}, {"fill", layout::text_colour}},
+              words.colour_bar_title[0]);
+  svg.element("text", {{"x", px(left)}, {"y", px(top + layout::legend_baseline + layout::legend_detail)},
+                       {"fill", layout::detail_colour},
                        {"font-size", shortest_text(layout::small_font_size)}},
               words.colour_bar_title[1]);
   // The levels the cells are drawn in, the lowest at the bottom.
@@ -33,28 +35,28 @@ double draw_colour_bar(SvgWriter& svg, const PicturePlan& plan, const PictureWor
     const double value = k * step;
     const double y = bar_top + height * (1.0 - value / top_value);
     svg.element("line", {{"x1", px(left + layout::colour_bar_width)}, {"y1", px(y)},
-                         {"x2", px(left + layout::colour_bar_width + 4.0)}, {"y2", px(y)}, {"stroke", layout::frame_colour}});
-    svg.element("text", {{"x", px(left + layout::colour_bar_width + 7.0)}, {"y", px(y + 4.0)}}, significant_text(value, 3));
+                         {"x2", px(left + layout::colour_bar_width + layout::tick_length)}, {"y2", px(y)}, {"stroke", layout::frame_colour}});
+    svg.element("text", {{"x", px(left + layout::colour_bar_width + layout::label_gap)}, {"y", px(y + layout::baseline_shift)}}, significant_text(value, 3));
   }
   svg.close("g");
   svg.close("g");
-  return layout::colour_bar_title + height + 24.0;
+  return layout::colour_bar_title + height + layout::column_gap;
 }
 
 void draw_legend(SvgWriter& svg, const PictureWords& words, double left, double top) {
   svg.open("g", {{"class", "legend"}});
   for (std::size_t i = 0; i < words.legend.size(); ++i) {
     const LegendEntry& entry = words.legend[i];
-    const double y = top + 12.0 + layout::legend_row * static_cast<double>(i);
+    const double y = top + layout::legend_baseline + layout::legend_row * static_cast<double>(i);
     const double cx = left + 7.0;
-    const double cy = y - 4.0;
+    const double cy = y - layout::baseline_shift;
     switch (entry.key) {
       case LegendEntry::Key::file:
         svg.element("circle", {{"cx", px(cx)}, {"cy", px(cy)}, {"r", "6"}, {"fill", file_colour(entry.file)}});
         break;
       case LegendEntry::Key::ring:
         svg.element("circle", {{"class", "key-ring"}, {"cx", px(cx)}, {"cy", px(cy)}, {"r", "6"}, {"fill", "none"},
-                               {"stroke", layout::repeated_colour}, {"stroke-width", "1.5"}});
+                               {"stroke", layout::repeated_colour}, {"stroke-width", shortest_text(layout::stroke_width)}});
         break;
       case LegendEntry::Key::hatch:
         svg.element("rect", {{"class", "key-hatch"}, {"x", px(cx - 7.0)}, {"y", px(cy - 7.0)}, {"width", "14"},
@@ -62,12 +64,12 @@ void draw_legend(SvgWriter& svg, const PictureWords& words, double left, double 
         break;
       case LegendEntry::Key::outline:
         svg.element("line", {{"class", "key-outline"}, {"x1", px(cx - 8.0)}, {"y1", px(cy)}, {"x2", px(cx + 10.0)},
-                             {"y2", px(cy)}, {"stroke", layout::frame_colour}, {"stroke-width", "1.5"},
+                             {"y2", px(cy)}, {"stroke", layout::frame_colour}, {"stroke-width", shortest_text(layout::stroke_width)},
                              {"stroke-dasharray", layout::outline_dashes}});
         break;
     }
-    svg.element("text", {{"x", px(left + 22.0)}, {"y", px(y)}, {"fill", layout::text_colour}}, entry.name);
-    svg.element("text", {{"x", px(left + 22.0)}, {"y", px(y + 16.0)}, {"fill", layout::detail_colour},
+    svg.element("text", {{"x", px(left + layout::legend_text)}, {"y", px(y)}, {"fill", layout::text_colour}}, entry.name);
+    svg.element("text", {{"x", px(left + layout::legend_text)}, {"y", px(y + layout::legend_detail)}, {"fill", layout::detail_colour},
                          {"font-size", shortest_text(layout::small_font_size)}},
                 entry.detail);
   }

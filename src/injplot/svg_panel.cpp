@@ -98,7 +98,7 @@ void draw_marks(SvgWriter& svg, const FileSummary& file, const FilePlan& drawing
   svg.close("g");
   if (drawing.repeated_marks == 0) return;
   svg.open("g", {{"class", "repeated-marks"}, {"data-file", file.name}, {"fill", "none"},
-                 {"stroke", layout::repeated_colour}, {"stroke-width", "1.5"}});
+                 {"stroke", layout::repeated_colour}, {"stroke-width", shortest_text(layout::stroke_width)}});
   const std::string ring = px(drawing.mark_radius + layout::repeated_ring);
   for (std::size_t i = 0; i < file.positions.size(); ++i) {
     if (file.positions[i].count > 1) circle(file.positions[i].point, ring);
@@ -116,7 +116,7 @@ void draw_outline(SvgWriter& svg, const FileSummary& file, const char* colour, c
   svg.element("circle", {{"class", "outline-halo"}, {"cx", cx}, {"cy", cy}, {"r", px(radius)}, {"fill", "none"},
                          {"stroke", "#ffffff"}, {"stroke-width", "3"}, {"stroke-opacity", "0.8"}});
   svg.element("circle", {{"class", "outline"}, {"data-file", file.name}, {"cx", cx}, {"cy", cy}, {"r", px(radius)},
-                         {"fill", "none"}, {"stroke", colour}, {"stroke-width", "1.5"},
+                         {"fill", "none"}, {"stroke", colour}, {"stroke-width", shortest_text(layout::stroke_width)},
                          {"stroke-dasharray", layout::outline_dashes}});
 }
 
@@ -136,28 +136,28 @@ void draw_axes(SvgWriter& svg, const PanelPlan& panel, const PanelPlace& place, 
   svg.close("g");
   svg.open("g", {{"class", "tick-labels across"}, {"text-anchor", "middle"}, {"fill", layout::label_colour}});
   for (const Tick& tick : panel.across_ticks) {
-    svg.element("text", {{"x", px(to.x(tick.value))}, {"y", px(bottom + 20.0)}}, tick.label);
+    svg.element("text", {{"x", px(to.x(tick.value))}, {"y", px(bottom + layout::tick_label_below)}}, tick.label);
   }
   svg.close("g");
   svg.open("g", {{"class", "tick-labels up"}, {"text-anchor", "end"}, {"fill", layout::label_colour}});
   for (const Tick& tick : panel.up_ticks) {
-    svg.element("text", {{"x", px(place.left - layout::label_gap)}, {"y", px(to.y(tick.value) + 4.0)}}, tick.label);
+    svg.element("text", {{"x", px(place.left - layout::label_gap)}, {"y", px(to.y(tick.value) + layout::baseline_shift)}}, tick.label);
   }
   svg.close("g");
   const std::string name_size = shortest_text(layout::axis_name_size);
-  svg.element("text", {{"class", "axis-name"}, {"x", px(place.left + place.width / 2.0)}, {"y", px(bottom + 40.0)},
+  svg.element("text", {{"class", "axis-name"}, {"x", px(place.left + place.width / 2.0)}, {"y", px(bottom + layout::axis_name_below)},
                        {"text-anchor", "middle"}, {"font-style", "italic"}, {"font-size", name_size}},
               words.across_name);
   // A letter stands upright; a name with its unit runs up the axis.
   const double middle = place.top + place.height / 2.0;
   if (words.up_name.size() == 1) {
-    svg.element("text", {{"class", "axis-name"}, {"x", px(place.axis_name_x)}, {"y", px(middle + 5.0)},
+    svg.element("text", {{"class", "axis-name"}, {"x", px(place.axis_name_x)}, {"y", px(middle + layout::baseline_shift)},
                          {"text-anchor", "middle"}, {"font-style", "italic"}, {"font-size", name_size}},
                 words.up_name);
   } else {
-    svg.element("text", {{"class", "axis-name"}, {"x", px(place.axis_name_x + 5.0)}, {"y", px(middle)},
+    svg.element("text", {{"class", "axis-name"}, {"x", px(place.axis_name_x + layout::baseline_shift)}, {"y", px(middle)},
                          {"text-anchor", "middle"}, {"font-style", "italic"}, {"font-size", name_size},
-                         {"transform", "rotate(-90 " + px(place.axis_name_x + 5.0) + " " + px(middle) + ")"}},
+                         {"transform", "rotate(-90 " + px(place.axis_name_x + layout::baseline_shift) + " " + px(middle) + ")"}},
                 words.up_name);
   }
 }

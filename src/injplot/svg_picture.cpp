@@ -37,8 +37,8 @@ Canvas canvas_for(const PicturePlan& plan, const PictureWords& words, bool colou
   double tallest = 0.0;
   for (const PanelPlan& panel : plan.panels) {
     PanelPlace place;
-    place.axis_name_x = cursor + 14.0;
-    place.left = cursor + layout::axis_name_room + widest_label(panel.up_ticks) + 10.0;
+    place.axis_name_x = cursor + layout::axis_name_left;
+    place.left = cursor + layout::axis_name_room + widest_label(panel.up_ticks) + layout::up_label_room;
     place.top = layout::plot_top;
     place.width = panel.window.across_half() * plan.scale * 2.0;
     place.height = panel.window.up_half() * plan.scale * 2.0;
@@ -53,8 +53,8 @@ Canvas canvas_for(const PicturePlan& plan, const PictureWords& words, bool colou
   if (colour_bar) {
     column_width = std::max({text_width(words.colour_bar_title[0], layout::font_size),
                              text_width(words.colour_bar_title[1], layout::small_font_size),
-                             layout::colour_bar_width + 7.0 + text_width("0.000e+00", layout::small_font_size)});
-    column_height += layout::colour_bar_title + layout::colour_bar_height + 24.0;
+                             layout::colour_bar_width + layout::label_gap + text_width("0.000e+00", layout::small_font_size)});
+    column_height += layout::colour_bar_title + layout::colour_bar_height + layout::column_gap;
   }
   for (const LegendEntry& entry : words.legend) {
     column_width = std::max({column_width, layout::legend_swatch + text_width(entry.name, layout::font_size),
@@ -62,14 +62,14 @@ Canvas canvas_for(const PicturePlan& plan, const PictureWords& words, bool colou
   }
   column_height += layout::legend_row * static_cast<double>(words.legend.size());
   canvas.column_left = last.left + last.width + layout::legend_gap;
-  const double content = canvas.column ? canvas.column_left + column_width + 16.0 : last.left + last.width + layout::right_margin;
-  canvas.width = std::max(content, std::min(layout::widest_canvas, text_width(words.title, layout::title_size) + 40.0));
+  const double content = canvas.column ? canvas.column_left + column_width + layout::column_right : last.left + last.width + layout::right_margin;
+  canvas.width = std::max(content, std::min(layout::widest_canvas, text_width(words.title, layout::title_size) + layout::title_room));
   for (const std::string& note : words.notes) {
     for (std::string& line : wrapped(note, canvas.width - 2.0 * layout::outer_margin, layout::font_size)) {
       canvas.note_lines.push_back(std::move(line));
     }
   }
-  canvas.notes_top = std::max(layout::plot_top + tallest + layout::below_plot, layout::plot_top + column_height + 20.0);
+  canvas.notes_top = std::max(layout::plot_top + tallest + layout::below_plot, layout::plot_top + column_height + layout::outer_margin);
   canvas.height = canvas.notes_top + layout::line_height * static_cast<double>(canvas.note_lines.size()) + 10.0;
   return canvas;
 }
