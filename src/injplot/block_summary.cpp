@@ -19,7 +19,6 @@ void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordPa
   summary.field_ranges.assign(fields, Range{});
   summary.non_finite.assign(fields, 0);
   summary.non_finite_points = 0;
-  summary.mass_flow = CompensatedSum{};
   summary.failure = nullptr;
   try {
     if (block.too_long) {
@@ -51,22 +50,13 @@ void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordPa
           ++summary.non_finite[i];
         }
       }
-      double mass = 1.0;
-      if (layout.mass_flow) {
-        mass = values[*layout.mass_flow];
-        if (std::isfinite(mass)) {
-          summary.mass_flow.add(mass);
-        } else {
-          mass = 0.0;
-        }
-      }
       const Point p{values[layout.coordinate[0]], values[layout.coordinate[1]], values[layout.coordinate[2]]};
+      summary.positions.push_back({p, layout.mass_flow ? values[*layout.mass_flow] : 1.0});
       if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
         ++summary.non_finite_points;
         continue;
       }
       for (int axis = 0; axis < 3; ++axis) summary.extents[axis].add(p[axis]);
-      summary.positions.push_back({p, mass});
     }
   } catch (...) {
     summary.failure = std::current_exception();

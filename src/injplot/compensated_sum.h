@@ -13,11 +13,6 @@ class CompensatedSum {
     compensation_ += std::fabs(sum_) >= std::fabs(value) ? (sum_ - t) + value : (value - t) + sum_;
     sum_ = t;
   }
-  // Adds another sum's terms, as if they had been added here one by one, to the same accuracy.
-  void add(const CompensatedSum& other) {
-    add(other.sum_);
-    compensation_ += other.compensation_;
-  }
   double value() const { return sum_ + compensation_; }
 
  private:

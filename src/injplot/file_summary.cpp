@@ -2,6 +2,7 @@
 #include "injplot/file_summary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "injplot/block_summary.h"
@@ -37,8 +38,16 @@ void gather_blocks(InjectionReader& reader, const ReadingOptions& options, FileS
       summary.particle_fields[k].range.add(block.field_ranges[particle_indices[k]]);
       summary.particle_fields[k].non_finite += block.non_finite[particle_indices[k]];
     }
-    mass_flow.add(block.mass_flow);
-    for (const PositionRecord& record : block.positions) summary.positions.add(record.point, record.mass);
+    // One record after the other, as a plain reading would: the total is the same wherever
+    // the blocks begin. A mass flow that is not finite counts as none.
+    for (const PositionRecord& record : block.positions) {
+      const bool finite_mass = std::isfinite(record.mass);
+      if (finite_mass && layout.mass_flow) mass_flow.add(record.mass);
+      const Point& p = record.point;
+      if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) {
+        summary.positions.add(p, finite_mass ? record.mass : 0.0);
+      }
+    }
   };
   process_blocks_in_order(options.threads, read, work, take);
 }
