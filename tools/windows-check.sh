@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds both Windows targets and checks them under wine: the unit and end-to-end suites, the
-# typical run byte for byte against the Linux build, and many typical runs in a row, none of
-# which may hang. Every wine run has a time limit (tools/windows-run.sh).
+# typical run byte for byte against the Linux build (injgen's files, injplot's summary and
+# picture of them), and many typical runs in a row, none of which may hang. Every wine run has a time limit (tools/windows-run.sh).
 #
 # Usage: tools/windows-check.sh            (from anywhere in the tree; CI calls it from .ci/run)
 #   INJGEN_WINEPREFIX    the wine prefix (default ~/.cache/injgen-wine; made on first use)
@@ -57,7 +57,7 @@ for preset in windows-x64 windows-i686 windows-x64-test windows-i686-test; do
   step "build $preset" sh -c "cmake --preset $preset >/dev/null && cmake --build --preset $preset -j $jobs"
 done
 step "build windows-e2e" sh -c "cmake --preset windows-e2e >/dev/null &&
-                                cmake --build build/windows-e2e -j $jobs --target injgen_e2e_tests injgen"
+                                cmake --build build/windows-e2e -j $jobs --target injgen_e2e_tests injgen injplot"
 echo "built ($(seconds) s)"
 
 # The ZIP a Windows user unpacks: the programs, the README, the licence, the example, the
@@ -109,6 +109,21 @@ for target in x64 i686; do
     pass "typical run on Windows $target: byte for byte the Linux build's"
   else
     fail "typical run on Windows $target" "differs in:${differing:- nothing}, status $(cat "$work/$target/status")"
+  fi
+done
+
+# injplot reads a file's blocks on threads of its own: on Windows its summary of the typical
+# pair and its picture are the Linux build's, byte for byte (but for the CR of each line end on
+# standard output).
+(cd "$work/linux" && "$root/build/windows-e2e/injplot" inj.dat inj_origin.dat -o both.svg >plot 2>&1)
+for target in x64 i686; do
+  (cd "$work/$target" && INJGEN_WINE_LIMIT=60 "$root/tools/windows-run.sh" "$root/build/windows-$target/injplot.exe" \
+     inj.dat inj_origin.dat -o both.svg >plot 2>&1; echo $? >plot-status)
+  if [ "$(cat "$work/$target/plot-status")" = 0 ] && tr -d '\r' <"$work/$target/plot" | cmp -s - "$work/linux/plot" &&
+     cmp -s "$work/$target/both.svg" "$work/linux/both.svg"; then
+    pass "injplot on Windows $target: the typical pair's summary and picture byte for byte the Linux build's"
+  else
+    fail "injplot on Windows $target" "status $(cat "$work/$target/plot-status"); $(head -c 300 "$work/$target/plot")"
   fi
 done
 

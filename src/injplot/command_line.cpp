@@ -1,4 +1,4 @@
-// The command line of injplot: the files to draw, the picture's name, --help and --version.
+// The command line of injplot: the files, the picture's name, --check, --units, --help and --version.
 #include "injplot/command_line.h"
 
 #include <filesystem>
@@ -8,6 +8,8 @@ namespace injplot {
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   CommandLine command;
   bool output_given = false;
+  bool units_given = false;
+  bool check = false;
   bool options_ended = false;
   const auto refuse = [&](std::string error) {
     command.action = CommandLine::Action::usage_error;
@@ -26,6 +28,15 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     } else if (argument == "--version") {
       command.action = CommandLine::Action::version;
       return command;
+    } else if (argument == "--check") {
+      check = true;
+    } else if (argument == "--units") {
+      if (units_given) return refuse("--units given twice");
+      if (i + 1 == arguments.size()) return refuse("--units needs SI");
+      const std::string& units = arguments[++i];
+      if (units != "SI") return refuse("unknown units '" + units + "': the only units known are SI");
+      command.units = Units::si;
+      units_given = true;
     } else if (argument == "-o") {
       if (output_given) return refuse("-o given twice");
       if (i + 1 == arguments.size()) return refuse("-o needs the name of the picture");
@@ -40,26 +51,38 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   for (const std::string& file : command.files) {
     if (file.empty()) return refuse("an empty file name");
   }
+  if (check) {
+    if (output_given) return refuse("--check draws no picture: -o does not go with it");
+    command.action = CommandLine::Action::check;
+    return command;
+  }
   if (!output_given) command.output = std::filesystem::path(command.files.front()).replace_extension(".svg").string();
   return command;
 }
 
 std::string usage_text() {
-  return "Usage: injplot FILE... [-o OUT.svg]\n"
+  return "Usage: injplot FILE... [-o OUT.svg] [--units SI]\n"
+         "       injplot --check FILE... [--units SI]\n"
          "Draw the points of one or more injection files (the solver's injection-file format, as\n"
          "injgen writes it) as one SVG picture, true to scale, and print a summary of each file.\n"
          "\n"
          "  -o OUT.svg  write the picture to OUT.svg; without it, the first FILE's name with\n"
          "              its extension replaced by .svg\n"
+         "  --check     draw nothing: print the summary and a verdict for each file\n"
+         "  --units SI  take the values as SI: lengths in m, velocities in m/s, the\n"
+         "              temperature in K and the mass flow in kg/s (without it, no unit)\n"
          "  --help      show this help and exit\n"
          "  --version   show the version and exit\n"
          "  --          end of options: every later argument is a FILE\n"
          "\n"
-         "Several files are drawn over each other in distinct colours, with a legend.\n"
+         "Files over one region are drawn over each other in distinct colours, with a legend;\n"
+         "files that lie apart get a panel each, at one scale. Many points are drawn as a\n"
+         "density view: squares coloured by the mass flow per unit area of their points.\n"
          "\n"
-         "Exit status: 0 the picture is written; 1 an input file is missing, unreadable or\n"
-         "damaged, or the picture cannot be written (no picture is then left behind);\n"
-         "2 the command line is wrong.\n";
+         "Exit status: 0 the picture is written, or every file checked is sound; 1 an input\n"
+         "file is missing, unreadable or damaged, the picture or the summary cannot be written\n"
+         "(no picture is then left behind), or a file checked has repeated positions, values\n"
+         "that are not finite, uneven grid gaps or no points; 2 the command line is wrong.\n";
 }
 
 }  // namespace injplot

@@ -13,12 +13,12 @@ std::string lower_case(std::string_view text) {
   return lower;
 }
 
+}  // namespace
+
 bool names_mass_flow(const std::string& lower) {
   return lower == "mass-flow" || lower == "mass_flow" || lower == "massflow" || lower == "flow-rate" ||
          lower == "flow_rate";
 }
-
-}  // namespace
 
 std::string layout_from_header(const std::vector<std::string_view>& names, FieldLayout& layout) {
   layout = FieldLayout{};

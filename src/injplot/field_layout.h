@@ -22,6 +22,9 @@ struct FieldLayout {
 // an error text (empty on success) when x, y or z is missing or a name stands twice.
 std::string layout_from_header(const std::vector<std::string_view>& names, FieldLayout& layout);
 
+// True when `lower` (a field name in lower case) names the mass flow per point.
+bool names_mass_flow(const std::string& lower);
+
 // The layout of a file without a header: the solver's own order, x y z u v w diameter
 // temperature mass-flow, for the first `count` fields; fields beyond the ninth are "field 10"...
 // `count` must be at least 3.

@@ -1,16 +1,14 @@
-// Streaming an injection file record by record, with messages that name the file and line.
+// Opening an injection file, reading its header, and handing out its body in blocks of lines.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "injplot/field_layout.h"
-#include "injplot/line_syntax.h"
+#include "injplot/text_blocks.h"
 
 namespace injplot {
 
@@ -30,46 +28,44 @@ class InputError : public std::runtime_error {
   std::size_t line_;
 };
 
-// Reads one injection file: a header of field names, then one record of numbers per point,
-// each on a line of its own; blank lines are skipped, line ends may be LF or CR LF, and a
-// UTF-8 byte-order mark is passed over. A file whose first line is already a record has no
-// header; its fields are taken in the solver's standard order (standard_layout). The file is
-// read in blocks, so memory does not grow with its size.
+// A record must fit on one line of at most this many bytes; a longer line is refused rather
+// than held.
+inline constexpr std::size_t longest_line = 1 << 20;
+
+// The message for a line longer than longest_line whose first bytes are `start`: binary data is
+// told as such, so that a file without line feeds is not taken for one long record.
+std::string too_long_message(std::string_view start);
+
+// One injection file: a header of field names, then one record of numbers per point, each on a
+// line of its own; blank lines are skipped, line ends may be LF or CR LF, and a UTF-8
+// byte-order mark is passed over. A file whose first line is already a record has no header;
+// its fields are taken in the solver's standard order (standard_layout). The body is read in
+// blocks, so memory does not grow with the file's size.
 class InjectionReader {
  public:
-  // Opens the file named `name` and reads up to its first record. Throws InputError.
-  explicit InjectionReader(const std::string& name);
+  // Opens the file named `name` and reads its header. Throws InputError.
+  InjectionReader(const std::string& name, std::size_t block_size);
 
+  const std::string& name() const { return name_; }
   const FieldLayout& layout() const { return layout_; }
-  // The number of records the file's size suggests, from the length of the first record read;
-  // 0 when unknown. Only a hint for reserving memory.
-  std::size_t estimated_records() const { return estimated_records_; }
+  // The lines before the body: the header and any blank lines before it (0 without header).
+  std::size_t header_lines() const { return header_lines_; }
 
-  // Fills `values` (resized to the field count) with the next record. False at the end of
-  // the file. Throws InputError for a damaged record.
-  bool next_record(std::vector<double>& values);
+  // Fills `block` with the next lines of the body; false at the end of the file. Throws
+  // InputError for a read error.
+  bool next_block(TextBlock& block);
 
  private:
-  // The next line without its line feed; false at the end of the file.
-  bool next_line(std::string_view& line);
-  void fill_buffer();
-  [[noreturn]] void fail(const std::string& message) const;
-  void read_values(std::vector<double>& values);
+  [[noreturn]] void fail(std::size_t line, const std::string& message) const;
+  void read_header();
 
   std::string name_;
   std::ifstream in_;
-  std::vector<char> buffer_;
-  std::size_t begin_ = 0;  // start of the unread part of the buffer
-  std::size_t end_ = 0;    // end of the bytes read into the buffer
-  bool at_end_ = false;    // the file has no more bytes beyond the buffer
-  bool line_unterminated_ = false;  // the current line is the file's last and has no line feed
-  std::size_t line_number_ = 0;
-  std::size_t line_length_ = 0;    // of the line last read
-  std::uintmax_t file_size_ = 0;   // 0 when not a regular file
-  LineTokens tokens_;
-  bool record_pending_ = false;  // a file without header: its first record is already cut
+  BlockSource source_;
+  TextBlock pending_;  // the body's first lines, read with the header
+  bool pending_given_ = false;
+  std::size_t header_lines_ = 0;
   FieldLayout layout_;
-  std::size_t estimated_records_ = 0;
 };
 
 }  // namespace injplot

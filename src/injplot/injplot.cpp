@@ -1,12 +1,16 @@
-// injplot as a whole: from a command line to a picture, a summary and an exit status.
+// injplot as a whole: from a command line to a picture or a check, a summary and an exit status.
 #include "injplot/injplot.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 
 #include "injplot/command_line.h"
-#include "injplot/file_summary.h"
+#include "injplot/file_check.h"
 #include "injplot/injection_reader.h"
+#include "injplot/picture_words.h"
 #include "injplot/replacing_file.h"
 #include "injplot/summary_text.h"
 #include "injplot/svg_picture.h"
@@ -30,42 +34,79 @@ bool replaces_an_input(const std::string& output, const std::vector<std::string>
   return false;
 }
 
-}  // namespace
+// Writes `text` to `out` and flushes it. False, with the reason in `reason`, when the stream
+// refuses it (a full disk, a closed pipe).
+bool write_all(std::ostream& out, const std::string& text, std::string& reason) {
+  errno = 0;
+  out << text << std::flush;
+  if (out) return true;
+  reason = errno != 0 ? std::strerror(errno) : "write error";
+  return false;
+}
 
-int run_injplot(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  const CommandLine command = parse_command_line(arguments);
-  switch (command.action) {
-    case CommandLine::Action::help:
-      out << usage_text() << std::flush;
-      return out ? exit_ok : exit_failure;
-    case CommandLine::Action::version:
-      out << "injplot " INJPLOT_VERSION "\n" << std::flush;
-      return out ? exit_ok : exit_failure;
-    case CommandLine::Action::usage_error:
-      err << "injplot: " << command.error << "\nUsage: injplot FILE... [-o OUT.svg]; try 'injplot --help'.\n";
-      return exit_usage;
-    case CommandLine::Action::draw:
-      break;
+int refused(std::ostream& err, const std::string& what, const std::string& reason) {
+  err << "injplot: cannot write " << what << " to standard output: " << reason << "\n";
+  return exit_failure;
+}
+
+// The summary of one file, or its message on `err` and none.
+std::optional<FileSummary> read_file(const std::string& name, const ReadingOptions& reading, std::ostream& err,
+                                     std::string& failure) {
+  try {
+    return summarise_file(name, reading);
+  } catch (const InputError& error) {
+    failure = error.located_message();
+  } catch (const std::bad_alloc&) {
+    failure = name + ": not enough memory for its points";
   }
+  err << "injplot: " << failure << "\n";
+  return std::nullopt;
+}
+
+// --check: each file read, summed up and judged in turn, so that only one is held at a time.
+int check_files(const CommandLine& command, const ReadingOptions& reading, std::ostream& out, std::ostream& err) {
+  bool sound = true;
+  for (const std::string& name : command.files) {
+    std::string failure;
+    std::string text;
+    if (const std::optional<FileSummary> file = read_file(name, reading, err, failure)) {
+      const std::vector<std::string> faults = faults_of(*file);
+      sound = sound && faults.empty();
+      text = summary_text(*file, command.units) + verdict_line(name, faults);
+    } else {
+      sound = false;
+      text = verdict_line(name, {"unreadable (" + failure + ")"});
+    }
+    std::string reason;
+    if (!write_all(out, text, reason)) return refused(err, "the summary", reason);
+  }
+  return sound ? exit_ok : exit_failure;
+}
+
+std::string picture_line(const std::string& output, const Picture& picture, const std::vector<FileSummary>& files) {
+  std::string line = "picture " + output + ": ";
+  if (picture.panels > 1) line += std::to_string(picture.panels) + " panels, ";
+  if (picture.marks > 0 || picture.cells == 0) line += std::to_string(picture.marks) + (picture.marks == 1 ? " mark, " : " marks, ");
+  if (picture.cells > 0) line += std::to_string(picture.cells) + (picture.cells == 1 ? " density square, " : " density squares, ");
+  return line + plane_in_words(files, picture.plane) + "\n";
+}
+
+int draw_files(const CommandLine& command, const ReadingOptions& reading, std::ostream& out, std::ostream& err) {
   std::string input;
   if (replaces_an_input(command.output, command.files, input)) {
     err << "injplot: the picture " << command.output << " would replace the input file " << input
         << "; name another with -o\n";
     return exit_usage;
   }
-
   // Every file is read, so that each damaged one is named at once; the picture needs them all.
-  const std::size_t mark_limit = std::max<std::size_t>(500, picture_mark_limit / command.files.size());
   std::vector<FileSummary> files;
   bool damaged = false;
   for (const std::string& name : command.files) {
-    try {
-      files.push_back(summarise_file(name, mark_limit));
-    } catch (const InputError& error) {
-      err << "injplot: " << error.located_message() << "\n";
-      damaged = true;
-    } catch (const std::bad_alloc&) {
-      err << "injplot: " << name << ": not enough memory for its points\n";
+    std::string failure;
+    std::optional<FileSummary> file = read_file(name, reading, err, failure);
+    if (file) {
+      files.push_back(std::move(*file));
+    } else {
       damaged = true;
     }
   }
@@ -73,24 +114,51 @@ int run_injplot(const std::vector<std::string>& arguments, std::ostream& out, st
     err << "injplot: no picture written\n";
     return exit_failure;
   }
-
-  const Picture picture = draw_picture(files);
-  const std::string failure = replace_file(command.output, picture.svg);
-  for (const FileSummary& file : files) out << summary_text(file);
-  if (failure.empty()) {
-    out << "picture " << command.output << ": " << picture.marks << (picture.marks == 1 ? " mark, " : " marks, ")
-        << plane_in_words(files, picture.plane) << "\n";
+  Picture picture;
+  try {
+    picture = draw_picture(files, command.units);
+  } catch (const std::bad_alloc&) {
+    err << "injplot: not enough memory for the picture; no picture written\n";
+    return exit_failure;
   }
-  out << std::flush;
+  const std::string failure = replace_file(command.output, picture.svg);
+  std::string text;
+  for (const FileSummary& file : files) text += summary_text(file, command.units);
+  if (failure.empty()) text += picture_line(command.output, picture, files);
+  std::string reason;
+  const bool written = write_all(out, text, reason);
   if (!failure.empty()) {
     err << "injplot: " << failure << "\n";
     return exit_failure;
   }
-  if (!out) {
-    err << "injplot: cannot write the summary to standard output\n";
-    return exit_failure;
+  for (const FileSummary& file : files) {
+    if (file.points == 0) err << "injplot: " << file.name << " holds no points\n";
   }
+  if (!written) return refused(err, "the summary", reason);
   return exit_ok;
+}
+
+}  // namespace
+
+int run_injplot(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                const ReadingOptions& reading) {
+  const CommandLine command = parse_command_line(arguments);
+  std::string reason;
+  switch (command.action) {
+    case CommandLine::Action::help:
+      return write_all(out, usage_text(), reason) ? exit_ok : refused(err, "the help", reason);
+    case CommandLine::Action::version:
+      return write_all(out, "injplot " INJPLOT_VERSION "\n", reason) ? exit_ok : refused(err, "the version", reason);
+    case CommandLine::Action::usage_error:
+      err << "injplot: " << command.error
+          << "\nUsage: injplot [--check] FILE... [-o OUT.svg] [--units SI]; try 'injplot --help'.\n";
+      return exit_usage;
+    case CommandLine::Action::check:
+      return check_files(command, reading, out, err);
+    case CommandLine::Action::draw:
+      break;
+  }
+  return draw_files(command, reading, out, err);
 }
 
 }  // namespace injplot

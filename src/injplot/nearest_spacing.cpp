@@ -13,9 +13,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+
+#include "injplot/distinct_positions.h"
 
 namespace injplot {
 namespace {
+
+// The points of a sorted vector, or of the distinct positions, seen alike.
+struct VectorPoints {
+  const std::vector<Point>& points;
+  std::size_t size() const { return points.size(); }
+  const Point& operator[](std::size_t i) const { return points[i]; }
+};
+struct PositionPoints {
+  const DistinctPositions& positions;
+  std::size_t size() const { return positions.size(); }
+  const Point& operator[](std::size_t i) const { return positions[i].point; }
+};
 
 constexpr std::size_t crowded = 64;
 // Cell coordinates are computed in floating point; this margin keeps a pair at distance c
@@ -33,10 +48,11 @@ double squared_distance(const Point& a, const Point& b) {
 
 // Cells of one side, packed into one 64-bit key whose numeric order is the cells' order
 // axis by axis, so that a neighbour of each cell is found by a cursor that only moves forward.
+template <class Points>
 class CellGrid {
  public:
   // False when the cells would not fit into a key.
-  bool set_up(const std::vector<Point>& points, const Extents& extents, double side) {
+  bool set_up(const Points& points, const Extents& extents, double side) {
     side_ = side;
     int bits_used = 0;
     for (int axis = 0; axis < 3; ++axis) {
@@ -74,7 +90,7 @@ class CellGrid {
 
   // The smallest squared distance, below `best`, between points of the same or of
   // neighbouring cells.
-  double closest_in_neighbouring_cells(const std::vector<Point>& points, double best) const {
+  double closest_in_neighbouring_cells(const Points& points, double best) const {
     // The neighbours ahead of a cell in key order; the others see it as one of theirs.
     std::vector<std::array<int, 3>> offsets;
     for (int dx = -1; dx <= 1; ++dx) {
@@ -176,23 +192,13 @@ double closest_by_sweep(std::vector<Point>& points, const Extents& extents, doub
   return best;
 }
 
-}  // namespace
-
-Spacing measure_spacing(std::vector<Point>& points) {
-  Spacing spacing;
-  // Step 1: sort the positions, count and drop the repeated ones. Neighbours in this order are
-  // a pair known to exist: an upper bound of the answer.
-  std::sort(points.begin(), points.end());
-  const auto distinct_end = std::unique(points.begin(), points.end());
-  spacing.repeated = static_cast<std::size_t>(points.end() - distinct_end);
-  points.erase(distinct_end, points.end());
-  if (points.size() < 2) return spacing;
-  double best = std::numeric_limits<double>::infinity();
-  for (std::size_t i = 1; i < points.size(); ++i) best = std::min(best, squared_distance(points[i - 1], points[i]));
-
+// The smallest distance between two of `points`, all distinct, at least two of them; `best` is
+// the squared distance of a pair known to exist.
+template <class Points>
+double smallest_squared_distance(const Points& points, double best, const std::function<std::vector<Point>()>& copy) {
   Extents extents;
-  for (const Point& p : points) {
-    for (int axis = 0; axis < 3; ++axis) extents[axis].add(p[axis]);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    for (int axis = 0; axis < 3; ++axis) extents[axis].add(points[i][axis]);
   }
 
   // Step 2: start from the mean spacing of points filling their box (twice it, so that a
@@ -210,24 +216,55 @@ Spacing measure_spacing(std::vector<Point>& points) {
   if (!(side > 0.0) || !std::isfinite(side) || side > known) side = known;
 
   // Step 3: search, halving crowded cells and doubling cells too small to prove their answer.
-  CellGrid grid;
+  CellGrid<Points> grid;
   bool grown = false;
   for (;;) {
     if (!std::isfinite(side) || !grid.set_up(points, extents, side)) {
-      best = closest_by_sweep(points, extents, best);
-      break;
+      std::vector<Point> copied = copy();
+      return closest_by_sweep(copied, extents, best);
     }
     if (!grown && grid.largest_cell() > crowded) {
       side /= 2.0;
       continue;
     }
     best = grid.closest_in_neighbouring_cells(points, best);
-    if (std::sqrt(best) * margin <= side) break;
+    if (std::sqrt(best) * margin <= side) return best;
     side *= 2.0;
     grown = true;
   }
-  spacing.smallest = std::sqrt(best);
+}
+
+}  // namespace
+
+Spacing measure_spacing(std::vector<Point>& points) {
+  Spacing spacing;
+  // Step 1: sort the positions, count and drop the repeated ones. Neighbours in this order are
+  // a pair known to exist: an upper bound of the answer.
+  std::sort(points.begin(), points.end());
+  const auto distinct_end = std::unique(points.begin(), points.end());
+  spacing.repeated = static_cast<std::size_t>(points.end() - distinct_end);
+  points.erase(distinct_end, points.end());
+  if (points.size() < 2) return spacing;
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 1; i < points.size(); ++i) best = std::min(best, squared_distance(points[i - 1], points[i]));
+  spacing.smallest = std::sqrt(smallest_squared_distance(VectorPoints{points}, best, [&] { return points; }));
   return spacing;
+}
+
+std::optional<double> smallest_spacing(const DistinctPositions& positions) {
+  if (positions.size() < 2) return std::nullopt;
+  // Step 1: points one after the other in the file are a pair known to exist.
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 1; i < positions.size(); ++i) {
+    best = std::min(best, squared_distance(positions[i - 1].point, positions[i].point));
+  }
+  const auto copy = [&] {
+    std::vector<Point> points;
+    points.reserve(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) points.push_back(positions[i].point);
+    return points;
+  };
+  return std::sqrt(smallest_squared_distance(PositionPoints{positions}, best, copy));
 }
 
 namespace detail {

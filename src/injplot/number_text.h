@@ -9,6 +9,10 @@ namespace injplot {
 std::string shortest_text(double value);
 // `value` to `digits` significant digits, trailing zeros dropped ("0.00886", "9.7e-06").
 std::string significant_text(double value, int digits = 6);
+// `value` rounded to a multiple of 10^exponent and written with no more digits than that needs
+// ("0.5" for 0.49999999999999994 to 1e-8; "2e-08" for 1.66667e-08): a figure no more precise
+// than what it is derived from.
+std::string resolved_text(double value, int exponent);
 // `value` with `decimals` digits after the point ("12.50"): coordinates in the picture.
 std::string fixed_text(double value, int decimals);
 

@@ -1,7 +1,9 @@
 // Writing a file so that it is either wholly new or left as it was, never half written.
 #include "injplot/replacing_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace injplot {
@@ -48,12 +50,24 @@ std::string replace_file(const std::filesystem::path& target_name, std::string_v
   if (file == nullptr) return "cannot create a file in " + directory.string();
 
   // Step 2: write and close it, every step checked; a full disk shows at the latest in fclose.
+  // The reason is that of the first step that fails.
+  int reason = 0;
+  errno = 0;
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  written = std::fflush(file) == 0 && written;
-  written = std::fclose(file) == 0 && written;
+  if (!written) reason = errno;
+  errno = 0;
+  if (std::fflush(file) != 0 && written) {
+    written = false;
+    reason = errno;
+  }
+  errno = 0;
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    reason = errno;
+  }
   if (!written) {
     fs::remove(temporary, error);
-    return "cannot write " + target_name.string() + " (is the disk full?)";
+    return "cannot write " + target_name.string() + ": " + (reason != 0 ? std::strerror(reason) : "write error");
   }
 
   // Step 3: put it in place.

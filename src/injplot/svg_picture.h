@@ -7,27 +7,25 @@
 
 #include "injplot/file_summary.h"
 #include "injplot/geometry.h"
+#include "injplot/units.h"
 
 namespace injplot {
-
-// The plane all files are drawn in: their common plane when every file lies in a coordinate
-// plane with the same normal (at the same or at different positions), otherwise a projection
-// onto the two axes of largest spread over all files. Files without points take no part.
-PlaneView picture_plane(const std::vector<FileSummary>& files);
 
 struct Picture {
   std::string svg;
   PlaneView plane;
-  std::size_t marks = 0;
+  std::size_t panels = 1;
+  std::size_t marks = 0;  // one for each distinct position of the files drawn as marks
+  std::size_t cells = 0;  // the squares of the density views that hold points
 };
 
-// Draws the files' marks in the picture plane, one colour per file, with a frame, ticks and
-// coordinates, a grid, a title (names, point count, plane), a legend when there are several
-// files, and notes under the plot that say what the picture leaves out: a projection, a
-// decimated drawing.
-Picture draw_picture(const std::vector<FileSummary>& files);
-
-// "xy plane at z = 0", "xy planes at z = 0 to 1", "projected onto x-y": the plane in words.
-std::string plane_in_words(const std::vector<FileSummary>& files, const PlaneView& plane);
+// Draws the files in their picture plane (see plan_picture): panels with a frame, ticks,
+// coordinates and a grid; marks in one colour per file, a repeated position ringed; density
+// views with a colour bar, a square with a repeated position hatched; the smallest circle
+// holding each file's points dashed; a title (names, point count, plane), a legend of files
+// and styles where there is more than one file or a repeated position, and notes under the
+// plot that say how to read the picture and what it leaves out. Axis names carry the length
+// unit of `units`. Throws std::bad_alloc.
+Picture draw_picture(const std::vector<FileSummary>& files, Units units);
 
 }  // namespace injplot

@@ -1,8 +1,12 @@
-// The command line: usage errors, --help and --version, the picture's name, where it may go.
+// The command line: usage errors, --help and --version, refused writes, the picture's name and place.
 #include "injplot/command_line.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <streambuf>
+
+#include "injplot/injplot.h"
 #include "test_files.h"
 #include "xml_document.h"
 
@@ -22,11 +26,16 @@ TEST(CommandLine, UsageErrorsEndWithStatusTwo) {
       {{"inj.dat", "-x"}, "unknown option -x"},
       {{"-", "inj.dat"}, "unknown option -"},
       {{"inj.dat", ""}, "an empty file name"},
+      {{"inj.dat", "--units"}, "--units needs SI"},
+      {{"inj.dat", "--units", "si"}, "unknown units 'si': the only units known are SI"},
+      {{"inj.dat", "--units", "SI", "--units", "SI"}, "--units given twice"},
+      {{"--check", "inj.dat", "-o", "p.svg"}, "--check draws no picture: -o does not go with it"},
+      {{"--check"}, "no injection file given"},
   };
   for (const auto& c : cases) {
     const RunResult result = run(c.arguments);
     EXPECT_EQ(result.status, 2) << c.message;
-    EXPECT_EQ(result.err, "injplot: " + c.message + "\nUsage: injplot FILE... [-o OUT.svg]; try 'injplot --help'.\n");
+    EXPECT_EQ(result.err, "injplot: " + c.message + "\nUsage: injplot [--check] FILE... [-o OUT.svg] [--units SI]; try 'injplot --help'.\n");
     EXPECT_EQ(result.out, "");
   }
 }
@@ -35,7 +44,7 @@ TEST(CommandLine, HelpAndVersion) {
   const RunResult help = run({"inj.dat", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, injplot::usage_text());
-  EXPECT_EQ(help.out.rfind("Usage: injplot FILE... [-o OUT.svg]\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: injplot FILE... [-o OUT.svg] [--units SI]\n", 0), 0u);
   const RunResult version = run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("injplot ", 0), 0u);
@@ -44,6 +53,38 @@ TEST(CommandLine, HelpAndVersion) {
   const RunResult file = run({"--", "--help"});
   EXPECT_EQ(file.status, 1);
   EXPECT_EQ(file.err, "injplot: --help: no such file\ninjplot: no picture written\n");
+}
+
+// A stream that takes nothing, as a full disk or a closed pipe under standard output.
+class RefusingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(CommandLine, AWriteRefusedUnderStandardOutputIsSaid) {
+  TempDir dir;
+  dir.write("inj.dat", fixture("inj.dat"));
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+    bool picture;
+  } cases[] = {
+      {{"--help"}, "injplot: cannot write the help to standard output: write error\n", false},
+      {{"--version"}, "injplot: cannot write the version to standard output: write error\n", false},
+      {{"--check", dir.file("inj.dat")}, "injplot: cannot write the summary to standard output: write error\n", false},
+      // The picture is complete; the summary is what is lost.
+      {{dir.file("inj.dat")}, "injplot: cannot write the summary to standard output: write error\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    RefusingBuffer refusing;
+    std::ostream out(&refusing);
+    std::ostringstream err;
+    EXPECT_EQ(injplot::run_injplot(c.arguments, out, err), 1);
+    EXPECT_EQ(err.str(), c.message);
+    EXPECT_EQ(dir.exists("inj.svg"), c.picture);
+  }
 }
 
 TEST(CommandLine, ThePictureIsNamedAfterTheFirstFile) {

@@ -1,69 +1,15 @@
-// The SVG picture: well formed, one mark per point where each point is, the plane, the overlay.
+// The SVG picture: marks where the points are, panels and overlays, the plane, the notes.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 
+#include "picture_reading.h"
 #include "test_files.h"
 #include "xml_document.h"
 
 namespace injplot_test {
 namespace {
-
-struct Extent {
-  double across_min, across_max, up_min, up_max;
-};
-
-// Reads the coordinates back off the picture as a reader would: each grid line stands at the
-// value of its tick label, so two of them give the scale, and every mark's position becomes
-// a coordinate. Returns the extents of the marks of group `group`.
-Extent marks_extent(const XmlElement& svg, std::size_t group) {
-  const XmlElement* across_labels = svg.of_class("across").at(0);
-  const XmlElement* up_labels = svg.of_class("up").at(0);
-  const XmlElement* grid = svg.of_class("grid").at(0);
-  std::vector<const XmlElement*> vertical, horizontal;
-  for (const auto& line : grid->children) {
-    (line->attribute("x1") == line->attribute("x2") ? vertical : horizontal).push_back(line.get());
-  }
-  EXPECT_EQ(vertical.size(), across_labels->children.size());
-  EXPECT_EQ(horizontal.size(), up_labels->children.size());
-  EXPECT_GE(vertical.size(), 2u);
-  EXPECT_GE(horizontal.size(), 2u);
-  const auto mapping = [](double pixel_a, double value_a, double pixel_b, double value_b) {
-    const double scale = (pixel_b - pixel_a) / (value_b - value_a);
-    return [=](double pixel) { return value_a + (pixel - pixel_a) / scale; };
-  };
-  const auto across = mapping(std::stod(vertical.front()->attribute("x1")), std::stod(across_labels->children.front()->text),
-                              std::stod(vertical.back()->attribute("x1")), std::stod(across_labels->children.back()->text));
-  const auto up = mapping(std::stod(horizontal.front()->attribute("y1")), std::stod(up_labels->children.front()->text),
-                          std::stod(horizontal.back()->attribute("y1")), std::stod(up_labels->children.back()->text));
-  Extent extent{1e300, -1e300, 1e300, -1e300};
-  for (const auto& mark : svg.of_class("marks").at(group)->children) {
-    const double x = across(std::stod(mark->attribute("cx")));
-    const double y = up(std::stod(mark->attribute("cy")));
-    extent = {std::min(extent.across_min, x), std::max(extent.across_max, x), std::min(extent.up_min, y),
-              std::max(extent.up_max, y)};
-  }
-  return extent;
-}
-
-// The same scale across and up: a true-to-scale picture.
-double pixels_per_unit(const XmlElement& svg, const char* axis) {
-  const XmlElement* labels = svg.of_class(axis).at(0);
-  const auto& first = labels->children.front();
-  const auto& last = labels->children.back();
-  const char* coordinate = std::string(axis) == "across" ? "x" : "y";
-  return std::fabs(std::stod(last->attribute(coordinate)) - std::stod(first->attribute(coordinate))) /
-         std::fabs(std::stod(last->text) - std::stod(first->text));
-}
-
-std::string notes_of(const XmlElement& svg) {
-  std::string notes;
-  for (const auto& line : svg.of_class("notes").at(0)->children) notes += line->text + " ";
-  return notes;
-}
-
-std::string title_of(const XmlElement& svg) { return svg.of_class("title").at(0)->text; }
 
 TEST(Picture, TypicalRunHasOneMarkPerPointWithinTheFilesExtents) {
   TempDir dir;
@@ -77,18 +23,22 @@ TEST(Picture, TypicalRunHasOneMarkPerPointWithinTheFilesExtents) {
   const auto svg = parse_xml(dir.read("inj.svg"));
   EXPECT_EQ(svg->name, "svg");
   EXPECT_EQ(svg->attribute("xmlns"), "http://www.w3.org/2000/svg");
+  ASSERT_EQ(svg->of_class("panel").size(), 1u);
   ASSERT_EQ(svg->of_class("marks").size(), 1u);
   EXPECT_EQ(svg->of_class("marks")[0]->children.size(), 97u);
-  EXPECT_EQ(svg->descendants("circle").size(), 97u);  // no other circle: the marks are the points
+  EXPECT_TRUE(svg->of_class("repeated-marks").empty());
+  EXPECT_TRUE(svg->of_class("density").empty());
+  EXPECT_TRUE(svg->of_class("legend").empty());  // one file, nothing repeated: nothing to explain
 
   // The points span 0.49557 to 0.50443 on x and y; marks sit to within 0.01 pixel.
-  const Extent extent = marks_extent(*svg, 0);
-  const double pixel = 1.0 / pixels_per_unit(*svg, "across");
+  const PanelReading panel(*svg->of_class("panel")[0]);
+  const Extent extent = panel.extent_of(*svg->of_class("marks")[0]);
+  const double pixel = 1.0 / panel.pixels_per_unit_across();
   EXPECT_NEAR(extent.across_min, 0.49557, pixel);
   EXPECT_NEAR(extent.across_max, 0.50443, pixel);
   EXPECT_NEAR(extent.up_min, 0.49557, pixel);
   EXPECT_NEAR(extent.up_max, 0.50443, pixel);
-  EXPECT_NEAR(pixels_per_unit(*svg, "across"), pixels_per_unit(*svg, "up"), 0.01);
+  EXPECT_NEAR(panel.pixels_per_unit_across(), panel.pixels_per_unit_up(), 0.01);
 
   const std::string title = title_of(*svg);
   EXPECT_NE(title.find("inj.dat"), std::string::npos) << title;
@@ -97,57 +47,109 @@ TEST(Picture, TypicalRunHasOneMarkPerPointWithinTheFilesExtents) {
   EXPECT_NE(notes_of(*svg).find("One mark for each point."), std::string::npos);
 }
 
-TEST(Picture, TwoFilesOverlayInTheirOwnColoursWithALegend) {
+// The injection file about the disc centre and the origin file about (0, 0) lie 0.5 apart, far
+// more than their own size: a panel each, at one scale, rather than two dots in one plot.
+TEST(Picture, TheTypicalPairStandsSideBySideAtOneScale) {
   TempDir dir;
   dir.write("inj.dat", fixture("inj.dat"));
   dir.write("inj_origin.dat", fixture("inj_origin.dat"));
   const RunResult result = run({dir.file("inj.dat"), dir.file("inj_origin.dat"), "-o", dir.file("both.svg")});
   ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("picture " + dir.file("both.svg") + ": 2 panels, 194 marks, xy plane at z = 0\n"),
+            std::string::npos)
+      << result.out;
   const auto svg = parse_xml(dir.read("both.svg"));
-  const auto groups = svg->of_class("marks");
-  ASSERT_EQ(groups.size(), 2u);
-  EXPECT_EQ(groups[0]->attribute("data-file"), dir.file("inj.dat"));
-  EXPECT_EQ(groups[1]->attribute("data-file"), dir.file("inj_origin.dat"));
-  EXPECT_EQ(groups[0]->children.size(), 97u);
-  EXPECT_EQ(groups[1]->children.size(), 97u);
-  EXPECT_NE(groups[0]->attribute("fill"), groups[1]->attribute("fill"));
+  const auto panels = svg->of_class("panel");
+  ASSERT_EQ(panels.size(), 2u);
+  const auto placed_marks = panels[0]->of_class("marks");
+  const auto origin_marks = panels[1]->of_class("marks");
+  ASSERT_EQ(placed_marks.size(), 1u);
+  ASSERT_EQ(origin_marks.size(), 1u);
+  EXPECT_EQ(placed_marks[0]->attribute("data-file"), dir.file("inj.dat"));
+  EXPECT_EQ(origin_marks[0]->attribute("data-file"), dir.file("inj_origin.dat"));
+  EXPECT_EQ(placed_marks[0]->children.size(), 97u);
+  EXPECT_EQ(origin_marks[0]->children.size(), 97u);
+  EXPECT_NE(placed_marks[0]->attribute("fill"), origin_marks[0]->attribute("fill"));
 
-  // The origin file's points lie about (0, 0), the injection file's about (0.5, 0.5).
-  const Extent placed = marks_extent(*svg, 0);
-  const Extent origin = marks_extent(*svg, 1);
-  const double pixel = 1.0 / pixels_per_unit(*svg, "across");
-  EXPECT_NEAR(placed.across_min, 0.49557, pixel);
-  EXPECT_NEAR(placed.up_max, 0.50443, pixel);
-  EXPECT_NEAR(origin.across_min, -0.0044311, pixel);
-  EXPECT_NEAR(origin.up_max, 0.0044311, pixel);
+  // Each panel has its own axes; both have the same scale, at which the marks stand apart (to
+  // the hundredth of a pixel the coordinates are written to).
+  const PanelReading placed(*panels[0]);
+  const PanelReading origin(*panels[1]);
+  const double scale = placed.pixels_per_unit_across();
+  EXPECT_NEAR(origin.pixels_per_unit_across(), scale, scale * 1e-4);
+  EXPECT_NEAR(origin.pixels_per_unit_up(), scale, scale * 1e-4);
+  EXPECT_NEAR(placed.pixels_per_unit_up(), scale, scale * 1e-4);
+  EXPECT_GT(placed.pixels_per_unit_across() * 0.00088, 20.0);
+  const double pixel = 1.0 / placed.pixels_per_unit_across();
+  const Extent a = placed.extent_of(*placed_marks[0]);
+  const Extent b = origin.extent_of(*origin_marks[0]);
+  EXPECT_NEAR(a.across_min, 0.49557, pixel);
+  EXPECT_NEAR(a.up_max, 0.50443, pixel);
+  EXPECT_NEAR(b.across_min, -0.0044311, pixel);
+  EXPECT_NEAR(b.up_max, 0.0044311, pixel);
+  // The second panel stands right of the first.
+  EXPECT_GT(std::stod(panels[1]->of_class("frame").at(0)->attribute("x")),
+            std::stod(panels[0]->of_class("frame").at(0)->attribute("x")) +
+                std::stod(panels[0]->of_class("frame").at(0)->attribute("width")));
 
   // The legend names both files in their colours.
   const XmlElement* legend = svg->of_class("legend").at(0);
   const auto swatches = legend->descendants("circle");
   ASSERT_EQ(swatches.size(), 2u);
-  EXPECT_EQ(swatches[0]->attribute("fill"), groups[0]->attribute("fill"));
-  EXPECT_EQ(swatches[1]->attribute("fill"), groups[1]->attribute("fill"));
+  EXPECT_EQ(swatches[0]->attribute("fill"), placed_marks[0]->attribute("fill"));
+  EXPECT_EQ(swatches[1]->attribute("fill"), origin_marks[0]->attribute("fill"));
   std::string legend_text;
   for (const XmlElement* text : legend->descendants("text")) legend_text += text->text + "|";
-  // Long names keep their end.
   EXPECT_NE(legend_text.find("inj.dat|97 points, z = 0|"), std::string::npos) << legend_text;
   EXPECT_NE(legend_text.find("inj_origin.dat|97 points, z = 0|"), std::string::npos) << legend_text;
   EXPECT_NE(title_of(*svg).find("194 points in the xy plane at z = 0"), std::string::npos);
+  EXPECT_NE(notes_of(*svg).find("The files lie apart"), std::string::npos) << notes_of(*svg);
 }
 
-std::vector<std::array<double, 3>> disc_in_plane(const char* plane, double position, int rows) {
+std::vector<std::array<double, 3>> disc_in_plane(const char* plane, double position, int rows, double shift = 0.0) {
   std::vector<std::array<double, 3>> points;
   for (int i = 0; i < rows; ++i) {
     for (int j = 0; j < rows; ++j) {
       const double a = 2.0 * i / (rows - 1) - 1.0;
       const double b = 2.0 * j / (rows - 1) - 1.0;
       if (a * a + b * b >= 1.0) continue;
-      if (std::string(plane) == "yz") points.push_back({position, a, b});
-      if (std::string(plane) == "xz") points.push_back({a, position, b});
-      if (std::string(plane) == "xy") points.push_back({a, b, position});
+      if (std::string(plane) == "yz") points.push_back({position, a + shift, b});
+      if (std::string(plane) == "xz") points.push_back({a + shift, position, b});
+      if (std::string(plane) == "xy") points.push_back({a + shift, b, position});
     }
   }
   return points;
+}
+
+// Two runs over the same disc, or one beside the other within the disc's size: one plot, the
+// files drawn over each other, each in its colour.
+TEST(Picture, FilesOverACommonRegionAreDrawnOverEachOther) {
+  const struct {
+    const char* what;
+    double shift;
+  } cases[] = {
+      {"the same disc", 0.0},
+      {"overlapping discs", 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("a.dat", injection_file(disc_in_plane("xy", 0.0, 9)));
+    dir.write("b.dat", injection_file(disc_in_plane("xy", 0.0, 12, c.shift)));
+    const RunResult result = run({dir.file("a.dat"), dir.file("b.dat"), "-o", dir.file("ab.svg")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto svg = parse_xml(dir.read("ab.svg"));
+    const auto panels = svg->of_class("panel");
+    ASSERT_EQ(panels.size(), 1u);
+    const auto marks = panels[0]->of_class("marks");
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_NE(marks[0]->attribute("fill"), marks[1]->attribute("fill"));
+    const PanelReading panel(*panels[0]);
+    const double pixel = 1.0 / panel.pixels_per_unit_across();
+    EXPECT_NEAR(panel.extent_of(*marks[1]).across_max, 1.0 - 2.0 / 11.0 + c.shift, pixel);
+    EXPECT_EQ(svg->of_class("legend").size(), 1u);
+    EXPECT_EQ(result.out.find("panels"), std::string::npos) << result.out;
+  }
 }
 
 TEST(Picture, ThePlaneIsTheAxisOnWhichAllPointsAgree) {
@@ -194,31 +196,45 @@ TEST(Picture, PointsOffEveryCoordinatePlaneAreProjectedAndTheNoteSaysSo) {
       << result.out;
 }
 
-TEST(Picture, ManyPointsAreDecimatedAndTheNoteSaysSoWhileTheSummaryCountsAll) {
-  std::vector<std::array<double, 3>> points;
-  for (int i = 0; i < 300; ++i) {
-    for (int j = 0; j < 300; ++j) points.push_back({i * 1e-3, j * 1e-3, 0.0});
+// The smallest circle holding every point, dashed, where the points say: a disc of radius 2
+// about (3, -1), its rim points at the four compass points.
+TEST(Picture, TheOutlineIsTheSmallestCircleHoldingEveryPoint) {
+  std::vector<std::array<double, 3>> points = disc_in_plane("xy", 0.0, 9);
+  for (auto& p : points) p = {3.0 + 1.5 * p[0], -1.0 + 1.5 * p[1], 0.0};
+  for (const auto& rim : std::vector<std::array<double, 3>>{{5, -1, 0}, {1, -1, 0}, {3, 1, 0}, {3, -3, 0}}) {
+    points.push_back(rim);
   }
   TempDir dir;
-  dir.write("many.dat", injection_file(points));
-  const RunResult result = run({dir.file("many.dat")});
+  dir.write("disc.dat", injection_file(points));
+  const RunResult result = run({dir.file("disc.dat")});
   ASSERT_EQ(result.status, 0) << result.err;
-  const auto svg = parse_xml(dir.read("many.svg"));
-  const std::size_t marks = svg->of_class("marks").at(0)->children.size();
-  EXPECT_LE(marks, 10000u);
-  EXPECT_GE(marks, 9000u);  // a square fills nearly every cell
-  EXPECT_NE(notes_of(*svg).find("Decimated: " + dir.file("many.dat") + " has 90000 points, drawn as " +
-                                std::to_string(marks) + " marks"),
-            std::string::npos)
-      << notes_of(*svg);
-  EXPECT_NE(result.out.find("  points              90000\n"), std::string::npos) << result.out;
-  // The marks still reach the corners of the pattern.
-  const Extent extent = marks_extent(*svg, 0);
-  const double cell = 0.299 / 99.0;
-  EXPECT_NEAR(extent.across_min, 0.0, 1e-6);
-  EXPECT_NEAR(extent.up_min, 0.0, 1e-6);
-  EXPECT_GT(extent.across_max, 0.299 - cell);
-  EXPECT_GT(extent.up_max, 0.299 - cell);
+  EXPECT_NE(result.out.find("  smallest circle     diameter 4, centred at x = 3, y = -1\n"), std::string::npos)
+      << result.out;
+  const auto svg = parse_xml(dir.read("disc.svg"));
+  const auto outlines = svg->of_class("outline");
+  ASSERT_EQ(outlines.size(), 1u);
+  EXPECT_NE(outlines[0]->attribute("stroke-dasharray"), "");
+  const PanelReading panel(*svg->of_class("panel")[0]);
+  EXPECT_NEAR(panel.across_at(std::stod(outlines[0]->attribute("cx"))), 3.0, 0.01);
+  EXPECT_NEAR(panel.up_at(std::stod(outlines[0]->attribute("cy"))), -1.0, 0.01);
+  EXPECT_NEAR(std::stod(outlines[0]->attribute("r")) / panel.pixels_per_unit_across(), 2.0, 0.01);
+  EXPECT_NE(notes_of(*svg).find("Dashed: the smallest circle that holds every point: diameter 4"), std::string::npos);
+}
+
+TEST(Picture, UnitsNameTheAxes) {
+  TempDir dir;
+  dir.write("inj.dat", fixture("inj.dat"));
+  const RunResult result = run({dir.file("inj.dat"), "--units", "SI"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto svg = parse_xml(dir.read("inj.svg"));
+  const auto names = svg->of_class("axis-name");
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0]->text, "x (m)");
+  EXPECT_EQ(names[1]->text, "y (m)");
+  // Without units the file carries none, and the picture claims none.
+  const RunResult plain = run({dir.file("inj.dat")});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(parse_xml(dir.read("inj.svg"))->of_class("axis-name")[0]->text, "x");
 }
 
 TEST(Picture, FileNamesOfAnyBytesMakeAWellFormedDocument) {
@@ -231,14 +247,16 @@ TEST(Picture, FileNamesOfAnyBytesMakeAWellFormedDocument) {
   EXPECT_NE(title_of(*svg).find("a&b <c> 'd' \xEF\xBF\xBD.dat"), std::string::npos) << title_of(*svg);
 }
 
-TEST(Picture, AFileWithoutPointsStillGivesAPicture) {
+// A header and no records: the picture is written, says so in its title, and the run says so.
+TEST(Picture, AFileWithoutPointsSaysSo) {
   TempDir dir;
   dir.write("none.dat", "( x y z u v w diameter temperature mass-flow )\r\n");
   const RunResult result = run({dir.file("none.dat")});
   ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "injplot: " + dir.file("none.dat") + " holds no points\n");
   const auto svg = parse_xml(dir.read("none.svg"));
-  EXPECT_EQ(svg->descendants("circle").size(), 0u);
-  EXPECT_EQ(title_of(*svg), dir.file("none.dat") + " \xE2\x80\x94 0 points");
+  EXPECT_TRUE(svg->of_class("marks").empty());
+  EXPECT_EQ(title_of(*svg), dir.file("none.dat") + " \xE2\x80\x94 no points");
 }
 
 // Every coordinate of the picture is a finite number, whatever the points' sizes.
@@ -251,6 +269,7 @@ TEST(Picture, ExtremeCoordinatesGiveAFinitePicture) {
       {"points a subnormal apart", "( ( 0 0 0 ) )\n( ( 1e-320 0 0 ) )\n"},
       {"points near the largest double", "( ( -1e308 0 0 ) )\n( ( 1e308 1 0 ) )\n"},
       {"a spread lost in rounding", "( ( 1e6 0 0 ) )\n( ( 1.0000000000000002e6 0 0 ) )\n"},
+      {"a point that is not finite beside one that is", "( ( 1 2 0 ) )\n( ( NaN 2 0 ) )\n( ( Infinity 2 0 ) )\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -263,6 +282,7 @@ TEST(Picture, ExtremeCoordinatesGiveAFinitePicture) {
     for (const XmlElement* mark : document->descendants("circle")) {
       EXPECT_TRUE(std::isfinite(std::stod(mark->attribute("cx"))));
       EXPECT_TRUE(std::isfinite(std::stod(mark->attribute("cy"))));
+      EXPECT_TRUE(std::isfinite(std::stod(mark->attribute("r"))));
     }
     EXPECT_EQ(svg.find("nan"), std::string::npos);
     EXPECT_EQ(svg.find("inf"), std::string::npos);

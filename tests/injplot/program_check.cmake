@@ -1,5 +1,6 @@
-# Runs the built injplot once (CHECK = typical, damaged or usage) and checks its exit status,
-# its output and the picture it leaves, as a script calling it would see them.
+# Runs the built injplot once (CHECK = typical, damaged, usage, check, help-full or
+# picture-refused) and checks its exit status, its output and the picture it leaves, as a
+# script calling it would see them.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${FIXTURES}/inj.dat ${FIXTURES}/inj_origin.dat DESTINATION ${WORK})
@@ -7,7 +8,7 @@ file(COPY ${FIXTURES}/inj.dat ${FIXTURES}/inj_origin.dat DESTINATION ${WORK})
 if(CHECK STREQUAL "typical")
   set(arguments inj.dat inj_origin.dat)
   set(expected_status 0)
-  set(expected_out "picture inj.svg: 194 marks, xy plane at z = 0\n$")
+  set(expected_out "picture inj.svg: 2 panels, 194 marks, xy plane at z = 0\n$")
   set(expected_err "^$")
   set(expect_picture TRUE)
 elseif(CHECK STREQUAL "damaged")
@@ -23,11 +24,35 @@ elseif(CHECK STREQUAL "usage")
   set(expected_out "^$")
   set(expected_err "^injplot: unknown option --bogus\n")
   set(expect_picture FALSE)
+elseif(CHECK STREQUAL "check")
+  file(WRITE ${WORK}/twice.dat "( x y z )\n( ( 1 2 3 ) )\n( ( 1 2 3 ) )\n")
+  set(arguments --check inj.dat twice.dat)
+  set(expected_status 1)
+  set(expected_out "check inj.dat: sound\n.*check twice.dat: not sound: 1 point repeats an earlier position\n$")
+  set(expected_err "^$")
+  set(expect_picture FALSE)
+elseif(CHECK STREQUAL "help-full")
+  # A refused write is said, never lost: standard output on a full device.
+  set(arguments --help)
+  set(output_file OUTPUT_FILE /dev/full)
+  set(expected_status 1)
+  set(expected_out "^$")
+  set(expected_err "^injplot: cannot write the help to standard output: No space left on device\n$")
+  set(expect_picture FALSE)
+elseif(CHECK STREQUAL "picture-refused")
+  # The picture meets a file-size limit of 2 blocks, as a full disk refuses it: no picture, no
+  # part of one, and the reason. (Lines, not semicolons, which would cut the list.)
+  set(launcher sh -c "trap '' XFSZ\nulimit -f 2\nexec \"$0\" \"$@\"")
+  set(arguments inj.dat)
+  set(expected_status 1)
+  set(expected_out "\n  total mass flow     9.7e-06 \\(sum of mass-flow\\)\n$")
+  set(expected_err "^injplot: cannot write inj.svg: File too large\n$")
+  set(expect_picture FALSE)
 else()
   message(FATAL_ERROR "unknown check ${CHECK}")
 endif()
 
-execute_process(COMMAND ${INJPLOT} ${arguments} WORKING_DIRECTORY ${WORK}
+execute_process(COMMAND ${launcher} ${INJPLOT} ${arguments} WORKING_DIRECTORY ${WORK} ${output_file}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status STREQUAL expected_status)
   message(FATAL_ERROR "exit status ${status}, expected ${expected_status}\nstdout: ${out}\nstderr: ${err}")

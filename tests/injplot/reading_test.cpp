@@ -1,6 +1,9 @@
 // Reading injection files: the forms the format allows, and a message for each damaged file.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+
 #include "injplot/file_summary.h"
 #include "injplot/injection_reader.h"
 #include "test_files.h"
@@ -38,11 +41,11 @@ TEST(Reading, FormsOfTheFormat) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     dir.write("f.dat", c.text);
-    const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), 100);
+    const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {});
     EXPECT_EQ(summary.points, c.points);
     if (c.points > 0) {
-      ASSERT_FALSE(summary.marks.marks.empty());
-      EXPECT_EQ(summary.marks.marks[0][1], c.first_y);
+      ASSERT_GT(summary.positions.size(), 0u);
+      EXPECT_EQ(summary.positions[0].point[1], c.first_y);
     }
   }
 }
@@ -50,7 +53,7 @@ TEST(Reading, FormsOfTheFormat) {
 TEST(Reading, FieldsAreFoundByName) {
   TempDir dir;
   dir.write("f.dat", "(Temperature Z Y X Mass-Flow)\n(300 0 7.5 1 1d-7)\n(310 0 8.5 2 3d-7)\n");
-  const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), 100);
+  const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {});
   EXPECT_EQ(summary.extents[0].min, 1.0);
   EXPECT_EQ(summary.extents[0].max, 2.0);
   EXPECT_EQ(summary.extents[1].max, 8.5);
@@ -61,6 +64,136 @@ TEST(Reading, FieldsAreFoundByName) {
   ASSERT_TRUE(summary.mass_flow_field.has_value());
   EXPECT_EQ(*summary.mass_flow_field, "Mass-Flow");
   EXPECT_DOUBLE_EQ(summary.total_mass_flow, 4e-7);
+}
+
+// injgen writes its fields 12 wide with 5 digits, or S + 7 wide with S digits (S up to 9): each
+// width reads to the value its digits say, with nothing lost.
+TEST(Reading, FieldsOfEveryWidthReadExactly) {
+  const struct {
+    const char* what;
+    std::string record;
+    double x, y, mass;
+  } cases[] = {
+      {"5 digits, 12 wide",
+       "( (   4.9823E-01   4.9557E-01   0.0000E+00   1.0000E+00   0.0000E+00   0.0000E+00   1.0000E-05   "
+       "3.0000E+02   1.0000E-07 ) )",
+       0.49823, 0.49557, 1e-7},
+      {"9 digits, 16 wide",
+       "( (   4.98226583E-01   4.95568633E-01   0.00000000E+00   1.00000000E+00   0.00000000E+00   "
+       "0.00000000E+00   9.99999975E-06   3.00000000E+02   1.00000001E-07 ) )",
+       0.498226583, 0.495568633, 1.00000001e-7},
+      {"9 digits, negative",
+       "( (  -4.43113162E-03  -1.16415322E-10   0.00000000E+00   1.00000000E+00   0.00000000E+00   "
+       "0.00000000E+00   9.99999975E-06   3.00000000E+02   1.00000001E-07 ) )",
+       -4.43113162e-3, -1.16415322e-10, 1.00000001e-7},
+      {"7 digits, 14 wide",
+       "( (   4.982266E-01   4.955686E-01   0.000000E+00   1.000000E+00   0.000000E+00   0.000000E+00   "
+       "1.000000E-05   3.000000E+02   1.000000E-07 ) )",
+       0.4982266, 0.4955686, 1e-7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("f.dat", "( x y z u v w diameter temperature mass-flow )\r\n" + c.record + "\r\n" + c.record + "\r\n");
+    const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {});
+    ASSERT_EQ(summary.points, 2u);
+    EXPECT_EQ(summary.positions.size(), 1u);
+    EXPECT_EQ(summary.repeated, 1u);
+    EXPECT_EQ(summary.positions[0].point[0], c.x);
+    EXPECT_EQ(summary.positions[0].point[1], c.y);
+    EXPECT_EQ(summary.positions[0].count, 2u);
+    EXPECT_EQ(summary.particle_fields.back().range.min, c.mass);
+    EXPECT_EQ(summary.total_mass_flow, 2.0 * c.mass);
+  }
+}
+
+// Every figure of a summary, to the last bit, and every distinct position in order.
+std::string every_figure(const FileSummary& s) {
+  std::string text;
+  const auto add = [&text](double value) {
+    char buffer[64];
+    text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr).append(" ");
+  };
+  text += std::to_string(s.points) + " " + std::to_string(s.non_finite_points) + " " + std::to_string(s.repeated) + " ";
+  for (const auto& range : s.extents) {
+    add(range.min);
+    add(range.max);
+  }
+  for (const auto& field : s.particle_fields) {
+    add(field.range.min);
+    add(field.range.max);
+    text += std::to_string(field.non_finite) + " ";
+  }
+  add(s.total_mass_flow);
+  add(s.smallest_spacing.value_or(-1.0));
+  if (s.outline) {
+    add(s.outline->centre[0]);
+    add(s.outline->centre[1]);
+    add(s.outline->radius);
+  }
+  for (const auto& gaps : s.gaps) {
+    text += std::to_string(gaps.columns) + " ";
+    add(gaps.smallest);
+    add(gaps.largest);
+    add(gaps.median);
+  }
+  for (std::size_t i = 0; i < s.positions.size(); ++i) {
+    for (double c : s.positions[i].point) add(c);
+    add(s.positions[i].mass);
+    text += std::to_string(s.positions[i].count) + "\n";
+  }
+  return text;
+}
+
+// A disc of 4000 points with repeated positions, varied mass flows, a value that is not finite,
+// blank lines, both line ends and no line feed at the end: the summary is the same to the last
+// bit whatever the threads and the block size, down to blocks shorter than a line.
+TEST(Reading, TheSummaryIsTheSameForEveryThreadCountAndBlockSize) {
+  std::string text = "( x y z u v w diameter temperature mass-flow )\n";
+  char record[200];
+  for (int i = 0; i < 4000; ++i) {
+    const double angle = 0.01 * i;
+    const double radius = 0.005 * std::sqrt((i % 997) / 997.0);
+    // Five decimals: neighbours of the spiral meet at one position now and then.
+    std::snprintf(record, sizeof record, "( ( %.5f %.5f 0.0 1.0 0.0 0.0 1.0E-05 %s %.4E ) )%s\n",
+                  0.5 + radius * std::cos(angle), 0.5 + radius * std::sin(angle), i == 1234 ? "NaN" : "300.0",
+                  1e-7 * (1 + i % 7), i % 2 ? "\r" : "");
+    text += record;
+    if (i % 500 == 0) text += "\n   \n";
+  }
+  text.pop_back();
+  TempDir dir;
+  dir.write("f.dat", text);
+  const std::string expected = every_figure(injplot::summarise_file(dir.file("f.dat"), {0, 1 << 18}));
+  for (std::size_t threads : {0, 1, 2, 4}) {
+    for (std::size_t block : {64, 1000, 1 << 18}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, blocks of " + std::to_string(block));
+      const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {threads, block});
+      EXPECT_EQ(summary.points, 4000u);
+      EXPECT_EQ(summary.particle_fields[4].non_finite, 1u);  // the NaN temperature
+      EXPECT_GT(summary.repeated, 0u);
+      EXPECT_EQ(every_figure(summary), expected);
+    }
+  }
+}
+
+// A damaged line deep in the file is named with its number however the file is cut into blocks.
+TEST(Reading, ADamagedLineIsNamedAlikeForEveryThreadCountAndBlockSize) {
+  std::string text = "( x y z )\n\n";
+  for (int i = 0; i < 3000; ++i) text += i == 2500 ? "( ( 1 2 ) )\n" : "( ( " + std::to_string(i) + " 2 3 ) )\n";
+  TempDir dir;
+  dir.write("f.dat", text);
+  for (std::size_t threads : {0, 2, 4}) {
+    for (std::size_t block : {64, 4096, 1 << 18}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, blocks of " + std::to_string(block));
+      try {
+        injplot::summarise_file(dir.file("f.dat"), {threads, block});
+        ADD_FAILURE() << "no error";
+      } catch (const injplot::InputError& error) {
+        EXPECT_EQ(error.located_message(), dir.file("f.dat") + ":2503: expected 3 numbers, found 2");
+      }
+    }
+  }
 }
 
 // Each damaged file gets one message naming it and its line, status 1, and no picture: not

@@ -20,6 +20,9 @@ TEST(Summary, TypicalRunBothFiles) {
                             "  y                   0.49557 to 0.50443 (extent 0.00886)\n"
                             "  z                   0 for every point\n"
                             "  smallest spacing    0.00088 (between nearest neighbours)\n"
+                            "  smallest circle     diameter 0.00954103, centred at x = 0.5, y = 0.5\n"
+                            "  gaps along x        0.00088 to 0.00089, median 0.00089 (11 columns)\n"
+                            "  gaps along y        0.00088 to 0.00089, median 0.00089 (11 columns)\n"
                             "  u                   1 for every point\n"
                             "  v                   0 for every point\n"
                             "  w                   0 for every point\n"
@@ -35,6 +38,9 @@ TEST(Summary, TypicalRunBothFiles) {
                             "  y                   -0.0044311 to 0.0044311 (extent 0.0088622)\n"
                             "  z                   0 for every point\n"
                             "  smallest spacing    0.0008862 (between nearest neighbours)\n"
+                            "  smallest circle     diameter 0.00954493, centred at x = 0, y = 0\n"
+                            "  gaps along x        0.0008862 to 0.00088627, median 0.0008862 (11 columns)\n"
+                            "  gaps along y        0.0008862 to 0.00088627, median 0.0008862 (11 columns)\n"
                             "  u                   1 for every point\n"
                             "  v                   0 for every point\n"
                             "  w                   0 for every point\n"
@@ -43,7 +49,7 @@ TEST(Summary, TypicalRunBothFiles) {
                             "  mass-flow           1e-07 for every point\n"
                             "  total mass flow     9.7e-06 (sum of mass-flow)\n"
                             "picture " +
-                            dir.file("both.svg") + ": 194 marks, xy plane at z = 0\n");
+                            dir.file("both.svg") + ": 2 panels, 194 marks, xy plane at z = 0\n");
 }
 
 TEST(Summary, RangesRepeatedPositionsAndLines) {
@@ -62,11 +68,56 @@ TEST(Summary, RangesRepeatedPositionsAndLines) {
                             "  z                   5 for every point\n"
                             "  smallest spacing    0.5 (between nearest neighbours)\n"
                             "  repeated positions  1 point stands where an earlier point stands already\n"
+                            "  smallest circle     diameter 1.5, centred at x = 0.75, y = 2\n"
+                            "  gaps along x        0.5 to 1, median 0.5 (3 columns), uneven\n"
                             "  temperature         290 to 310\n"
                             "  massflow            1 to 4\n"
                             "  total mass flow     10 (sum of massflow)\n"
                             "picture " +
-                            dir.file("line.svg") + ": 4 marks, xy plane at z = 5\n");
+                            dir.file("line.svg") + ": 3 marks, xy plane at z = 5\n");
+}
+
+// With --units SI every figure carries its unit; the numbers stay as they were.
+TEST(Summary, InSIUnits) {
+  TempDir dir;
+  dir.write("inj.dat", fixture("inj.dat"));
+  const RunResult result = run({"--check", dir.file("inj.dat"), "--units", "SI"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, dir.file("inj.dat") +
+                            "\n"
+                            "  points              97\n"
+                            "  plane               xy at z = 0 m\n"
+                            "  x                   0.49557 to 0.50443 m (extent 0.00886 m)\n"
+                            "  y                   0.49557 to 0.50443 m (extent 0.00886 m)\n"
+                            "  z                   0 m for every point\n"
+                            "  smallest spacing    0.00088 m (between nearest neighbours)\n"
+                            "  smallest circle     diameter 0.00954103 m, centred at x = 0.5 m, y = 0.5 m\n"
+                            "  gaps along x        0.00088 to 0.00089 m, median 0.00089 m (11 columns)\n"
+                            "  gaps along y        0.00088 to 0.00089 m, median 0.00089 m (11 columns)\n"
+                            "  u                   1 m/s for every point\n"
+                            "  v                   0 m/s for every point\n"
+                            "  w                   0 m/s for every point\n"
+                            "  diameter            1e-05 m for every point\n"
+                            "  temperature         300 K for every point\n"
+                            "  mass-flow           1e-07 kg/s for every point\n"
+                            "  total mass flow     9.7e-06 kg/s (sum of mass-flow)\n"
+                            "check " +
+                            dir.file("inj.dat") + ": sound\n");
+}
+
+// Values that are not finite are counted by field; points without a finite position are not drawn.
+TEST(Summary, NonFiniteValues) {
+  TempDir dir;
+  dir.write("f.dat", "( x y z temperature )\n( ( 0 0 0 300 ) )\n( ( 1 0 0 NaN ) )\n( ( -Infinity 0 0 300 ) )\n"
+                     "( ( 2 0 0 inf ) )\n");
+  const RunResult result = run({dir.file("f.dat")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("  points              4\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("  x                   0 to 2 (extent 2)\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("  non-finite values   3 (x 1, temperature 2); 1 point is not drawn\n"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("  temperature         300 for every point\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(": 3 marks,"), std::string::npos) << result.out;
 }
 
 TEST(Summary, WithoutHeaderOrMassFlow) {
