@@ -24,7 +24,7 @@ install(FILES README.md DESTINATION ${injgen_install_documents})
 install(FILES examples/params.txt DESTINATION ${injgen_install_documents}/examples)
 
 # Windows has no manual-page reader: the ZIP carries the manual pages as plain text, rendered
-# on the build machine, and the picture that the README shows. It needs none of the Debian
+# on the build machine, and the pictures that the README shows. It needs none of the Debian
 # files that follow.
 if(WIN32)
   find_program(INJGEN_GROFF groff REQUIRED)
@@ -41,7 +41,7 @@ if(WIN32)
   endforeach()
   add_custom_target(injgen_text_manuals ALL DEPENDS ${injgen_text_manuals})
   install(FILES ${injgen_text_manuals} DESTINATION ${injgen_install_documents})
-  install(FILES docs/typical-run.svg DESTINATION ${injgen_install_documents}/docs)
+  install(FILES docs/typical-run.svg docs/large-run-density.svg DESTINATION ${injgen_install_documents}/docs)
   # The licence under a name Windows opens, with the line ends its editors show.
   configure_file(LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION ${injgen_install_documents})

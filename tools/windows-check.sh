@@ -61,13 +61,13 @@ step "build windows-e2e" sh -c "cmake --preset windows-e2e >/dev/null &&
 echo "built ($(seconds) s)"
 
 # The ZIP a Windows user unpacks: the programs, the README, the licence, the example, the
-# manual pages as text and the picture the README shows.
+# manual pages as text and the pictures the README shows.
 zip_holds() {
   local build="$root/build/windows-$1" listing file
   (cd "$build" && rm -f injgen-*.zip && cpack -G ZIP >/dev/null) || return 1
   listing=$(cmake -E tar tf "$build"/injgen-*.zip) || return 1
   for file in injgen.exe injplot.exe README.md LICENSE.txt examples/params.txt injgen-manual.txt \
-              injplot-manual.txt docs/typical-run.svg; do
+              injplot-manual.txt docs/typical-run.svg docs/large-run-density.svg; do
     grep -q "/$file\$" <<<"$listing" || { echo "the ZIP lacks $file"; return 1; }
   done
 }
