@@ -17,17 +17,6 @@ fi
 seconds=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/fuzz
-targets=(free_form_reader number_fields companion_file_name name_handling command_line)
-
-# The longest input each target reads, and the reader's dictionary.
-declare -A options=(
-  [free_form_reader]="-max_len=8192 -dict=$root/fuzz/free_form_reader.dict"
-  [number_fields]="-max_len=67"
-  [companion_file_name]="-max_len=512"
-  [name_handling]="-max_len=8192"
-  [command_line]="-max_len=512 -dict=$root/fuzz/command_line.dict"
-)
-
 # Readable stack traces in the logs: the sanitizers look for llvm-symbolizer, which Debian's
 # llvm-14 package installs under a versioned name only.
 if [[ -z ${ASAN_SYMBOLIZER_PATH:-} ]] && ! command -v llvm-symbolizer >/dev/null &&
@@ -38,6 +27,13 @@ fi
 
 cd "$root"
 cmake --preset fuzz >/dev/null
+# The targets and their options, as fuzz/CMakeLists.txt lists them.
+targets=()
+declare -A options
+while read -r target target_options; do
+  targets+=("$target")
+  options[$target]=$target_options
+done <"$build/fuzz/targets.txt"
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/%/_fuzzer}" >/dev/null
 
 workers=${FUZZ_WORKERS:-$(($(nproc) / ${#targets[@]}))}
