@@ -1,4 +1,4 @@
-// Reading one number of an injection record, in any of the spellings that solvers and Fortran write.
+// Reading one number of an injection record, in any of the spellings that solvers write.
 #include "injplot/number_syntax.h"
 
 #include <charconv>

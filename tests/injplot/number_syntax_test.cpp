@@ -24,7 +24,7 @@ TEST(NumberSyntax, Spellings) {
       {"5d-1", 0.5},
       {"5D+1", 50.0},
       {"1.0E+00", 1.0},
-      // Fortran drops the letter when the exponent needs three digits.
+      // A three-digit exponent may be written without its letter.
       {"1.0-300", 1e-300},
       {"2.5+5", 2.5e5},
       {"0.0000E+00", 0.0},

@@ -34,7 +34,7 @@ TEST(Reading, FormsOfTheFormat) {
        "(Temperature Z Y X Mass-Flow)\n(300 0 7.5 1 1d-7)\n(300 0 8.5 2 1d-7)\n", 2, 7.5},
       {"no header: the solver's standard order", "((0.1 0.2 0.3 1 0 0 1e-5 300 1e-7))\n((0.2 0.3 0.3 1 0 0 1e-5 300 1e-7))\n",
        2, 0.2},
-      {"a byte-order mark and Fortran exponents", "\xEF\xBB\xBF( x y z )\n( ( 1.0-300 2.5D+00 3 ) )\n", 1, 2.5},
+      {"a byte-order mark, an exponent without its letter and the letter D", "\xEF\xBB\xBF( x y z )\n( ( 1.0-300 2.5D+00 3 ) )\n", 1, 2.5},
       {"a header and no records", "( x y z u v w diameter temperature mass-flow )\r\n", 0, 0.0},
   };
   for (const auto& c : cases) {

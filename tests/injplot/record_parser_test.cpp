@@ -41,7 +41,7 @@ TEST(RecordParser, ALineReadsTheSameAfterAnyOther) {
       "( (   4.9823E-01   4.9557E-01   0.0000E+00 ) (",
       "( (   4.9823E-01   4.9557E-01   0.0000E\t00 ) )",  // a tab splits the number
       "( (   4.9823E-01   4.9557E-01   0.0000E+\x01\x30 ) )",  // binary data
-      "( (   4.9823E-01   4.9557E-01   1.0000-300 ) )",  // a Fortran exponent: the full reading
+      "( (   4.9823E-01   4.9557E-01   1.0000-300 ) )",  // an exponent without its letter: the full reading
       "( (   4.9823E-01   4.9557E-01        NaN   ) )",
       "( (   4.9823E-01   4.9557E-01   0.0000E+00 ) )    ",
       "((    4.9823E-01   4.9557E-01   0.0000E+00 ) )",  // parentheses moved
