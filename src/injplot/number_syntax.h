@@ -10,9 +10,10 @@ enum class NumberStatus { ok, not_a_number, out_of_range };
 // Reads `text` as a whole: an optional sign, digits with at most one point, then optionally an
 // exponent, either a letter E, e, D or d with an optional sign and digits, or a sign and digits
 // with no letter (`1.0-300`: a three-digit exponent written without its letter). A value too
-// large for a double is out_of_range; one too small becomes zero (or a subnormal). The words NaN, Inf and
-// Infinity (any letter case, Inf and Infinity with an optional sign), which writers put where
-// a value is not finite, read as NaN and infinities. Hexadecimal forms are not numbers.
+// large for a double is out_of_range; one too small becomes zero (or a subnormal). The words
+// NaN, Inf and Infinity (any letter case, Inf and Infinity with an optional sign), which
+// writers put where a value is not finite, read as NaN and infinities. Hexadecimal forms are
+// not numbers.
 // `value` is set only when the status is ok.
 NumberStatus parse_number(std::string_view text, double& value);
 
