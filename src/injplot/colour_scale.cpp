@@ -28,7 +28,8 @@ std::string colour_at(double t) {
   for (int c = 0; c < 3; ++c) {
     channel[c] = static_cast<int>(std::lround(stops[low][c] + share * (stops[low + 1][c] - stops[low][c])));
   }
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", channel[0], channel[1], channel[2]);
+  // Seven characters and the zero: the channels are 0 to 255, so the text always fits.
+  (void)std::snprintf(text, sizeof text, "#%02x%02x%02x", channel[0], channel[1], channel[2]);
   return text;
 }
 

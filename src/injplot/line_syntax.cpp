@@ -15,8 +15,9 @@ bool is_control(char c) {
 
 std::string binary_message(char c, std::size_t column) {
   char text[96];
-  std::snprintf(text, sizeof text, "binary data, not an injection file (byte 0x%02X in column %zu)",
-                static_cast<unsigned>(static_cast<unsigned char>(c)), column);
+  // At most 82 characters: two hexadecimal digits and a column of at most 20 digits.
+  (void)std::snprintf(text, sizeof text, "binary data, not an injection file (byte 0x%02X in column %zu)",
+                      static_cast<unsigned>(static_cast<unsigned char>(c)), column);
   return text;
 }
 

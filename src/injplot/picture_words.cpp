@@ -29,7 +29,7 @@ std::vector<std::string> wrapped(const std::string& text, double width, double s
     std::size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(start, end - start);
-    const std::string joined = line.empty() ? word : line + " " + word;
+    const std::string joined = line.empty() ? word : std::string(line).append(" ").append(word);
     if (!line.empty() && text_width(joined, size) > width) {
       lines.push_back(line);
       line = word;

@@ -12,7 +12,7 @@ namespace {
 std::string random_suffix() {
   static std::mt19937_64 generator{std::random_device{}()};
   char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(generator()));
+  (void)std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(generator()));  // 16 digits: fits
   return text;
 }
 

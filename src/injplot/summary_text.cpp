@@ -18,7 +18,7 @@ class Table {
     for (const auto& [label, value] : rows_) width = std::max(width, label.size() + 2);
     std::string text;
     for (const auto& [label, value] : rows_) {
-      text += "  " + label + std::string(width - label.size(), ' ') + value + "\n";
+      text.append("  ").append(label).append(width - label.size(), ' ').append(value).append("\n");
     }
     return text;
   }

@@ -53,9 +53,7 @@ std::string xml_escaped(std::string_view text) {
     }
     if (length == 1) {
       const auto byte = static_cast<unsigned char>(c);
-      if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-        escaped += replacement;
-      } else if (byte == 0x7F) {
+      if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F) {
         escaped += replacement;
       } else if (c == '&') {
         escaped += "&amp;";

@@ -281,7 +281,7 @@ TEST(ScriptedRun, NineDigitsReadBack) {
       const char* first = text.data() + text.find_first_not_of(' ');
       ASSERT_EQ(std::from_chars(first, text.data() + text.size(), value).ec, std::errc{}) << text;
       char again[32];
-      std::snprintf(again, sizeof again, "%16.8E", static_cast<double>(value));
+      (void)std::snprintf(again, sizeof again, "%16.8E", static_cast<double>(value));  // 16 characters
       ASSERT_EQ(std::string(again), text) << "record " << j;
     }
   }

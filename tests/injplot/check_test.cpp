@@ -13,7 +13,7 @@ std::string grid_file(const std::vector<double>& columns, const char* temperatur
   char line[160];
   for (double y : columns) {
     for (double x : columns) {
-      std::snprintf(line, sizeof line, "( ( %.9g %.9g 0 %s 1e-7 ) )\n", x, y, temperature);
+      (void)std::snprintf(line, sizeof line, "( ( %.9g %.9g 0 %s 1e-7 ) )\n", x, y, temperature);  // fits
       text += line;
     }
   }

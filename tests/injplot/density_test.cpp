@@ -24,7 +24,7 @@ std::string small_file(const std::vector<std::array<double, 3>>& records) {
   std::string text = "( x y z mass-flow )\n";
   char line[120];
   for (const auto& r : records) {
-    std::snprintf(line, sizeof line, "( ( %.17g %.17g 0 %.17g ) )\n", r[0], r[1], r[2]);
+    (void)std::snprintf(line, sizeof line, "( ( %.17g %.17g 0 %.17g ) )\n", r[0], r[1], r[2]);  // fits in 120
     text += line;
   }
   return text;

@@ -155,7 +155,7 @@ TEST(Reading, TheSummaryIsTheSameForEveryThreadCountAndBlockSize) {
     const double angle = 0.01 * i;
     const double radius = 0.005 * std::sqrt((i % 997) / 997.0);
     // Five decimals: neighbours of the spiral meet at one position now and then.
-    std::snprintf(record, sizeof record, "( ( %.5f %.5f 0.0 1.0 0.0 0.0 1.0E-05 %s %.4E ) )%s\n",
+    (void)std::snprintf(record, sizeof record, "( ( %.5f %.5f 0.0 1.0 0.0 0.0 1.0E-05 %s %.4E ) )%s\n",
                   0.5 + radius * std::cos(angle), 0.5 + radius * std::sin(angle), i == 1234 ? "NaN" : "300.0",
                   1e-7 * (1 + i % 7), i % 2 ? "\r" : "");
     text += record;

@@ -12,6 +12,8 @@ namespace {
 std::string companion_of(const std::string& output_name) {
   char padded[file_name_length];
   std::memset(padded, ' ', sizeof padded);
+  // A blank-padded field of fixed length, not a string: no zero byte ends it.
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
   std::memcpy(padded, output_name.data(), std::min(output_name.size(), sizeof padded));
   const FileName name = companion_file_name(padded);
   std::string text(name.data(), name.size());
@@ -39,7 +41,7 @@ TEST(CompanionFileName, StemBeforeTheFirstPoint) {
 TEST(CompanionFileName, IsBlankPaddedToFullLength) {
   char name[file_name_length];
   std::memset(name, ' ', sizeof name);
-  std::memcpy(name, "inj.dat", 7);
+  std::memcpy(name, "inj.dat", 7);  // NOLINT(bugprone-not-null-terminated-result): a blank-padded field
   const FileName companion = companion_file_name(name);
   EXPECT_EQ(std::string(companion.data(), companion.size()), "inj_origin.dat" + std::string(31, ' '));
 }

@@ -367,7 +367,7 @@ TEST(FreeFormText, QuotedValues) {
 TEST(FreeFormText, LongestValue) {
   const std::string longest(2049, 'v');
   const std::string too_long(2050, 'v');
-  const std::string longest_quotes(2 * 2049, '\'');  // 2049 doubled delimiters
+  const std::string longest_quotes(std::size_t{2} * 2049, '\'');  // 2049 doubled delimiters
   check_text_cases({
       {{longest}, 45, ok, std::string(45, 'v')},
       {{too_long}, 45, syntax, ""},

@@ -366,7 +366,7 @@ TEST(ExponentField, TiesRoundToEvenAtEveryNumberOfDigits) {
       if (five_to_j > 10 * lowest) break;
       // k odd, k * 5^j in [10^S, 10^(S+1)); a fixed stride keeps the number of cases small.
       const std::int64_t first = (lowest + five_to_j - 1) / five_to_j | 1;
-      for (std::int64_t k = first; k * five_to_j < 10 * lowest && k < (std::int64_t{1} << 24); k += 2 * 97) {
+      for (std::int64_t k = first; k * five_to_j < 10 * lowest && k < (std::int64_t{1} << 24); k += std::int64_t{2} * 97) {
         const std::int64_t tie = k * five_to_j;  // ends in 5: k is odd
         std::int64_t kept = tie / 10;
         if (kept % 2 != 0) ++kept;

@@ -20,7 +20,7 @@ TEST(RealConversionPowersOfTen, BelowTheTableTheProductsAreUsed) {
   for (int e = -72; e <= -47; ++e) {
     SCOPED_TRACE(testing::Message() << "10^" << e);
     const double product = conversion_power_of_ten(e);
-    const double reference = std::pow(10.0L, e);
+    const auto reference = static_cast<double>(std::pow(10.0L, e));
     EXPECT_NEAR(product, reference, reference * 1e-15);
   }
   EXPECT_EQ(conversion_power_of_ten(-46), power_of_ten(-46));

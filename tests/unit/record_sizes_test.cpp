@@ -39,7 +39,7 @@ TEST(RecordSizes, RunsOfAlternatingSizes) {
 
 TEST(RecordSizes, TooManyRunsKeepTheCountButNotTheEnds) {
   RecordSizes sizes;
-  for (int i = 0; i < 100; ++i) sizes.note(static_cast<std::size_t>(1 + i));
+  for (std::size_t i = 0; i < 100; ++i) sizes.note(1 + i);
   EXPECT_FALSE(sizes.known());
   EXPECT_EQ(sizes.records(), 100);
 }

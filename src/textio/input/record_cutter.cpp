@@ -7,7 +7,7 @@
 namespace textio {
 namespace {
 
-constexpr std::size_t block_size = 64 * 1024;
+constexpr std::size_t block_size = std::size_t{64} * 1024;
 constexpr std::size_t line_request_size = 4096;
 
 }  // namespace
