@@ -162,9 +162,11 @@ Expected expected_of(const Reference& reference, const std::string& kind, const 
   if (outcome == "EINTR" || outcome == "short") return correct_run;
   if (kind == "open") {
     if (outcome == "EACCES") {
-      // Refused for writing: connected for reading alone, which the parameter file needs.
+      // Refused for writing: connected for reading alone, which the parameter file needs. An
+      // output file so connected refuses the pair's first record before either file is
+      // touched, so that neither holds this run's records beside an earlier run's.
       if (file == "p.txt") return correct_run;
-      return reported(47, file, 0, Files::counted, file == injection_name ? 0 : 1, 0);
+      return reported(47, file, 0, Files::unwritten);
     }
     return reported(30, file, outcome == "EMFILE" ? 0 : error, Files::unwritten);
   }
@@ -187,8 +189,9 @@ Expected expected_of(const Reference& reference, const std::string& kind, const 
                           file == origin_name ? on_file : unlimited, error);
   }
   if (kind == "truncate") {
-    // The cut behind a file's first record: the record is on file, the run ends.
-    return reported(38, file, error, Files::counted, 1, file == injection_name ? 0 : 1);
+    // Both files lose their earlier content before either gets a record: a refused cut ends
+    // the run with nothing of it written.
+    return reported(38, file, error, Files::unwritten);
   }
   if (kind == "close") return reported(28, file, 0, Files::complete);
   if (kind == "lock") return reported(30, file, error, Files::unwritten);

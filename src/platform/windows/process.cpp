@@ -64,6 +64,12 @@ std::string describe_error(int native_error) {
   return std::string(text, length);
 }
 
+std::size_t describe_error_signal_safe(int native_error, char* buffer, std::size_t size) {
+  // Into the caller's buffer: the system allocates nothing for it.
+  return ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                          static_cast<DWORD>(native_error), 0, buffer, static_cast<DWORD>(size), nullptr);
+}
+
 void run_system_command(const std::string& command) {
   if (run_with(environment_value("COMSPEC"), command)) return;
   run_with(system_command_processor(), command);
@@ -73,11 +79,18 @@ void run_system_command(const std::string& command) {
   for (;;) ::Sleep(INFINITE);
 }
 
+std::uintptr_t current_thread_token() { return static_cast<std::uintptr_t>(::GetCurrentThreadId()); }
+
+void wait_briefly() { ::Sleep(1); }
+
 [[noreturn]] void exit_process(std::uint32_t status) {
   ::ExitProcess(status);
 }
 
 // What the system gives a console program that control-C ended (3221225786).
 std::uint32_t interrupted_run_status() { return static_cast<std::uint32_t>(STATUS_CONTROL_C_EXIT); }
+
+// What the system's own handler ends a process with for every console event.
+std::uint32_t terminated_run_status() { return static_cast<std::uint32_t>(STATUS_CONTROL_C_EXIT); }
 
 }  // namespace platform
