@@ -133,7 +133,8 @@ struct FreeLarge {
 enum class ReportMemory { whole, line_only, none };
 ReportMemory report_memory();
 
-// Threads and waiting for them.
+// Threads and waiting for them. Waiting never relies on a wake-up that can be lost: a futex on
+// Linux, an SRW lock and a condition variable on Windows (which Vista and 7 have).
 
 // A thread the program started; opaque to the rest of the program.
 struct Thread {
@@ -156,7 +157,8 @@ void join_thread(Thread& thread);
 // comes; the wait may also end without one, so callers check `word` again. Not signal-safe.
 void wait_while_equal(const std::atomic<std::uint32_t>& word, std::uint32_t expected);
 
-// Wakes every thread blocked in wait_while_equal on `word`. Signal-safe.
+// Wakes every thread blocked in wait_while_equal on `word`. Not for a handler: on Windows it
+// takes a lock for a moment.
 void wake_all(const std::atomic<std::uint32_t>& word);
 
 // Ends the process with `status`; a platform with narrower exit statuses keeps what it can.
