@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/call_chain_walk.h"
+#include "platform/posix/system_calls.h"
 #include "platform/posix/thread_events.h"
 #ifdef INJGEN_TEST_HOOKS
 #include "platform/test_hooks.h"
@@ -40,7 +41,7 @@ constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSY
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   ::sigemptyset(&fallback.sa_mask);
-  ::sigaction(signal, &fallback, nullptr);
+  detail::system_calls.sigaction(signal, &fallback, nullptr);
   ::raise(signal);
   // Pending while this handler blocks it: unblocking delivers it.
   sigset_t only;
@@ -129,7 +130,7 @@ void on_fault_signal(int signal, siginfo_t* info, void* context) {
 
 bool ignored_at_start(int signal) {
   struct sigaction current {};
-  return ::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+  return detail::system_calls.sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
          current.sa_handler == SIG_IGN;
 }
 
@@ -141,7 +142,7 @@ void catch_signal(int signal, void (*handler)(int), int flags) {
   action.sa_handler = handler;
   action.sa_mask = asynchronous_signals();
   action.sa_flags = flags;
-  ::sigaction(signal, &action, nullptr);
+  detail::system_calls.sigaction(signal, &action, nullptr);
 }
 
 void find_stack_limit() {
@@ -213,7 +214,7 @@ void install_event_handlers(const EventHandlers& handlers) {
     action.sa_sigaction = on_fault_signal;
     action.sa_mask = asynchronous_signals();
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
-    ::sigaction(signal, &action, nullptr);
+    detail::system_calls.sigaction(signal, &action, nullptr);
   }
   // Last: its first walk loads the unwinder, which takes a while.
   detail::prepare_call_chain_walk();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/posix/system_calls.h"
 #ifdef INJGEN_TEST_HOOKS
 #include "platform/test_hooks.h"
 #endif
@@ -73,11 +74,11 @@ void run_system_command(const std::string& command) {
 
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
   pid_t child = 0;
-  int refused = ::posix_spawn(&child, "/bin/sh", nullptr, &attributes, const_cast<char* const*>(argv), environ);
+  int refused = detail::system_calls.spawn(&child, "/bin/sh", &attributes, const_cast<char* const*>(argv), environ);
   ::posix_spawnattr_destroy(&attributes);
   if (refused != 0) return;
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  while (detail::system_calls.wait(child, &status, 0) < 0 && errno == EINTR) {
   }
 }
 

@@ -10,6 +10,8 @@
 
 #include "platform/platform.h"
 #include "platform/windows/call_chain_walk.h"
+#include "platform/windows/console_control.h"
+#include "platform/windows/system_calls.h"
 #ifdef INJGEN_TEST_HOOKS
 #include "platform/test_hooks.h"
 #endif
@@ -142,6 +144,8 @@ LONG WINAPI on_vectored_exception(EXCEPTION_POINTERS* pointers) {
 
 }  // namespace
 
+BOOL detail::deliver_console_event(DWORD event) { return on_console_control(event); }
+
 void install_event_handlers(const EventHandlers& handlers) {
 #ifdef INJGEN_TEST_HOOKS
   test_hooks::load();
@@ -157,7 +161,7 @@ void install_event_handlers(const EventHandlers& handlers) {
   ::AddVectoredExceptionHandler(1, on_vectored_exception);
   // A process started to ignore control-C keeps ignoring it: the system then calls no handler
   // for that event. Writes to a closed pipe fail with a code here; nothing to arrange for that.
-  ::SetConsoleCtrlHandler(on_console_control, TRUE);
+  detail::system_calls.set_console_ctrl_handler(on_console_control);
   // Last: it notes the modules of the program, which takes a while.
   detail::prepare_call_chain_walk();
 }

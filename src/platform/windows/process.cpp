@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/windows/system_calls.h"
+#ifdef INJGEN_TEST_HOOKS
+#include "platform/test_hooks.h"
+#endif
 
 namespace platform {
 namespace {
@@ -43,14 +47,9 @@ bool run_with(const std::string& program, const std::string& command) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  // Inheriting handles passes on the standard streams; the channels' own handles are not
-  // inheritable, so the command cannot hold the injection files open.
-  if (!::CreateProcessA(program.c_str(), writable.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &started)) {
-    return false;
-  }
+  if (!detail::system_calls.create_process(program.c_str(), writable.data(), &startup, &started)) return false;
   ::CloseHandle(started.hThread);
-  ::WaitForSingleObject(started.hProcess, INFINITE);
+  detail::system_calls.wait_for_process(started.hProcess);
   ::CloseHandle(started.hProcess);
   return true;
 }
@@ -84,6 +83,9 @@ std::uintptr_t current_thread_token() { return static_cast<std::uintptr_t>(::Get
 void wait_briefly() { ::Sleep(1); }
 
 [[noreturn]] void exit_process(std::uint32_t status) {
+#ifdef INJGEN_TEST_HOOKS
+  test_hooks::write_tally();
+#endif
   ::ExitProcess(status);
 }
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "platform/platform.h"
-#include "platform/windows/test_hook_points.h"
+#include "platform/windows/system_calls.h"
 
 namespace platform {
 namespace {
@@ -31,12 +31,9 @@ DWORD WINAPI thread_main(void* start_argument) {
 // Console events arrive on a thread of the console's own, whatever the other threads do, and the
 // unhandled-exception filter serves every thread: nothing to block or arrange beyond the stack.
 bool start_thread(Thread& thread, void (*run)(void* argument), void* argument) {
-#ifdef INJGEN_TEST_HOOKS
-  if (test_hooks::refusal(test_hooks::Request::thread, invalid_handle) != 0) return false;
-#endif
   Start* start = new (std::nothrow) Start{run, argument};
   if (start == nullptr) return false;
-  HANDLE native = ::CreateThread(nullptr, 0, thread_main, start, 0, nullptr);
+  HANDLE native = detail::system_calls.create_thread(thread_main, start);
   if (native == nullptr) {
     delete start;
     return false;
