@@ -171,9 +171,13 @@ void end_after_fault(ErrorNumber number, ReportArguments arguments, std::uintptr
   std::atomic<claim::Word>& held = handler_state::run_end_claim();
   claim::Word expected = held.load();
   for (int round = 0;; ++round) {
-    if (expected == handler_state::unclaimed || claim::kind_of(expected) == claim::Kind::normal_end) {
-      // The first to end the run, or the normal end, which a fault is never left to: no
-      // status of success follows a fault.
+    // The first to end the run; the normal end, which a fault is never left to, so that no
+    // status of success follows a fault; or the main thread's report, which this fault cut off
+    // before it was out: the fault is then the run's one report.
+    const bool report_cut_off =
+        claim::kind_of(expected) == claim::Kind::reporting && thread == claim::main_thread;
+    if (expected == handler_state::unclaimed || claim::kind_of(expected) == claim::Kind::normal_end ||
+        report_cut_off) {
       if (!held.compare_exchange_weak(expected, claim::word(status, claim::Kind::handler, thread))) continue;
       write_report(condition_code(number), arguments, faulting_instruction);
       finish_files_for_handler(self, false);

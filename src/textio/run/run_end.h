@@ -57,7 +57,8 @@ void finish_files_for_handler(std::uintptr_t self, bool main_thread_stopped);
 // another thread's write, so that a fault on any thread, in the middle of anything, still ends
 // this way. When a handler on another thread holds the end of the run, this thread leaves the
 // run to it; when the main thread's ending or a handler that this fault interrupted holds it,
-// only the files are finished, and the process ends with the status of that ending.
+// only the files are finished, and the process ends with the status of that ending, unless the
+// fault cut off the main thread's report before it was out: the fault's report takes its place.
 // Signal-safe.
 [[noreturn]] void end_after_fault(ErrorNumber number, ReportArguments arguments, std::uintptr_t faulting_instruction);
 
