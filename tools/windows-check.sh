@@ -57,7 +57,7 @@ for preset in windows-x64 windows-i686 windows-x64-test windows-i686-test; do
   step "build $preset" sh -c "cmake --preset $preset >/dev/null && cmake --build --preset $preset -j $jobs"
 done
 step "build windows-e2e" sh -c "cmake --preset windows-e2e >/dev/null &&
-                                cmake --build build/windows-e2e -j $jobs --target injgen_e2e_tests injgen"
+                                cmake --build build/windows-e2e -j $jobs --target injgen_e2e_tests injgen_sweep_tests injgen"
 echo "built ($(seconds) s)"
 
 # What the shipped programs import: no api-ms-win-* DLL (Windows 8 and later resolve those) and

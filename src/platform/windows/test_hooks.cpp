@@ -142,8 +142,12 @@ BOOL hooked_set_console_ctrl_handler(PHANDLER_ROUTINE handler) {
   return real::set_console_ctrl_handler(handler);
 }
 
+// As the system does: when the program's handler leaves an event to the next handler, the
+// system's own ends the process.
 DWORD WINAPI deliver_event(void* event) {
-  detail::deliver_console_event(static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(event)));
+  if (!detail::deliver_console_event(static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(event)))) {
+    ::ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  }
   return 0;
 }
 
