@@ -1,5 +1,5 @@
-// Entry point: answers --help, --version and a wrong command line, or installs the handlers,
-// runs the dialogue or a scripted run once, then ends the run.
+// Entry point: installs the handlers, then answers --help, --version and a wrong command line,
+// or runs the dialogue or a scripted run once, then ends the run.
 #include "generator/command_line.h"
 #include "generator/driver.h"
 #include "generator/scripted_run.h"
@@ -7,14 +7,14 @@
 #include "textio/run/run_handlers.h"
 
 int main(int argc, char** argv) {
+  // First thing: a signal or a fault that comes before the handlers stand ends the run unreported.
+  textio::install_run_handlers();
   const generator::CommandLine command_line = generator::read_command_line(argc, argv);
   switch (command_line.request) {
     case generator::CommandLineRequest::dialogue:
-      textio::install_run_handlers();
       generator::run_injection_generator();
       textio::end_run();
     case generator::CommandLineRequest::scripted_run:
-      textio::install_run_handlers();
       generator::run_scripted(command_line.run);
       textio::end_run();
     case generator::CommandLineRequest::help:

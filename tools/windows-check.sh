@@ -1,7 +1,9 @@
 #!/bin/bash
-# Builds both Windows targets and checks them under wine: the unit and end-to-end suites, the
-# typical run byte for byte against the Linux build (injgen's files, injplot's summary and
-# picture of them), and many typical runs in a row, none of which may hang. Every wine run has a time limit (tools/windows-run.sh).
+# Builds both Windows targets and checks them under wine: what the programs import (nothing that
+# Windows 7 lacks), the ZIP, the unit and end-to-end suites, the typical run byte for byte
+# against the Linux build (injgen's files, injplot's summary and picture of them), and many
+# typical runs in a row, none of which may hang. Every wine run has a time limit
+# (tools/windows-run.sh).
 #
 # Usage: tools/windows-check.sh            (from anywhere in the tree; CI calls it from .ci/run)
 #   INJGEN_WINEPREFIX    the wine prefix (default ~/.cache/injgen-wine; made on first use)
@@ -57,8 +59,31 @@ for preset in windows-x64 windows-i686 windows-x64-test windows-i686-test; do
   step "build $preset" sh -c "cmake --preset $preset >/dev/null && cmake --build --preset $preset -j $jobs"
 done
 step "build windows-e2e" sh -c "cmake --preset windows-e2e >/dev/null &&
-                                cmake --build build/windows-e2e -j $jobs --target injgen_e2e_tests injgen injplot"
+                                cmake --build build/windows-e2e -j $jobs --target injgen_e2e_tests injgen_sweep_tests injgen injplot"
 echo "built ($(seconds) s)"
+
+# What the shipped programs import: no api-ms-win-* DLL (Windows 8 and later resolve those) and
+# no function that Windows 7 lacks (tools/windows7-imports.txt lists each one checked). A
+# program that imports a missing one does not start at all, before any dialogue.
+# imports OBJDUMP PROGRAM: every imported function as dll!function, the DLL in lower case.
+imports() {
+  "$1" -p "$2" | awk '/DLL Name:/ { dll = tolower($3); next }
+                      dll != "" && /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ { print dll "!" $3 }'
+}
+for target in x64:x86_64 i686:i686; do
+  build=${target%%:*}
+  objdump=${target##*:}-w64-mingw32-objdump
+  for program in injgen injplot; do
+    file="$root/build/windows-$build/$program.exe"
+    found=$(imports "$objdump" "$file" 2>/dev/null | sort -u)
+    unknown=$(printf '%s\n' "$found" | grep -v -x -F -f <(grep -v '^#' "$root/tools/windows7-imports.txt"))
+    if [ -n "$found" ] && [ -z "$unknown" ]; then
+      pass "$program.exe for $build imports only what Windows 7 has ($(printf '%s\n' "$found" | wc -l) functions)"
+    else
+      fail "$program.exe for $build imports" "${unknown:-nothing found}"
+    fi
+  done
+done
 
 # The ZIP a Windows user unpacks: the programs, the README, the licence, the example, the
 # manual pages as text and the pictures the README shows.

@@ -108,6 +108,10 @@ int close_handle(Handle handle);
 // empty when the platform has none.
 std::string describe_error(int native_error);
 
+// describe_error into `buffer` of `size` bytes, for a handler: the description's length, cut
+// to fit, or 0 when the platform has none. Signal-safe.
+std::size_t describe_error_signal_safe(int native_error, char* buffer, std::size_t size);
+
 // Runs `command` (a reply typed at the closing pause, line end included) through the system
 // command processor in the same console and waits for it to end. Its status is ignored.
 void run_system_command(const std::string& command);
@@ -138,7 +142,8 @@ struct FreeLarge {
 enum class ReportMemory { whole, line_only, none };
 ReportMemory report_memory();
 
-// Threads and waiting for them.
+// Threads and waiting for them. Waiting never relies on a wake-up that can be lost: a futex on
+// Linux, an SRW lock and a condition variable on Windows (which Vista and 7 have).
 
 // A thread the program started; opaque to the rest of the program.
 struct Thread {
@@ -161,7 +166,8 @@ void join_thread(Thread& thread);
 // comes; the wait may also end without one, so callers check `word` again. Not signal-safe.
 void wait_while_equal(const std::atomic<std::uint32_t>& word, std::uint32_t expected);
 
-// Wakes every thread blocked in wait_while_equal on `word`. Signal-safe.
+// Wakes every thread blocked in wait_while_equal on `word`. Not for a handler: on Windows it
+// takes a lock for a moment.
 void wake_all(const std::atomic<std::uint32_t>& word);
 
 // Ends the process with `status`; a platform with narrower exit statuses keeps what it can.
@@ -173,9 +179,21 @@ void wake_all(const std::atomic<std::uint32_t>& word);
 // STATUS_CONTROL_C_EXIT on Windows. Signal-safe.
 std::uint32_t interrupted_run_status();
 
+// The exit status of a run that a request to terminate ended, as the platform's tools report
+// it: 143 (128 + SIGTERM) on POSIX, STATUS_CONTROL_C_EXIT on Windows. Signal-safe.
+std::uint32_t terminated_run_status();
+
 // Blocks the calling thread until the process ends: for a thread that finds the end of the run
 // held by a handler on another thread, which ends the process. Signal-safe.
 [[noreturn]] void wait_for_the_end();
+
+// What tells the calling thread from every other thread of the process while it runs; never 0.
+// Signal-safe.
+std::uintptr_t current_thread_token();
+
+// Sleeps for about a millisecond: for a handler that waits until another thread has finished
+// one write. Signal-safe.
+void wait_briefly();
 
 // Console events, processor faults and the call chain.
 //
@@ -210,21 +228,30 @@ struct ProcessorFault {
   std::uintptr_t instruction = 0;    // the faulting instruction; 0 when the platform cannot tell
 };
 
+// The size of the stack on which the fault handler of the main thread runs: after a stack
+// overflow the thread's own stack has no room left.
+inline constexpr std::size_t alternate_stack_size = 256 * 1024;
+
 struct EventHandlers {
   // Must be signal-safe. Ends the process, or returns to let the run go on.
   void (*console_event)(ConsoleEvent event) = nullptr;
-  // A request to terminate (SIGTERM). Must be signal-safe; the platform then ends the process
-  // as the request would have ended it.
-  void (*termination_request)() = nullptr;
+  // A request to terminate (SIGTERM). Must be signal-safe. When it returns true the platform
+  // ends the process as the request would have ended it; false lets the run go on, for
+  // another handler already ends it.
+  bool (*termination_request)() = nullptr;
   // Must not return.
   void (*processor_fault)(const ProcessorFault& fault) = nullptr;
+  // alternate_stack_size bytes, aligned to 16, for the main thread's fault handler where the
+  // platform runs handlers on a stack of their own; it must live as long as the process.
+  void* main_alternate_stack = nullptr;
 };
 
 // Installs the handlers for the rest of the run, with an alternate stack for the fault handler
 // so that a stack overflow can still be reported, and prepares the call-chain walk. Writes to a
 // closed pipe, or past the file size limit, then fail with an error code instead of ending the
-// process. Console events that the process was started to ignore stay ignored. Not signal-safe:
-// call once, before anything else.
+// process. Console events that the process was started to ignore stay ignored. The handlers
+// come first and the walk's preparation, which may take a while, last: a fault before it is
+// ready is reported without its table. Not signal-safe: call once, before anything else.
 void install_event_handlers(const EventHandlers& handlers);
 
 inline constexpr std::size_t longest_call_chain = 20;
@@ -237,7 +264,8 @@ struct CallChain {
 
 // The active call frames, innermost first: from the caller of this function, or, when
 // `from_instruction` is not 0, from the frame executing it (the faulting instruction). Leaves
-// `chain` empty when the platform offers no walk. Signal-safe once the handlers are installed.
+// `chain` empty when the platform offers no walk, or before install_event_handlers has prepared
+// it. Signal-safe.
 void walk_call_chain(CallChain& chain, std::uintptr_t from_instruction = 0);
 
 struct CodeModule {

@@ -2,14 +2,13 @@
 // the report comes and where the file ends.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "injgen_runner.h"
 #include "report_checks.h"
+#include "small_file_system.h"
 
 namespace e2e {
 namespace {
@@ -65,25 +64,6 @@ TEST(GatheredWrites, RefusalEndsTheRunBeforeTheFarewellOnWholeRecords) {
     EXPECT_EQ(complete.read("_origin.dat").compare(0, origin.size(), origin), 0);
   }
 }
-
-// A small file system of `bytes` mounted on a directory, for as long as it lives; unusable
-// where this process may not mount one.
-class SmallFileSystem {
- public:
-  SmallFileSystem(const std::string& directory, long bytes) : directory_(directory) {
-    fs::create_directory(directory);
-    const std::string options = "size=" + std::to_string(bytes);
-    mounted_ = ::mount("tmpfs", directory.c_str(), "tmpfs", 0, options.c_str()) == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(directory_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  std::string directory_;
-  bool mounted_ = false;
-};
 
 // Whole records among the first `bytes` bytes of a file: the header and the point records.
 std::size_t whole_records_in(std::size_t bytes) {

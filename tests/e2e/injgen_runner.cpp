@@ -53,7 +53,28 @@ void detail::prepare_program_child(const TempDir& dir, const RunOptions& options
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+namespace {
+
+// What cmd.exe ends with when it cannot find the program it is to run ("is not recognized as
+// an internal or external command"): under wine, and under load, now and then for a program
+// it found a moment before (twice in about 6,000 runs of the combination sweep). The program
+// never started then, and nothing of the run happened.
+constexpr long long program_not_found = 9009;
+
+}  // namespace
+
+static RunResult run_injgen_once(const TempDir& dir, const RunOptions& options);
+
 RunResult run_injgen(const TempDir& dir, const RunOptions& options) {
+  RunResult result = run_injgen_once(dir, options);
+  for (int attempt = 1; windows_target && attempt < 3 && result.exit_status == program_not_found && result.out.empty();
+       ++attempt) {
+    result = run_injgen_once(dir, options);
+  }
+  return result;
+}
+
+static RunResult run_injgen_once(const TempDir& dir, const RunOptions& options) {
   const std::string out_path = dir.path() + "/.stdout";
   const std::string err_path = dir.path() + "/.stderr";
   const std::string in_path = dir.path() + "/.stdin";

@@ -11,6 +11,7 @@
 #include "target_platform.h"
 #include "textio/reports/call_chain.h"
 #include "textio/reports/fatal_report.h"
+#include "textio/run/run_handlers.h"
 #include "textio/reports/message_catalogue.h"
 #include "textio/reports/report_text.h"
 
@@ -198,8 +199,10 @@ TEST(CallChainTable, RowThatDoesNotFitIsLeftOutWhole) {
   EXPECT_TRUE(table.ends_with("Unknown\r\n"));
 }
 
-// A real walk from here: the first row is the caller of the walk, in this test program.
+// A real walk from here: the first row is the caller of the walk, in this test program. The
+// walk is prepared with the handlers; before that it finds nothing.
 TEST(CallChainTable, WalkStartsInTheCallingModule) {
+  install_run_handlers();
   platform::CallChain chain;
   platform::walk_call_chain(chain);
   ASSERT_GE(chain.count, 2u);

@@ -22,7 +22,11 @@ constexpr int deepest_walk = 64;
 // faulting walk. The walk is never re-entered; a fault inside it jumps out instead.
 void* walked[deepest_walk];
 sigjmp_buf walk_escape;
-std::atomic<bool> walking{false};
+// The thread that walks its call chain, or 0: only a fault of its own ends its walk.
+std::atomic<std::uintptr_t> walking{0};
+// Until the first walk has loaded the unwinder, a walk from a handler could wait for the
+// loader's lock that the interrupted work holds.
+std::atomic<bool> walk_prepared{false};
 
 std::size_t gathered_frames() {
   std::size_t count = 0;
@@ -45,9 +49,10 @@ void prepare_call_chain_walk() {
   ::backtrace(frames, 4);
   Dl_info info{};
   ::dladdr(reinterpret_cast<void*>(&prepare_call_chain_walk), &info);
+  walk_prepared.store(true);
 }
 
-bool walk_in_progress() { return walking.load(); }
+bool walk_in_progress() { return walking.load() == current_thread_token(); }
 
 void abandon_walk() { ::siglongjmp(walk_escape, 1); }
 
@@ -55,8 +60,9 @@ void abandon_walk() { ::siglongjmp(walk_escape, 1); }
 
 void walk_call_chain(CallChain& chain, std::uintptr_t from_instruction) {
   chain = CallChain{};
+  if (!walk_prepared.load()) return;
   for (void*& frame : walked) frame = nullptr;
-  walking.store(true);
+  walking.store(current_thread_token());
   if (sigsetjmp(walk_escape, 1) == 0) {
     ::backtrace(walked, deepest_walk);
 #ifdef INJGEN_TEST_HOOKS
@@ -66,7 +72,7 @@ void walk_call_chain(CallChain& chain, std::uintptr_t from_instruction) {
     // backtrace fills its array frame by frame: what it holds is what was found.
     chain.walk_faulted = true;
   }
-  walking.store(false);
+  walking.store(0);
   const std::size_t found = gathered_frames();
 
   detail::take_walked_frames(walked, found, from_instruction, chain);

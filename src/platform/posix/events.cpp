@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/call_chain_walk.h"
+#include "platform/posix/system_calls.h"
 #include "platform/posix/thread_events.h"
 #ifdef INJGEN_TEST_HOOKS
 #include "platform/test_hooks.h"
@@ -22,11 +23,6 @@ namespace {
 // Written once by install_event_handlers, before any handler can run.
 EventHandlers installed;
 
-// The fault handler's own stack: after a stack overflow the thread's stack has no room left.
-// The main thread's is static; each thread the program starts gets one of its own.
-constexpr std::size_t alternate_stack_size = 256 * 1024;
-alignas(16) char main_alternate_stack[alternate_stack_size];
-
 // The lowest address the calling thread's stack may grow down to; a fault just below it is a
 // stack overflow. Linux keeps a gap of 1 MiB free below the main stack's limit, and a guard
 // below each thread's. Thread-local storage of the program itself: reading it is signal-safe.
@@ -34,7 +30,8 @@ thread_local std::uintptr_t stack_limit = 0;
 constexpr std::uintptr_t stack_guard_reach = 1 << 20;
 constexpr std::uintptr_t page = 4096;
 
-std::atomic<bool> handling_fault{false};
+// The thread whose fault is being handled, or 0.
+std::atomic<std::uintptr_t> faulting_thread{0};
 
 constexpr int console_signals[] = {SIGINT, SIGQUIT, SIGHUP};
 constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS};
@@ -44,7 +41,7 @@ constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSY
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   ::sigemptyset(&fallback.sa_mask);
-  ::sigaction(signal, &fallback, nullptr);
+  detail::system_calls.sigaction(signal, &fallback, nullptr);
   ::raise(signal);
   // Pending while this handler blocks it: unblocking delivers it.
   sigset_t only;
@@ -62,8 +59,7 @@ void on_console_signal(int signal) {
 }
 
 void on_termination_signal(int signal) {
-  installed.termination_request();
-  end_as_by_default(signal);
+  if (installed.termination_request()) end_as_by_default(signal);
 }
 
 // Caught rather than ignored: the write that raised it then fails with an error code (EPIPE,
@@ -119,8 +115,11 @@ std::uintptr_t faulting_instruction(const void* context) {
 
 void on_fault_signal(int signal, siginfo_t* info, void* context) {
   if (detail::walk_in_progress()) detail::abandon_walk();
-  // A fault while a fault is being reported: the report cannot be trusted to finish.
-  if (handling_fault.exchange(true)) end_as_by_default(signal);
+  // A fault while this thread handles a fault: the report cannot be trusted to finish. A
+  // fault on another thread meanwhile goes to the handler, which leaves the run to the first.
+  const std::uintptr_t self = current_thread_token();
+  std::uintptr_t first = 0;
+  if (!faulting_thread.compare_exchange_strong(first, self) && first == self) end_as_by_default(signal);
   ProcessorFault fault;
   fault.kind = kind_of(signal, *info);
   fault.code = static_cast<std::uint32_t>(signal);
@@ -131,7 +130,7 @@ void on_fault_signal(int signal, siginfo_t* info, void* context) {
 
 bool ignored_at_start(int signal) {
   struct sigaction current {};
-  return ::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+  return detail::system_calls.sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
          current.sa_handler == SIG_IGN;
 }
 
@@ -143,7 +142,7 @@ void catch_signal(int signal, void (*handler)(int), int flags) {
   action.sa_handler = handler;
   action.sa_mask = asynchronous_signals();
   action.sa_flags = flags;
-  ::sigaction(signal, &action, nullptr);
+  detail::system_calls.sigaction(signal, &action, nullptr);
 }
 
 void find_stack_limit() {
@@ -196,9 +195,10 @@ void install_event_handlers(const EventHandlers& handlers) {
   test_hooks::load();
 #endif
   installed = handlers;
-  detail::prepare_call_chain_walk();
   find_stack_limit();
-  use_alternate_stack(main_alternate_stack);
+  // The fault handler's own stack: after a stack overflow the thread's stack has no room left.
+  // Each thread the program starts gets one of its own (prepare_thread_for_events).
+  if (handlers.main_alternate_stack != nullptr) use_alternate_stack(handlers.main_alternate_stack);
 
   // A process started to ignore an event (nohup, a background job) keeps ignoring it.
   for (int signal : console_signals) {
@@ -214,8 +214,10 @@ void install_event_handlers(const EventHandlers& handlers) {
     action.sa_sigaction = on_fault_signal;
     action.sa_mask = asynchronous_signals();
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
-    ::sigaction(signal, &action, nullptr);
+    detail::system_calls.sigaction(signal, &action, nullptr);
   }
+  // Last: its first walk loads the unwinder, which takes a while.
+  detail::prepare_call_chain_walk();
 }
 
 }  // namespace platform

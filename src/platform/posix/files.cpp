@@ -34,7 +34,9 @@ OpenFailure failure_from_errno(int code) {
 bool write_access_refused(int code) { return code == EACCES || code == EPERM || code == EROFS; }
 
 // Opens without waiting: a serial line without carrier would otherwise hold the open forever.
-// The descriptor is made blocking again once it is open, so reads and writes wait as usual.
+// The descriptor is made blocking again once it is open, so reads and writes wait as usual;
+// when it cannot be, the open fails (-1 with errno set) rather than leave a descriptor whose
+// reads and writes could fail for want of data.
 int open_descriptor(const std::string& path, int access, Disposition disposition) {
   int flags = access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (disposition == Disposition::open_or_create) flags |= O_CREAT;
@@ -42,9 +44,13 @@ int open_descriptor(const std::string& path, int access, Disposition disposition
   do {
     fd = detail::system_calls.open(path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd >= 0) {
-    int status = ::fcntl(fd, F_GETFL);
-    if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  if (fd < 0) return fd;
+  const int status = detail::system_calls.fcntl(fd, F_GETFL, 0);
+  if (status == -1 || detail::system_calls.fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+    const int code = errno;
+    detail::system_calls.close(fd);
+    errno = code;
+    return -1;
   }
   return fd;
 }
@@ -81,8 +87,15 @@ OpenResult open_file(const std::string& path, Disposition disposition) {
     return refused(failure_from_errno(code), code);
   }
 
+  // What the descriptor is decides how it is written and whether it can be cut: without that,
+  // the file would be neither written at its offsets nor rid of an earlier content.
   struct stat info {};
-  result.disk_file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (detail::system_calls.fstat(fd, &info) != 0) {
+    const int code = errno;
+    detail::system_calls.close(fd);
+    return refused(failure_from_errno(code), code);
+  }
+  result.disk_file = S_ISREG(info.st_mode);
   result.positioned = result.disk_file || is_null_device(info);
   // Others may read the file but not write it: a writer holds the lock exclusively, a reader
   // shares it, so a second channel or a second run on the same file is refused. Devices are
@@ -105,7 +118,7 @@ OpenResult open_file(const std::string& path, Disposition disposition) {
 
 int cut_at_current_position(Handle handle) {
   int fd = static_cast<int>(handle);
-  off_t here = ::lseek(fd, 0, SEEK_CUR);
+  off_t here = detail::system_calls.lseek(fd, 0, SEEK_CUR);
   if (here < 0) return errno;
   while (detail::system_calls.ftruncate(fd, here) != 0) {
     if (errno != EINTR) return errno;

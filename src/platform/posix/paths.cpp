@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/system_calls.h"
 
 namespace platform {
 
@@ -16,7 +17,7 @@ std::string full_path(const std::string& name) {
     joined = name;
   } else {
     char directory[PATH_MAX];
-    if (::getcwd(directory, sizeof directory) == nullptr) return {};
+    if (detail::system_calls.getcwd(directory, sizeof directory) == nullptr) return {};
     joined = std::string(directory) + "/" + name;
   }
   // Fold "." and ".." lexically: the name a person typed, made absolute, symlinks untouched.

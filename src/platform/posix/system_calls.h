@@ -9,8 +9,12 @@
 #include <fcntl.h>
 #include <new>
 #include <pthread.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform::detail {
@@ -28,6 +32,15 @@ struct SystemCalls {
   void* (*allocate)(std::size_t bytes);  // memory for a large table; nullptr when refused
   // As pthread_create with default attributes: 0, or the error number when refused.
   int (*create_thread)(pthread_t* thread, void* (*run)(void*), void* argument);
+  int (*fstat)(int fd, struct stat* status);
+  int (*fcntl)(int fd, int command, int argument);
+  off_t (*lseek)(int fd, off_t offset, int whence);
+  char* (*getcwd)(char* buffer, std::size_t size);
+  // As posix_spawn: 0, or the error number when refused.
+  int (*spawn)(pid_t* child, const char* path, const posix_spawnattr_t* attributes, char* const argv[],
+               char* const environment[]);
+  pid_t (*wait)(pid_t child, int* status, int options);
+  int (*sigaction)(int signal, const struct sigaction* action, struct sigaction* previous);
 };
 
 namespace real {
@@ -46,12 +59,25 @@ inline void* allocate(std::size_t bytes) { return ::operator new[](bytes, std::n
 inline int create_thread(pthread_t* thread, void* (*run)(void*), void* argument) {
   return ::pthread_create(thread, nullptr, run, argument);
 }
+inline int fstat(int fd, struct stat* status) { return ::fstat(fd, status); }
+inline int fcntl(int fd, int command, int argument) { return ::fcntl(fd, command, argument); }
+inline off_t lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
+inline char* getcwd(char* buffer, std::size_t size) { return ::getcwd(buffer, size); }
+inline int spawn(pid_t* child, const char* path, const posix_spawnattr_t* attributes, char* const argv[],
+                 char* const environment[]) {
+  return ::posix_spawn(child, path, nullptr, attributes, argv, environment);
+}
+inline pid_t wait(pid_t child, int* status, int options) { return ::waitpid(child, status, options); }
+inline int sigaction(int signal, const struct sigaction* action, struct sigaction* previous) {
+  return ::sigaction(signal, action, previous);
+}
 
 }  // namespace real
 
-inline constexpr SystemCalls real_system_calls{&real::open,      &real::read,  &real::write, &real::pwrite,
-                                               &real::ftruncate, &real::close, &real::flock, &real::allocate,
-                                               &real::create_thread};
+inline constexpr SystemCalls real_system_calls{
+    &real::open,     &real::read,  &real::write, &real::pwrite, &real::ftruncate, &real::close,
+    &real::flock,    &real::allocate, &real::create_thread, &real::fstat, &real::fcntl, &real::lseek,
+    &real::getcwd,   &real::spawn, &real::wait, &real::sigaction};
 
 #ifdef INJGEN_TEST_HOOKS
 // The counting wrappers of the test build (posix/test_hooks.cpp), constant from the start.

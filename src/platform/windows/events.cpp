@@ -10,6 +10,8 @@
 
 #include "platform/platform.h"
 #include "platform/windows/call_chain_walk.h"
+#include "platform/windows/console_control.h"
+#include "platform/windows/system_calls.h"
 #ifdef INJGEN_TEST_HOOKS
 #include "platform/test_hooks.h"
 #endif
@@ -24,7 +26,8 @@ EventHandlers installed;
 // faulting thread's stack, and the report with its call chain needs room there.
 constexpr ULONG stack_kept_for_faults = 64 * 1024;
 
-std::atomic<bool> handling_fault{false};
+// The thread whose fault is being handled, or 0.
+std::atomic<std::uintptr_t> faulting_thread{0};
 
 // The main thread, which install_event_handlers runs on; nullptr when it could not be had.
 HANDLE main_thread = nullptr;
@@ -70,9 +73,9 @@ BOOL WINAPI on_console_control(DWORD event) {
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT: {
       // No report; the completed records go to their files, then the default ends the process.
+      // When another handler ends the run already, it is left to do so.
       MainThreadStopped stopped;
-      installed.termination_request();
-      return FALSE;
+      return installed.termination_request() ? FALSE : TRUE;
     }
     default: return FALSE;
   }
@@ -102,8 +105,13 @@ FaultKind kind_of(DWORD code) {
 // runtime raises and catches for itself never reach it.
 LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* pointers) {
   const DWORD code = pointers->ExceptionRecord->ExceptionCode;
-  // A fault while a fault is being reported: the report cannot be trusted to finish.
-  if (handling_fault.exchange(true)) ::TerminateProcess(::GetCurrentProcess(), code);
+  // A fault while this thread handles a fault: the report cannot be trusted to finish. A
+  // fault on another thread meanwhile goes to the handler, which leaves the run to the first.
+  const std::uintptr_t self = current_thread_token();
+  std::uintptr_t first = 0;
+  if (!faulting_thread.compare_exchange_strong(first, self) && first == self) {
+    ::TerminateProcess(::GetCurrentProcess(), code);
+  }
   ProcessorFault fault;
   fault.kind = kind_of(code);
   fault.code = code;
@@ -136,6 +144,8 @@ LONG WINAPI on_vectored_exception(EXCEPTION_POINTERS* pointers) {
 
 }  // namespace
 
+BOOL detail::deliver_console_event(DWORD event) { return on_console_control(event); }
+
 void install_event_handlers(const EventHandlers& handlers) {
 #ifdef INJGEN_TEST_HOOKS
   test_hooks::load();
@@ -145,14 +155,15 @@ void install_event_handlers(const EventHandlers& handlers) {
                          THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, 0)) {
     main_thread = nullptr;
   }
-  detail::prepare_call_chain_walk();
   ULONG kept = stack_kept_for_faults;
   ::SetThreadStackGuarantee(&kept);
   ::SetUnhandledExceptionFilter(on_unhandled_exception);
   ::AddVectoredExceptionHandler(1, on_vectored_exception);
   // A process started to ignore control-C keeps ignoring it: the system then calls no handler
   // for that event. Writes to a closed pipe fail with a code here; nothing to arrange for that.
-  ::SetConsoleCtrlHandler(on_console_control, TRUE);
+  detail::system_calls.set_console_ctrl_handler(on_console_control);
+  // Last: it notes the modules of the program, which takes a while.
+  detail::prepare_call_chain_walk();
 }
 
 }  // namespace platform

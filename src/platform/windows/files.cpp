@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
-#include "platform/windows/test_hook_points.h"
+#include "platform/windows/system_calls.h"
 
 namespace platform {
 namespace {
@@ -31,7 +31,7 @@ bool write_access_refused(DWORD code) { return code == ERROR_ACCESS_DENIED || co
 // Others may read the file but not write it, whichever access this run holds.
 HANDLE open_handle(const std::string& path, DWORD access, Disposition disposition) {
   DWORD how = disposition == Disposition::open_existing ? OPEN_EXISTING : OPEN_ALWAYS;
-  return ::CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, how, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return detail::system_calls.create_file(path.c_str(), access, FILE_SHARE_READ, how);
 }
 
 OpenResult refused(OpenFailure failure, DWORD code) {
@@ -58,18 +58,23 @@ OpenResult open_file(const std::string& path, Disposition disposition) {
     DWORD code = ::GetLastError();
     return refused(failure_from_code(code), code);
   }
-  result.disk_file = ::GetFileType(handle) == FILE_TYPE_DISK;
+  // What the handle is decides how it is written and whether it can be cut: without that, the
+  // file would be neither written at its offsets nor rid of an earlier content.
+  const DWORD type = detail::system_calls.get_file_type(handle);
+  if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) {
+    const DWORD code = ::GetLastError();
+    detail::system_calls.close_handle(handle);
+    return refused(failure_from_code(code), code);
+  }
+  result.disk_file = type == FILE_TYPE_DISK;
   // The null device takes writes at offsets as it takes any other.
   result.positioned = result.disk_file || path == "\\\\.\\NUL";
   result.handle = reinterpret_cast<Handle>(handle);
-#ifdef INJGEN_TEST_HOOKS
-  test_hooks::note_opened(result.handle, path.c_str());
-#endif
   return result;
 }
 
 int cut_at_current_position(Handle handle) {
-  if (::SetEndOfFile(reinterpret_cast<HANDLE>(handle))) return 0;
+  if (detail::system_calls.set_end_of_file(reinterpret_cast<HANDLE>(handle))) return 0;
   return static_cast<int>(::GetLastError());
 }
 
@@ -77,19 +82,14 @@ int cut_at_offset(Handle handle, std::uint64_t offset) {
   LARGE_INTEGER position;
   position.QuadPart = static_cast<LONGLONG>(offset);
   HANDLE file = reinterpret_cast<HANDLE>(handle);
-  if (::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && ::SetEndOfFile(file)) return 0;
+  if (detail::system_calls.set_file_pointer(file, position, FILE_BEGIN) && detail::system_calls.set_end_of_file(file)) {
+    return 0;
+  }
   return static_cast<int>(::GetLastError());
 }
 
 int close_handle(Handle handle) {
-#ifdef INJGEN_TEST_HOOKS
-  // Closed all the same, as a handle whose close fails is.
-  if (const unsigned long refused = test_hooks::refusal(test_hooks::Request::close, handle); refused != 0) {
-    ::CloseHandle(reinterpret_cast<HANDLE>(handle));
-    return static_cast<int>(refused);
-  }
-#endif
-  if (::CloseHandle(reinterpret_cast<HANDLE>(handle))) return 0;
+  if (detail::system_calls.close_handle(reinterpret_cast<HANDLE>(handle))) return 0;
   return static_cast<int>(::GetLastError());
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "platform/windows/system_calls.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ ReportMemory report_memory() {
 #endif
 }
 
-void* allocate_large(std::size_t bytes) { return ::operator new[](bytes, std::nothrow); }
+void* allocate_large(std::size_t bytes) { return detail::system_calls.allocate(bytes); }
 
 void free_large(void* memory) { ::operator delete[](memory); }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/windows/system_calls.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ std::string full_path(const std::string& name) {
   // The first call usually fits; otherwise it tells the size that the full path needs.
   std::string path(MAX_PATH + 1, '\0');
   for (int attempt = 0; attempt < 3; ++attempt) {
-    DWORD length = ::GetFullPathNameA(name.c_str(), static_cast<DWORD>(path.size()), path.data(), nullptr);
+    DWORD length = detail::system_calls.get_full_path_name(name.c_str(), static_cast<DWORD>(path.size()), path.data());
     if (length == 0) return {};
     if (length < path.size()) {
       path.resize(length);

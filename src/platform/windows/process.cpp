@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/windows/system_calls.h"
+#ifdef INJGEN_TEST_HOOKS
+#include "platform/test_hooks.h"
+#endif
 
 namespace platform {
 namespace {
@@ -43,14 +47,9 @@ bool run_with(const std::string& program, const std::string& command) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  // Inheriting handles passes on the standard streams; the channels' own handles are not
-  // inheritable, so the command cannot hold the injection files open.
-  if (!::CreateProcessA(program.c_str(), writable.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &started)) {
-    return false;
-  }
+  if (!detail::system_calls.create_process(program.c_str(), writable.data(), &startup, &started)) return false;
   ::CloseHandle(started.hThread);
-  ::WaitForSingleObject(started.hProcess, INFINITE);
+  detail::system_calls.wait_for_process(started.hProcess);
   ::CloseHandle(started.hProcess);
   return true;
 }
@@ -64,6 +63,12 @@ std::string describe_error(int native_error) {
   return std::string(text, length);
 }
 
+std::size_t describe_error_signal_safe(int native_error, char* buffer, std::size_t size) {
+  // Into the caller's buffer: the system allocates nothing for it.
+  return ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                          static_cast<DWORD>(native_error), 0, buffer, static_cast<DWORD>(size), nullptr);
+}
+
 void run_system_command(const std::string& command) {
   if (run_with(environment_value("COMSPEC"), command)) return;
   run_with(system_command_processor(), command);
@@ -73,11 +78,21 @@ void run_system_command(const std::string& command) {
   for (;;) ::Sleep(INFINITE);
 }
 
+std::uintptr_t current_thread_token() { return static_cast<std::uintptr_t>(::GetCurrentThreadId()); }
+
+void wait_briefly() { ::Sleep(1); }
+
 [[noreturn]] void exit_process(std::uint32_t status) {
+#ifdef INJGEN_TEST_HOOKS
+  test_hooks::write_tally();
+#endif
   ::ExitProcess(status);
 }
 
 // What the system gives a console program that control-C ended (3221225786).
 std::uint32_t interrupted_run_status() { return static_cast<std::uint32_t>(STATUS_CONTROL_C_EXIT); }
+
+// What the system's own handler ends a process with for every console event.
+std::uint32_t terminated_run_status() { return static_cast<std::uint32_t>(STATUS_CONTROL_C_EXIT); }
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
-#include "platform/windows/test_hook_points.h"
+#include "platform/windows/system_calls.h"
 
 namespace platform {
 namespace {
@@ -52,7 +52,7 @@ IoResult read_some(Handle handle, char* buffer, std::size_t size) {
   IoResult result;
   DWORD got = 0;
   ::SetLastError(ERROR_SUCCESS);
-  if (::ReadFile(native(handle), buffer, request_size(size), &got, nullptr)) {
+  if (detail::system_calls.read_file(native(handle), buffer, request_size(size), &got)) {
     if (got > 0) {
       result.bytes = got;
       return result;
@@ -79,13 +79,7 @@ IoResult write_all(Handle handle, const char* data, std::size_t size) {
   IoResult result;
   while (result.bytes < size) {
     DWORD put = 0;
-#ifdef INJGEN_TEST_HOOKS
-    if (const unsigned long refused = test_hooks::refusal(test_hooks::Request::write, handle); refused != 0) {
-      result.native_error = static_cast<int>(refused);
-      return result;
-    }
-#endif
-    if (!::WriteFile(native(handle), data + result.bytes, request_size(size - result.bytes), &put, nullptr)) {
+    if (!detail::system_calls.write_file(native(handle), data + result.bytes, request_size(size - result.bytes), &put)) {
       result.native_error = static_cast<int>(::GetLastError());
       return result;
     }
@@ -111,13 +105,8 @@ IoResult write_all_at(Handle handle, const char* data, std::size_t size, std::ui
     at.Offset = static_cast<DWORD>(where & 0xFFFFFFFFu);
     at.OffsetHigh = static_cast<DWORD>(where >> 32);
     DWORD put = 0;
-#ifdef INJGEN_TEST_HOOKS
-    if (const unsigned long refused = test_hooks::refusal(test_hooks::Request::pwrite, handle); refused != 0) {
-      result.native_error = static_cast<int>(refused);
-      return result;
-    }
-#endif
-    if (!::WriteFile(native(handle), data + result.bytes, request_size(size - result.bytes), &put, &at)) {
+    if (!detail::system_calls.write_file_at(native(handle), data + result.bytes, request_size(size - result.bytes), &put,
+                                            &at)) {
       result.native_error = static_cast<int>(::GetLastError());
       return result;
     }

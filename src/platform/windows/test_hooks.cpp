@@ -1,187 +1,240 @@
-// Failures on demand for the Windows test build (see platform/test_hooks.h): the rules of
-// INJGEN_TEST_FAIL for the Win32 requests at the points of windows/test_hook_points.h.
+// Failures on demand, for the test build of the program alone (see platform/test_hooks.h): the
+// test build's table of Win32 calls, whose wrappers count every call by kind and by file
+// (platform/test_calls.h) and fail the calls the rules choose, as on POSIX.
 #ifdef INJGEN_TEST_HOOKS
+
+#include "platform/test_hooks.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <string_view>
 
+#include "platform/test_calls.h"
 #include "platform/test_faults.h"
-#include "platform/test_hooks.h"
-#include "platform/windows/test_hook_points.h"
+#include "platform/windows/console_control.h"
+#include "platform/windows/system_calls.h"
 
 namespace platform::test_hooks {
 namespace {
 
-enum class Outcome { fail, segv, stack, fpe, raise };
+namespace real = detail::real;
 
-// KIND[/FILE]@K[+]:OUTCOME. Fixed storage: the points read it from signal-safe code.
-struct Rule {
-  Request request = Request::write;
-  char file[64] = {};  // empty: every file; a last '*' takes every name it begins
-  long chosen = 0;     // the K-th call
-  bool onward = false;
-  Outcome outcome = Outcome::fail;
-  DWORD code = 0;  // the Win32 code to fail with, or the exception to raise
-  long counted = 0;
-};
-
-constexpr std::size_t rule_capacity = 16;
-Rule rules[rule_capacity];
-std::size_t rule_count = 0;
 ReportMemory room = ReportMemory::whole;
+char tally_path[MAX_PATH + 1] = {};
+DWORD main_thread = 0;
 
-// Handles opened by name, with the base name they stand for.
-struct OpenedFile {
-  Handle handle = invalid_handle;
-  char name[64] = {};
+// The errno names a rule gives, as the Win32 codes of the same meaning; any other code is
+// given by its number.
+constexpr NamedError named_errors[] = {
+    {"ENOSPC", ERROR_DISK_FULL},          {"EFBIG", ERROR_FILE_TOO_LARGE},      {"EIO", ERROR_IO_DEVICE},
+    {"EACCES", ERROR_ACCESS_DENIED},      {"EPIPE", ERROR_NO_DATA},             {"EAGAIN", ERROR_NOT_ENOUGH_MEMORY},
+    {"ENOMEM", ERROR_NOT_ENOUGH_MEMORY},  {"EMFILE", ERROR_TOO_MANY_OPEN_FILES}, {"ENOENT", ERROR_FILE_NOT_FOUND},
+    {"EINVAL", ERROR_INVALID_PARAMETER},  {"EBADF", ERROR_INVALID_HANDLE},     {"ERANGE", ERROR_INSUFFICIENT_BUFFER},
+    {"EWOULDBLOCK", ERROR_SHARING_VIOLATION},
 };
-constexpr std::size_t opened_capacity = 16;
-OpenedFile opened[opened_capacity];
 
-void fault(const Rule& rule) {
-  switch (rule.outcome) {
-    case Outcome::segv: access_unmapped_memory(); break;
-    case Outcome::stack: overflow_the_stack(); break;
-    case Outcome::fpe: divide_by_zero(); break;
-    // The structured exceptions that no instruction of this program can cause (an array bounds
-    // check, a privileged instruction, a noncontinuable exception...): raised by their code.
-    case Outcome::raise: ::RaiseException(rule.code, 0, 0, nullptr); break;
-    case Outcome::fail: break;
-  }
-}
+int slot_of(HANDLE handle) { return slot_of_handle(reinterpret_cast<Handle>(handle)); }
 
-// The Win32 code of the same meaning as an errno name, or 0 for one without.
-DWORD code_of(const std::string& name) {
-  if (name == "EIO") return ERROR_IO_DEVICE;
-  if (name == "ENOSPC") return ERROR_DISK_FULL;
-  if (name == "EFBIG") return ERROR_FILE_TOO_LARGE;
-  if (name == "EACCES") return ERROR_ACCESS_DENIED;
-  if (name == "EPIPE") return ERROR_NO_DATA;
-  if (name == "EAGAIN") return ERROR_NOT_ENOUGH_MEMORY;
-  return 0;
-}
-
-bool parse_rule(const std::string& text, Rule& rule) {
-  const std::size_t at = text.find('@');
-  const std::size_t colon = text.find(':', at == std::string::npos ? 0 : at);
-  if (at == std::string::npos || colon == std::string::npos) return false;
-  std::string kind = text.substr(0, at);
-  if (const std::size_t slash = kind.find('/'); slash != std::string::npos) {
-    const std::string file = kind.substr(slash + 1);
-    if (file.empty() || file.size() >= sizeof rule.file) return false;
-    std::strcpy(rule.file, file.c_str());
-    kind.resize(slash);
-  }
-  if (kind == "write") rule.request = Request::write;
-  else if (kind == "pwrite") rule.request = Request::pwrite;
-  else if (kind == "close") rule.request = Request::close;
-  else if (kind == "thread") rule.request = Request::thread;
-  else return false;  // open, read, truncate, lock and allocate have no point here
-  std::string count = text.substr(at + 1, colon - at - 1);
-  if (!count.empty() && count.back() == '+') {
-    rule.onward = true;
-    count.pop_back();
-  }
-  char* end = nullptr;
-  rule.chosen = std::strtol(count.c_str(), &end, 10);
-  if (count.empty() || *end != '\0' || rule.chosen < 1) return false;
-  const std::string outcome = text.substr(colon + 1);
-  if (outcome == "segv") rule.outcome = Outcome::segv;
-  else if (outcome == "stack") rule.outcome = Outcome::stack;
-  else if (outcome == "fpe") rule.outcome = Outcome::fpe;
-  else if (outcome.rfind("raise-", 0) == 0) {
-    rule.outcome = Outcome::raise;
-    rule.code = static_cast<DWORD>(std::strtoul(outcome.c_str() + 6, &end, 16));
-    if (*end != '\0') return false;
-  } else {
-    rule.outcome = Outcome::fail;
-    rule.code = code_of(outcome);
-    if (rule.code == 0) return false;  // short, ERROR>N and the other errno names: POSIX's own
-  }
+bool refuses(const Choice& choice) {
+  if (choice.outcome.type != Outcome::Type::error) return false;
+  ::SetLastError(static_cast<DWORD>(choice.outcome.error));
   return true;
 }
 
-// The name that rules give the file of `handle`, or nullptr for one they cannot name.
-const char* name_of(Handle handle) {
-  if (handle == invalid_handle) return nullptr;
-  if (handle == standard_handle(StandardStream::input)) return "stdin";
-  if (handle == standard_handle(StandardStream::output)) return "stdout";
-  if (handle == standard_handle(StandardStream::error)) return "stderr";
-  for (const OpenedFile& file : opened) {
-    if (file.handle == handle) return file.name;
-  }
-  return nullptr;
+// The bytes a transfer may move, or -1 with the code set for GetLastError.
+long long allowed(const Choice& choice, std::uint64_t offset, DWORD size) {
+  int error = 0;
+  const long long bytes = transferable(choice, offset, size, error);
+  if (bytes < 0) ::SetLastError(static_cast<DWORD>(error));
+  return bytes;
 }
 
-bool names(const Rule& rule, const char* name) {
-  if (rule.file[0] == '\0') return true;
-  if (name == nullptr) return false;
-  const std::size_t length = std::strlen(rule.file);
-  if (rule.file[length - 1] == '*') return std::strncmp(rule.file, name, length - 1) == 0;
-  return std::strcmp(rule.file, name) == 0;
+HANDLE hooked_create_file(const char* path, DWORD access, DWORD sharing, DWORD disposition) {
+  const int slot = slot_of_path(path);
+  if (refuses(decide(CallKind::open, slot))) return INVALID_HANDLE_VALUE;
+  HANDLE handle = real::create_file(path, access, sharing, disposition);
+  if (handle != INVALID_HANDLE_VALUE) note_handle(reinterpret_cast<Handle>(handle), slot);
+  return handle;
+}
+
+BOOL hooked_read_file(HANDLE handle, void* buffer, DWORD size, DWORD* got) {
+  const long long bytes = allowed(decide(CallKind::read, slot_of(handle), size), 0, size);
+  if (bytes < 0) return FALSE;
+  return real::read_file(handle, buffer, static_cast<DWORD>(bytes), got);
+}
+
+BOOL hooked_write_file(HANDLE handle, const void* data, DWORD size, DWORD* put) {
+  const Choice choice = decide(CallKind::write, slot_of(handle), size);
+  // Where the write begins; only a size limit needs it.
+  LARGE_INTEGER here{};
+  if (choice.outcome.type == Outcome::Type::size_limit) {
+    LARGE_INTEGER none{};
+    if (!::SetFilePointerEx(handle, none, &here, FILE_CURRENT)) here.QuadPart = 0;
+  }
+  const long long bytes = allowed(choice, static_cast<std::uint64_t>(here.QuadPart), size);
+  if (bytes < 0) return FALSE;
+  return real::write_file(handle, data, static_cast<DWORD>(bytes), put);
+}
+
+BOOL hooked_write_file_at(HANDLE handle, const void* data, DWORD size, DWORD* put, OVERLAPPED* at) {
+  const Choice choice = decide(CallKind::pwrite, slot_of(handle), size);
+  const std::uint64_t offset = (std::uint64_t{at->OffsetHigh} << 32) | at->Offset;
+  const long long bytes = allowed(choice, offset, size);
+  if (bytes < 0) return FALSE;
+  return real::write_file_at(handle, data, static_cast<DWORD>(bytes), put, at);
+}
+
+BOOL hooked_set_end_of_file(HANDLE handle) {
+  if (refuses(decide(CallKind::truncate, slot_of(handle)))) return FALSE;
+  return real::set_end_of_file(handle);
+}
+
+// Closed all the same, as a handle whose close fails is.
+BOOL hooked_close_handle(HANDLE handle) {
+  const Choice choice = decide(CallKind::close, slot_of(handle));
+  forget_handle(reinterpret_cast<Handle>(handle));
+  const BOOL closed = real::close_handle(handle);
+  if (refuses(choice)) return FALSE;
+  return closed;
+}
+
+void* hooked_allocate(std::size_t bytes) {
+  if (refuses(decide(CallKind::allocate, no_file, bytes))) return nullptr;
+  return real::allocate(bytes);
+}
+
+HANDLE hooked_create_thread(LPTHREAD_START_ROUTINE run, void* argument) {
+  if (refuses(decide(CallKind::thread, no_file))) return nullptr;
+  return real::create_thread(run, argument);
+}
+
+DWORD hooked_get_file_type(HANDLE handle) {
+  if (refuses(decide(CallKind::fstat, slot_of(handle)))) return FILE_TYPE_UNKNOWN;
+  return real::get_file_type(handle);
+}
+
+BOOL hooked_set_file_pointer(HANDLE handle, LARGE_INTEGER offset, DWORD method) {
+  if (refuses(decide(CallKind::lseek, slot_of(handle)))) return FALSE;
+  return real::set_file_pointer(handle, offset, method);
+}
+
+DWORD hooked_get_full_path_name(const char* name, DWORD size, char* path) {
+  if (refuses(decide(CallKind::getcwd, no_file))) return 0;
+  return real::get_full_path_name(name, size, path);
+}
+
+BOOL hooked_create_process(const char* program, char* command_line, STARTUPINFOA* startup,
+                           PROCESS_INFORMATION* started) {
+  if (refuses(decide(CallKind::spawn, no_file))) return FALSE;
+  return real::create_process(program, command_line, startup, started);
+}
+
+DWORD hooked_wait_for_process(HANDLE process) {
+  if (refuses(decide(CallKind::wait, no_file))) return WAIT_FAILED;
+  return real::wait_for_process(process);
+}
+
+BOOL hooked_set_console_ctrl_handler(PHANDLER_ROUTINE handler) {
+  if (refuses(decide(CallKind::sigaction, no_file))) return FALSE;
+  return real::set_console_ctrl_handler(handler);
+}
+
+// As the system does: when the program's handler leaves an event to the next handler, the
+// system's own ends the process.
+DWORD WINAPI deliver_event(void* event) {
+  if (!detail::deliver_console_event(static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(event)))) {
+    ::ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  }
+  return 0;
+}
+
+// As the system sends a console event: on a thread of its own. Sent from the main thread, the
+// call waits a moment for it, as a signal on POSIX is taken before the call; from another
+// thread the call goes on at once.
+void send_console_event(DWORD event) {
+  HANDLE sender = ::CreateThread(nullptr, 0, deliver_event, reinterpret_cast<void*>(std::uintptr_t{event}), 0, nullptr);
+  if (sender == nullptr) return;
+  if (::GetCurrentThreadId() == main_thread) ::WaitForSingleObject(sender, 2000);
+  ::CloseHandle(sender);
+}
+
+void write_tally_line(const char* line, std::size_t size, void* context) {
+  DWORD put = 0;
+  ::WriteFile(*static_cast<HANDLE*>(context), line, static_cast<DWORD>(size), &put, nullptr);
 }
 
 }  // namespace
 
+std::span<const NamedError> known_errors() { return named_errors; }
+
+void make_happen(const Outcome& outcome) {
+  switch (outcome.type) {
+    case Outcome::Type::segv: access_unmapped_memory(); break;
+    case Outcome::Type::stack: overflow_the_stack(); break;
+    case Outcome::Type::fpe: divide_by_zero(); break;
+    // The structured exceptions that no instruction of this program can cause (an array bounds
+    // check, a privileged instruction, a noncontinuable exception...): raised by their code.
+    case Outcome::Type::raise: ::RaiseException(static_cast<DWORD>(outcome.error), 0, 0, nullptr); break;
+    case Outcome::Type::interrupt: send_console_event(CTRL_C_EVENT); break;
+    case Outcome::Type::break_key: send_console_event(CTRL_BREAK_EVENT); break;
+    case Outcome::Type::close_window: send_console_event(CTRL_CLOSE_EVENT); break;
+    case Outcome::Type::terminate: send_console_event(CTRL_SHUTDOWN_EVENT); break;
+    default: break;
+  }
+}
+
 void load() {
-  if (const char* chosen = std::getenv("INJGEN_TEST_FAIL")) {
-    const std::string text = chosen;
-    for (std::size_t start = 0; start <= text.size();) {
-      const std::size_t comma = text.find(',', start);
-      const std::string one = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-      if (rule_count == rule_capacity || !parse_rule(one, rules[rule_count])) ::ExitProcess(125);
-      ++rule_count;
-      if (comma == std::string::npos) break;
-      start = comma + 1;
-    }
+  main_thread = ::GetCurrentThreadId();
+  note_handle(reinterpret_cast<Handle>(::GetStdHandle(STD_INPUT_HANDLE)), standard_input_file);
+  note_handle(reinterpret_cast<Handle>(::GetStdHandle(STD_OUTPUT_HANDLE)), standard_output_file);
+  note_handle(reinterpret_cast<Handle>(::GetStdHandle(STD_ERROR_HANDLE)), standard_error_file);
+  std::string_view bad_rule;
+  if (!load_rules(std::getenv("INJGEN_TEST_FAIL"), bad_rule)) {
+    constexpr std::string_view before = "injgen_test_hooks: cannot read the rule \"";
+    constexpr std::string_view after = "\" of INJGEN_TEST_FAIL\r\n";
+    DWORD put = 0;
+    HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+    ::WriteFile(error, before.data(), static_cast<DWORD>(before.size()), &put, nullptr);
+    ::WriteFile(error, bad_rule.data(), static_cast<DWORD>(bad_rule.size()), &put, nullptr);
+    ::WriteFile(error, after.data(), static_cast<DWORD>(after.size()), &put, nullptr);
+    ::ExitProcess(125);
   }
   if (const char* chosen = std::getenv("INJGEN_TEST_REPORT_ROOM")) {
     if (std::strcmp(chosen, "line") == 0) room = ReportMemory::line_only;
     if (std::strcmp(chosen, "none") == 0) room = ReportMemory::none;
   }
+  if (const char* path = std::getenv("INJGEN_TEST_TALLY")) std::strncpy(tally_path, path, sizeof tally_path - 1);
 }
 
 ReportMemory report_memory() { return room; }
 
-// The system's walk of the call chain stops at a frame it cannot read; it has no fault to make.
+// The system's walk of the call chain stops by itself at a frame it cannot read: it has no
+// fault to make.
 bool walk_faults() { return false; }
 
-// No tally of the requests on Windows.
-void write_tally() {}
-
-unsigned long refusal(Request request, Handle handle) {
-  const char* name = name_of(handle);
-  const Rule* decides = nullptr;
-  for (std::size_t i = 0; i < rule_count; ++i) {
-    Rule& rule = rules[i];
-    if (rule.request != request || !names(rule, name)) continue;
-    const long call = ++rule.counted;
-    const bool chosen = rule.onward ? call >= rule.chosen : call == rule.chosen;
-    if (chosen && decides == nullptr) decides = &rule;
-  }
-  if (decides == nullptr) return 0;
-  fault(*decides);
-  return decides->code;
-}
-
-void note_opened(Handle handle, const char* path) {
-  const char* name = path;
-  for (const char* c = path; *c != '\0'; ++c) {
-    if (*c == '\\' || *c == '/' || *c == ':') name = c + 1;
-  }
-  for (OpenedFile& file : opened) {
-    if (file.handle == invalid_handle || file.handle == handle) {
-      file.handle = handle;
-      std::strncpy(file.name, name, sizeof file.name - 1);
-      return;
-    }
-  }
+void write_tally() {
+  if (tally_path[0] == '\0') return;
+  HANDLE file = real::create_file(tally_path, GENERIC_WRITE, 0, CREATE_ALWAYS);
+  if (file == INVALID_HANDLE_VALUE) return;
+  compose_tally(write_tally_line, &file);
+  ::CloseHandle(file);
 }
 
 }  // namespace platform::test_hooks
+
+namespace platform::detail {
+
+const SystemCalls system_calls{
+    &test_hooks::hooked_create_file,   &test_hooks::hooked_read_file,        &test_hooks::hooked_write_file,
+    &test_hooks::hooked_write_file_at, &test_hooks::hooked_set_end_of_file,  &test_hooks::hooked_close_handle,
+    &test_hooks::hooked_allocate,      &test_hooks::hooked_create_thread,    &test_hooks::hooked_get_file_type,
+    &test_hooks::hooked_set_file_pointer, &test_hooks::hooked_get_full_path_name,
+    &test_hooks::hooked_create_process, &test_hooks::hooked_wait_for_process,
+    &test_hooks::hooked_set_console_ctrl_handler};
+
+}  // namespace platform::detail
 
 #endif

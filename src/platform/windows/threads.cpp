@@ -4,7 +4,7 @@
 #include <new>
 
 #include "platform/platform.h"
-#include "platform/windows/test_hook_points.h"
+#include "platform/windows/system_calls.h"
 
 namespace platform {
 namespace {
@@ -31,12 +31,9 @@ DWORD WINAPI thread_main(void* start_argument) {
 // Console events arrive on a thread of the console's own, whatever the other threads do, and the
 // unhandled-exception filter serves every thread: nothing to block or arrange beyond the stack.
 bool start_thread(Thread& thread, void (*run)(void* argument), void* argument) {
-#ifdef INJGEN_TEST_HOOKS
-  if (test_hooks::refusal(test_hooks::Request::thread, invalid_handle) != 0) return false;
-#endif
   Start* start = new (std::nothrow) Start{run, argument};
   if (start == nullptr) return false;
-  HANDLE native = ::CreateThread(nullptr, 0, thread_main, start, 0, nullptr);
+  HANDLE native = detail::system_calls.create_thread(thread_main, start);
   if (native == nullptr) {
     delete start;
     return false;
@@ -54,15 +51,25 @@ void join_thread(Thread& thread) {
   thread.running = false;
 }
 
-// WaitOnAddress compares and sleeps as one step: a wake after the change cannot fall between.
-static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
+// One lock and one condition variable for every word, which Windows has had since Vista
+// (WaitOnAddress needs Windows 8). The few threads that wait are woken together, and each
+// looks at its own word again.
+SRWLOCK waiting_lock = SRWLOCK_INIT;
+CONDITION_VARIABLE word_changed = CONDITION_VARIABLE_INIT;
 
+// The word is read under the lock, and the sleep gives the lock up in the same step. The waker
+// changes the word before it takes the lock: either the waiter reads the new value, or it was
+// asleep before the waker could take the lock, and the wake reaches it. No wake is lost.
 void wait_while_equal(const std::atomic<std::uint32_t>& word, std::uint32_t expected) {
-  ::WaitOnAddress(const_cast<std::atomic<std::uint32_t>*>(&word), &expected, sizeof expected, INFINITE);
+  ::AcquireSRWLockExclusive(&waiting_lock);
+  while (word.load() == expected) ::SleepConditionVariableSRW(&word_changed, &waiting_lock, INFINITE, 0);
+  ::ReleaseSRWLockExclusive(&waiting_lock);
 }
 
-void wake_all(const std::atomic<std::uint32_t>& word) {
-  ::WakeByAddressAll(const_cast<std::atomic<std::uint32_t>*>(&word));
+void wake_all(const std::atomic<std::uint32_t>&) {
+  ::AcquireSRWLockExclusive(&waiting_lock);
+  ::ReleaseSRWLockExclusive(&waiting_lock);
+  ::WakeAllConditionVariable(&word_changed);
 }
 
 }  // namespace platform

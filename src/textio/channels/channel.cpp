@@ -9,28 +9,69 @@
 namespace textio {
 namespace {
 
-// Fixed storage, numbered before main runs, beside the views that handlers see.
+// Fixed storage, numbered before main runs, in the order of the views that handlers see.
 Channel channels_storage[channel_count]{
-    Channel(ChannelNumber::console_input, channel_views()[0]),
-    Channel(ChannelNumber::console_output, channel_views()[1]),
-    Channel(ChannelNumber::parameter_file, channel_views()[2]),
-    Channel(ChannelNumber::injection_file, channel_views()[3]),
-    Channel(ChannelNumber::origin_file, channel_views()[4]),
+    Channel(ChannelNumber::console_input, 0),  Channel(ChannelNumber::console_output, 1),
+    Channel(ChannelNumber::parameter_file, 2), Channel(ChannelNumber::injection_file, 3),
+    Channel(ChannelNumber::origin_file, 4),
 };
+
+// The view's copy of the channel's name, for a handler's report; written while it is not
+// connected, so that no handler reads it meanwhile.
+void name_view(ChannelHandlerView& view, const std::string& name) {
+  const std::size_t length = name.size() < longest_view_name ? name.size() : longest_view_name;
+  name.copy(view.file_name, length);
+  view.file_name[length] = '\0';
+}
+
+// The view as a new connection finds it: connected last, once everything else is in place.
+void connect_view(Channel& channel, platform::Handle handle, bool standard_stream, bool disk_file, bool positioned) {
+  ChannelHandlerView& view = channel.view();
+  view.unit.store(as_int(channel.number));
+  name_view(view, channel.file_name);
+  view.handle.store(handle);
+  view.standard_stream.store(standard_stream);
+  view.disk_file.store(disk_file);
+  view.positioned.store(positioned);
+  view.connected.store(true);
+}
+
+// Everything a connection left in the view, taken back once it is unconnected.
+void reset_view(ChannelHandlerView& view) {
+  view.handle.store(platform::invalid_handle);
+  view.standard_stream.store(false);
+  view.disk_file.store(false);
+  view.positioned.store(false);
+  view.file_name[0] = '\0';
+  view.in_transfer.store(false);
+  for (PartView& part : view.parts) {
+    part.bytes.store(nullptr);
+    part.committed.store(0);
+    part.file_offset.store(0);
+  }
+  view.parts_written.store(0);
+  view.records.clear();
+  view.whole_end.store(0);
+  view.partner.store(-1);
+  view.turn.store(0);
+  view.replacement.store(Replacement::none);
+  view.refused.store(0);
+  view.stage.store(FileStage::writing);
+  view.target_end.store(0);
+}
 
 void connect_console(Channel& channel, std::string name, platform::StandardStream stream) {
   channel.file_name = std::move(name);
-  channel.view.handle.store(platform::standard_handle(stream));
-  channel.view.standard_stream.store(true);
-  channel.view.connected.store(true);
+  connect_view(channel, platform::standard_handle(stream), true, false, false);
 }
 
 }  // namespace
 
-Channel::Channel(ChannelNumber channel_number, ChannelHandlerView& handler_view)
-    : number(channel_number), view(handler_view) {}
+Channel::Channel(ChannelNumber channel_number, std::size_t table_index) : number(channel_number), index(table_index) {}
 
-Channel::~Channel() { stop_gathering(*this); }
+Channel::~Channel() {
+  if (gathered.storage) stop_gathering(*this);
+}
 
 Channel (&all_channels())[channel_count] { return channels_storage; }
 
@@ -59,44 +100,41 @@ Channel& console_output() {
 }
 
 platform::IoResult transfer(Channel& channel, const char* bytes, std::size_t size) {
-  channel.view.in_transfer.store(true);
+  channel.view().in_transfer.store(true);
   const platform::IoResult put = channel.positioned
                                      ? platform::write_all_at(channel.handle(), bytes, size, channel.end_offset)
                                      : platform::write_all(channel.handle(), bytes, size);
-  channel.view.in_transfer.store(false);
+  channel.view().in_transfer.store(false);
   return put;
 }
 
 void attach_channel(Channel& channel, std::string file_name, const platform::OpenResult& opened) {
+  Connection& connection = channel;
+  connection = Connection{};
   channel.file_name = std::move(file_name);
   channel.read_only = opened.read_only;
   channel.disk_file = opened.disk_file;
   channel.positioned = opened.positioned;
   channel.cut_pending = opened.disk_file;
-  channel.end_offset = 0;
-  channel.view.handle.store(opened.handle);
-  channel.view.standard_stream.store(false);
-  channel.view.connected.store(true);
+  connect_view(channel, opened.handle, false, opened.disk_file, opened.positioned);
 }
 
 void attach_standard_stream(Channel& channel, std::string file_name, platform::StandardStream stream) {
+  Connection& connection = channel;
+  connection = Connection{};
   connect_console(channel, std::move(file_name), stream);
 }
 
 int detach_channel(Channel& channel) {
   if (!channel.connected()) return 0;
   // Unconnected first: from here on a handler leaves the channel alone.
-  channel.view.connected.store(false);
+  channel.view().connected.store(false);
   stop_gathering(channel);
   channel.input.reset();
   const int refused = channel.standard_stream() ? 0 : platform::close_handle(channel.handle());
-  channel.view.handle.store(platform::invalid_handle);
-  channel.view.refused.store(0);
-  channel.read_only = channel.disk_file = channel.positioned = channel.cut_pending = false;
-  channel.end_offset = 0;
-  channel.records.clear();
-  channel.partner = nullptr;
-  channel.turn = 0;
+  reset_view(channel.view());
+  Connection& connection = channel;
+  connection = Connection{};
   return refused;
 }
 

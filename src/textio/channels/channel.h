@@ -24,33 +24,44 @@ enum class ChannelNumber : int {
 constexpr int as_int(ChannelNumber number) { return static_cast<int>(number); }
 
 class ChannelInput;
+struct Channel;
 
-// A channel as the main thread keeps it. What a handler may see of it is its view.
-struct Channel {
-  Channel(ChannelNumber channel_number, ChannelHandlerView& handler_view);
-  ~Channel();
-  Channel(const Channel&) = delete;
-  Channel& operator=(const Channel&) = delete;
-
-  bool connected() const { return view.connected.load(); }
-  bool standard_stream() const { return view.standard_stream.load(); }
-  platform::Handle handle() const { return view.handle.load(); }
-  // A refused write ended the channel's writing: nothing more reaches its file.
-  bool refused() const { return view.refused.load() != 0; }
-
-  ChannelNumber number;
-  ChannelHandlerView& view;
+// What a connection sets up on the main thread's side of a channel, and loses when it ends:
+// a value, so that a channel is reset whole, never field by field.
+struct Connection {
   std::string file_name;  // the full path of a file, or the console's own name; shown in reports
   bool read_only = false;        // every write is refused
-  bool disk_file = false;        // a file on a disk, which is cut behind its first record
+  bool disk_file = false;        // a file on a disk, which is cut behind this run's records
   bool positioned = false;       // written at explicit offsets, so its records may be gathered
-  bool cut_pending = false;      // the file is cut behind its first record
+  bool cut_pending = false;      // the file is to be cut behind its first record
   std::uint64_t end_offset = 0;  // positioned: where the next record goes
-  RecordSizes records;           // every record handed over, for finding where each ends
   // Written in turn with another channel (this one first when `turn` is 0): after a refusal the
   // two are left as writing them record by record would have left them (interleaved_files.h).
   Channel* partner = nullptr;
   int turn = 0;
+  // The pair's earlier content is gone from both files: their records may be written.
+  bool pair_begun = false;
+};
+
+// A channel as the main thread keeps it. What a handler may see of it is its view.
+struct Channel : Connection {
+  Channel(ChannelNumber channel_number, std::size_t table_index);
+  ~Channel();
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+
+  // Its view, bound to the handlers' state (handler_views.h).
+  ChannelHandlerView& view() const { return handler_views().channels[index]; }
+  bool connected() const { return view().connected.load(); }
+  bool standard_stream() const { return view().standard_stream.load(); }
+  platform::Handle handle() const { return view().handle.load(); }
+  // A refused write ended the channel's writing: nothing more reaches its file.
+  bool refused() const { return view().refused.load() != 0; }
+  // Every record handed over, for finding where each ends.
+  RecordSizes& records() const { return view().records; }
+
+  ChannelNumber number;
+  std::size_t index;             // in the channel table, and of its view
   GatheredOutput gathered;       // positioned channels only, once their first record is written
   std::unique_ptr<ChannelInput> input;
 };
@@ -61,7 +72,7 @@ Channel& channel(ChannelNumber number);
 Channel& console_input();
 Channel& console_output();
 
-// Every channel, connected or not, in a fixed table in the order of channel_views().
+// Every channel, connected or not, in a fixed table in the order of the views.
 Channel (&all_channels())[channel_count];
 
 // One write request on the channel's handle, marked as a transfer for the console-event

@@ -9,9 +9,9 @@ ChannelInput::ChannelInput(Channel& channel, RequestSize request_size)
     : channel_(channel), cutter_(*this, request_size) {}
 
 platform::IoResult ChannelInput::read_bytes(char* buffer, std::size_t size) {
-  channel_.view.in_transfer.store(true);
+  channel_.view().in_transfer.store(true);
   platform::IoResult got = platform::read_some(channel_.handle(), buffer, size);
-  channel_.view.in_transfer.store(false);
+  channel_.view().in_transfer.store(false);
   return got;
 }
 

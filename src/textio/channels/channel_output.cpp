@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "platform/platform.h"
 #include "textio/channels/interleaved_files.h"
@@ -18,7 +19,7 @@ ChannelFailure failed(Channel& channel, WriteFailure failure) { return ChannelFa
 
 // Where the records handed to a gathering channel end: behind what its part being filled holds.
 std::uint64_t gathered_end(const Channel& channel) {
-  const PartView& part = channel.view.parts[channel.gathered.handed.load() % gathered_part_count];
+  const PartView& part = channel.view().parts[channel.gathered.handed.load() % gathered_part_count];
   return part.file_offset.load() + part.committed.load();
 }
 
@@ -26,9 +27,26 @@ std::uint64_t gathered_end(const Channel& channel) {
 // file now: the records gathered next go behind it.
 void note_written_at_once(Channel& channel, std::size_t size) {
   if (channel.gathered.capacity == 0) return;
-  PartView& part = channel.view.parts[channel.gathered.handed.load() % gathered_part_count];
+  PartView& part = channel.view().parts[channel.gathered.handed.load() % gathered_part_count];
   part.file_offset.store(part.file_offset.load() + size);
-  channel.gathered.last_record_end = part.file_offset.load();
+}
+
+// Writes one record at once. On a positioned channel this is work on its file: where its whole
+// records end moves behind the record, and a refusal is published, for settling to take back
+// what part of the record reached the file.
+platform::IoResult write_at_once(Channel& channel, const char* record, std::size_t size) {
+  if (!channel.positioned) return transfer(channel, record, size);
+  MainFileWork work;
+  const platform::IoResult put = transfer(channel, record, size);
+  ChannelHandlerView& view = channel.view();
+  if (put.failed()) {
+    view.refused.store(put.native_error);
+    return put;
+  }
+  view.records.note(size);
+  view.whole_end.store(channel.end_offset + size);
+  note_written_at_once(channel, size);
+  return put;
 }
 
 }  // namespace
@@ -41,7 +59,9 @@ ChannelFailure put_line(Channel& channel, std::string_view characters, std::stri
   if (channel.read_only) return failed(channel, WriteFailure::read_only);
   // Finished: the run is ending with the refusal that finished it, and the file already holds
   // what it is to hold.
-  if (channel.view.finished.load()) return {};
+  if (channel.view().stage.load() == FileStage::finished) return {};
+  if (const ChannelFailure begun = begin_writing(channel); !begun.ok()) return begun;
+  if (unsettled_refusal(channel)) return settle_refusal(channel, channel.view().refused.load());
   const std::size_t size = characters.size() + line_end.size();
   ChannelFailure failure;
   if (char* room = gathered_room(channel, size, failure)) {
@@ -63,31 +83,26 @@ ChannelFailure put_line(Channel& channel, std::string_view characters, std::stri
   characters.copy(record, characters.size());
   line_end.copy(record + characters.size(), line_end.size());
   if (channel.gathered.capacity != 0) channel.end_offset = gathered_end(channel);
-  const std::uint64_t start = channel.end_offset;
-  const platform::IoResult put = transfer(channel, record, size);
-  if (put.failed()) {
-    // A record refused part of the way is taken back, so that the file ends on a whole record.
-    if (channel.disk_file && put.bytes != 0) platform::cut_at_offset(channel.handle(), start);
-    return settle_refusal(channel, put.native_error);
-  }
-  channel.records.note(size);
-  channel.end_offset = start + size;
-  note_written_at_once(channel, size);
+  const platform::IoResult put = write_at_once(channel, record, size);
+  if (put.failed()) return settle_refusal(channel, put.native_error);
+  if (!channel.positioned) channel.records().note(size);
+  channel.end_offset += size;
   if (channel.cut_pending) {
-    // An existing file must end up holding this run's records alone.
+    // An existing file written alone must end up holding this run's records alone.
     channel.cut_pending = false;
+    MainFileWork work;
     if (const int refusal = platform::cut_at_offset(channel.handle(), channel.end_offset); refusal != 0) {
-      return settle_refusal(channel, refusal);
+      return ChannelFailure{&channel, WriteStatus{WriteFailure::refused, refusal}};
     }
   }
   // Behind its first record a disk file, or a device written at explicit offsets (the null
   // device), gathers the records that follow.
-  if (channel.positioned && channel.records.records() == 1) start_gathering(channel, channel.end_offset);
+  if (channel.positioned && channel.records().records() == 1) start_gathering(channel, channel.end_offset);
   return {};
 }
 
 ChannelFailure flush_channel(Channel& channel) {
-  if (const int refusal = hand_over_all_gathered(channel); refusal != 0) return settle_refusal(channel, refusal);
+  if (hand_over_all_gathered(channel)) return settle_refusal(channel, channel.view().refused.load());
   return {};
 }
 
@@ -102,7 +117,8 @@ ChannelFailure flush_all_channels() {
 CloseFailure close_all_channels() {
   for (Channel& each : all_channels()) {
     if (!each.connected() || each.standard_stream()) continue;
-    if (const int refused = detach_channel(each); refused != 0) return CloseFailure{&each, refused};
+    std::string file_name = each.file_name;
+    if (const int refused = detach_channel(each); refused != 0) return CloseFailure{&each, refused, std::move(file_name)};
   }
   return {};
 }

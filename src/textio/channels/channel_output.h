@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "textio/channels/channel.h"
@@ -13,9 +14,11 @@ namespace textio {
 
 // Hands `characters` followed by the record end to the channel. Console, device and pipe
 // channels write each record at once; a positioned channel (a disk file, the null device)
-// writes its first record at once, a disk file is cut behind it, and later records are
-// gathered into large writes (see flush_channel). A refused write leaves no partial record on
-// a disk file. A channel connected for reading alone refuses every record.
+// writes its first record at once, and later records are gathered into large writes (see
+// flush_channel). A disk file loses what it held before: with the file written in turn with
+// it before the first record of either (begin_writing), otherwise behind its first record. A
+// refused write leaves no partial record on a disk file. A channel connected for reading alone
+// refuses every record.
 ChannelFailure put_record(Channel& channel, std::string_view characters);
 
 // put_record with `line_end` in place of the record end: for a line of the console that ends as
@@ -39,6 +42,7 @@ ChannelFailure flush_all_channels();
 struct CloseFailure {
   Channel* channel = nullptr;  // nullptr when every channel closed cleanly
   int native_error = 0;
+  std::string file_name;       // the channel's, which the close has made it forget
 };
 
 // Closes every connected channel but the standard streams, which stay open, dropping whatever
@@ -50,19 +54,22 @@ CloseFailure close_all_channels();
 // record's bytes before it for a handler.
 inline char* gathered_room(Channel& channel, std::size_t size, ChannelFailure& failure) {
   GatheredOutput& gathered = channel.gathered;
+  ChannelHandlerView& view = channel.view();
   const std::uint32_t number = gathered.handed.load(std::memory_order_relaxed) % gathered_part_count;
-  const std::size_t committed = channel.view.parts[number].committed.load(std::memory_order_relaxed);
+  const std::size_t committed = view.parts[number].committed.load(std::memory_order_relaxed);
   if (gathered.capacity - committed >= size) return gathered.parts[number] + committed;
-  int refusal = 0;
-  char* room = detail::gathered_room_after_hand_over(channel, size, refusal);
-  if (refusal != 0) failure = settle_refusal(channel, refusal);
+  bool refused = false;
+  char* room = detail::gathered_room_after_hand_over(channel, size, refused);
+  if (refused) failure = settle_refusal(channel, view.refused.load());
   return room;
 }
 
 inline void commit_record(Channel& channel, std::size_t size) {
-  PartView& part = channel.view.parts[channel.gathered.handed.load(std::memory_order_relaxed) % gathered_part_count];
+  ChannelHandlerView& view = channel.view();
+  // Noted first: the sizes then always know every committed record.
+  view.records.note(size);
+  PartView& part = view.parts[channel.gathered.handed.load(std::memory_order_relaxed) % gathered_part_count];
   part.committed.store(part.committed.load(std::memory_order_relaxed) + size, std::memory_order_release);
-  channel.records.note(size);
 }
 
 }  // namespace textio

@@ -31,8 +31,6 @@ struct GatheredOutput {
   std::atomic<std::uint32_t> handed{0};    // parts handed to the writer
   std::atomic<std::uint32_t> doorbell{0};  // moves whenever the writer has something new to see
   std::atomic<bool> stopping{false};       // the writer returns once it has seen this
-  std::uint64_t last_record_end = 0;       // where the last whole record on file ends; the writer's own
-  bool refusal_returned = false;           // a refusal is returned once
   std::unique_ptr<WriterThread> writer;    // nullptr while the main thread writes the parts itself
 };
 
@@ -41,27 +39,24 @@ struct GatheredOutput {
 // handed over at once.
 void start_gathering(Channel& channel, std::uint64_t file_offset);
 
-// Hands over everything gathered and waits until the writer is done with it. Returns the native
-// error of a refusal, here or at any earlier hand-over, that was not returned before, or 0.
-int hand_over_all_gathered(Channel& channel);
+// Hands over everything gathered and waits until the writer is done with it. True when the
+// file's writing has been refused, here or at any earlier hand-over, and the refusal is not
+// settled yet (file_settling.h): the view's `refused` tells why.
+bool hand_over_all_gathered(Channel& channel);
 
 // Lets the writer write what it was handed, then ends its thread, and lets the storage go.
 void stop_gathering(Channel& channel);
 
-// With the writer ended (stop_writer): writes the committed records of the part being filled up
-// to file offset `end`, behind those on file. Returns 0 or the native error of a refusal, after
-// which the file is cut behind its last whole record.
-int write_gathered_up_to(Channel& channel, std::uint64_t end);
-
 // Lets the writer write what it was handed, then ends its thread.
 void stop_writer(Channel& channel);
 
-// Where the last whole record on file ends, once the writer has ended.
-std::uint64_t end_of_whole_records_on_file(const Channel& channel);
+// A refused write of the channel's records that is not settled yet.
+bool unsettled_refusal(const Channel& channel);
 
 namespace detail {
-// The slow path of gathered_room (channel_output.h): room after handing the part over.
-char* gathered_room_after_hand_over(Channel& channel, std::size_t size, int& refusal);
+// The slow path of gathered_room (channel_output.h): room after handing the part over; nullptr
+// with `refused` set when the writing was refused and the refusal is still to be settled.
+char* gathered_room_after_hand_over(Channel& channel, std::size_t size, bool& refused);
 }  // namespace detail
 
 }  // namespace textio

@@ -1,55 +1,88 @@
-// What the handlers may see of the channels: lock-free atomics in a fixed table, and nothing else.
+// What the handlers may see of the channels: lock-free atomics and fixed arrays, and nothing else.
 #include "textio/channels/handler_views.h"
 
-#include <string_view>
+#include "textio/channels/file_settling.h"
 
 namespace textio {
 namespace {
 
-// Static, so that a handler needs nothing allocated or initialised at run time.
-ChannelHandlerView views[channel_count];
-std::atomic<std::uint32_t> handler_writing{0};
+// Set once, before any channel is used; constant-initialised, so that a handler needs nothing
+// initialised at run time.
+HandlerViews* bound = nullptr;
 
-// Writes the committed records of one channel's parts in file order; after a refusal the file
-// is cut behind the last whole record that reached it, and no later part is written, which
-// would leave a gap. Positioned, so that a write this handler interrupted, or the writer
-// thread is making, may be repeated over the same bytes.
-void hand_over(ChannelHandlerView& view) {
-  const std::uint32_t first = view.parts_written.load();
-  for (std::uint32_t number = first; number != first + gathered_part_count; ++number) {
-    const PartView& part = view.parts[number % gathered_part_count];
-    const std::size_t size = part.committed.load();
-    if (size == 0) continue;
-    const char* bytes = part.bytes.load();
-    const std::uint64_t offset = part.file_offset.load();
-    const platform::IoResult put = platform::write_all_at(view.handle.load(), bytes, size, offset);
-    if (!put.failed()) continue;
-    const std::size_t last_end = std::string_view(bytes, put.bytes).rfind('\n');
-    const std::uint64_t whole = last_end == std::string_view::npos ? offset : offset + last_end + 1;
-    view.refused.store(put.native_error);
-    view.finished.store(true);
-    platform::cut_at_offset(view.handle.load(), whole);
-    return;
-  }
+// A busy thread is in the middle of one write or cut: a few seconds is far more than that
+// takes. The limit keeps a handler from waiting for good on a thread that will never finish
+// (one stopped for good by the system, or by a fault of its own).
+constexpr int longest_wait_rounds = 5000;
+
+void wait_while_busy(const std::atomic<bool>& busy) {
+  for (int round = 0; round < longest_wait_rounds && busy.load(); ++round) platform::wait_briefly();
 }
 
 }  // namespace
 
-ChannelHandlerView (&channel_views())[channel_count] { return views; }
+void bind_handler_views(HandlerViews& views) {
+  bound = &views;
+  views.workers.main_thread.store(platform::current_thread_token());
+}
 
-std::atomic<std::uint32_t>& handler_writing_parts() { return handler_writing; }
+HandlerViews& handler_views() { return *bound; }
 
-void hand_over_committed_records_signal_safe() {
-  handler_writing.store(1);
-  for (ChannelHandlerView& view : views) {
-    if (!view.connected.load() || view.finished.load()) continue;
-    hand_over(view);
+int index_of(const ChannelHandlerView& view) { return static_cast<int>(&view - bound->channels); }
+
+bool begin_file_work(std::atomic<bool>& busy) {
+  busy.store(true);
+  if (!bound->workers.taken_over.load()) return true;
+  busy.store(false);
+  return false;
+}
+
+void end_file_work(std::atomic<bool>& busy) { busy.store(false); }
+
+MainFileWork::MainFileWork() {
+  if (!begin_file_work(bound->workers.main_busy)) platform::wait_for_the_end();
+}
+
+MainFileWork::~MainFileWork() { end_file_work(bound->workers.main_busy); }
+
+FinishFailure finish_files_signal_safe(std::uintptr_t self, bool main_thread_stopped) {
+  HandlerViews& views = *bound;
+  FileWorkers& workers = views.workers;
+  workers.taken_over.store(true);
+  if (!main_thread_stopped && workers.main_thread.load() != self) wait_while_busy(workers.main_busy);
+  for (ChannelHandlerView& view : views.channels) {
+    if (view.writer_thread.load() != self) wait_while_busy(view.writer_busy);
+  }
+
+  FinishFailure failure;
+  bool settled[channel_count] = {};
+  for (int index = 0; index < static_cast<int>(channel_count); ++index) {
+    ChannelHandlerView& view = views.channels[index];
+    if (settled[index] || !view.connected.load() || !view.positioned.load()) continue;
+    settled[index] = true;
+    const int partner = view.partner.load();
+    Settlement settlement;
+    if (partner >= 0 && can_settle_in_turn(view, views.channels[partner])) {
+      settled[partner] = true;
+      settlement = settle_in_turn(views, index, partner);
+    } else {
+      settlement = settle_alone(views, index);
+    }
+    if (settlement.cut_failed >= 0 && failure.view < 0) failure = {settlement.cut_failed, settlement.cut_error};
+  }
+  return failure;
+}
+
+void leave_file_work_signal_safe(std::uintptr_t self) {
+  HandlerViews& views = *bound;
+  if (views.workers.main_thread.load() == self) views.workers.main_busy.store(false);
+  for (ChannelHandlerView& view : views.channels) {
+    if (view.writer_thread.load() == self) view.writer_busy.store(false);
   }
 }
 
 void close_channels_signal_safe() {
-  hand_over_committed_records_signal_safe();
-  for (ChannelHandlerView& view : views) {
+  for (ChannelHandlerView& view : bound->channels) {
     if (!view.connected.load() || view.standard_stream.load() || view.in_transfer.load()) continue;
     view.connected.store(false);
     platform::close_handle(view.handle.load());

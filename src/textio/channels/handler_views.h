@@ -1,11 +1,13 @@
-// What the handlers may see of the channels: lock-free atomics in a fixed table, and nothing else.
+// What the handlers may see of the channels: lock-free atomics and fixed arrays, and nothing else.
 //
 // A console event, a termination request or a processor fault may interrupt the run anywhere,
 // on any thread (on Windows the console's events come on a thread of their own). The handlers
-// reach the channels through this table alone, never through Channel, whose strings and
+// reach the channels through these views alone, never through Channel, whose strings and
 // buffers the interrupted work may be changing. Each view belongs to one channel: the main
-// thread and its writer keep it up to date, and a handler reads it, writes the committed
-// records it describes with positioned writes, and may close the handle.
+// thread and its writer keep it up to date, and a handler takes the files over from them (see
+// FileWorkers), finishes them as file_settling.h says, and may close the handles. The views
+// themselves live with the rest of the handlers' state (run/handler_state.h), which binds them
+// here before any channel is used.
 #pragma once
 
 #include <atomic>
@@ -13,11 +15,14 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "textio/channels/record_sizes.h"
 
 namespace textio {
 
 inline constexpr std::size_t channel_count = 5;
 inline constexpr unsigned gathered_part_count = 2;
+// The longest file name a channel keeps: a full path of at most 256 characters.
+inline constexpr std::size_t longest_view_name = 256;
 
 // Completed records of a disk file that may not be on the file yet, and the file offset at
 // which they go. The committed bytes always end with a record, so writing them at any moment
@@ -28,41 +33,128 @@ struct PartView {
   std::atomic<std::uint64_t> file_offset{0};  // where `bytes` begins in the file
 };
 
+// How far a file's writing has come; only ever forward. While `writing`, a refused write shows
+// in `refused`; `settling` once the length each file of a pair keeps is fixed (`target_end`);
+// `finished` once what the file holds is final, when nothing writes to it again.
+enum class FileStage : std::uint8_t { writing, settling, finished };
+
+// Removing what an earlier run left in the two files written in turn, before either gets a
+// record of this run: `pending` from the moment either is cut until both are.
+enum class Replacement : std::uint8_t { none, pending, done };
+
 struct ChannelHandlerView {
-  std::atomic<bool> connected{false};
-  std::atomic<bool> standard_stream{false};  // never closed
-  std::atomic<bool> in_transfer{false};      // a read or write request is under way
+  // The unit number reports show; fixed for the process.
+  std::atomic<int> unit{0};
+
+  // Set up by a connection before `connected` is stored, left alone until it is cleared.
   std::atomic<platform::Handle> handle{platform::invalid_handle};
-  PartView parts[gathered_part_count];       // part number n is parts[n % gathered_part_count]
+  std::atomic<bool> standard_stream{false};  // never closed
+  std::atomic<bool> disk_file{false};        // can be cut
+  std::atomic<bool> positioned{false};       // written at explicit offsets
+  // The channel's name for a handler's report; written only while `connected` is false.
+  char file_name[longest_view_name + 1] = {};
+  std::atomic<bool> connected{false};
+  std::atomic<bool> in_transfer{false};  // a read or write request is under way
+
+  // The gathered records (gathered_output.h): part number n is parts[n % gathered_part_count].
+  PartView parts[gathered_part_count];
   std::atomic<std::uint32_t> parts_written{0};  // the parts the writer is done with
-  // The native error of a refused write, or 0. The file has been, or is being, cut behind its
-  // last whole record.
+  RecordSizes records;                          // every record handed to the channel
+  // Where the whole records known to be on file end: whoever writes the file moves it.
+  std::atomic<std::uint64_t> whole_end{0};
+
+  // Written in turn with the channel of view `partner` (-1 for none); `turn` 0 goes first.
+  std::atomic<int> partner{-1};
+  std::atomic<int> turn{0};
+  std::atomic<Replacement> replacement{Replacement::none};
+
+  // The refusal and how it is settled (file_settling.h). `refused`: the native error of the
+  // first refused write, or 0; stored after `whole_end`, which then stays where it was.
   std::atomic<int> refused{0};
-  // The file holds all it will hold: its writing was refused, or it was left as writing the
-  // files record by record would have left it. A handler writes nothing more to it.
-  std::atomic<bool> finished{false};
+  std::atomic<FileStage> stage{FileStage::writing};
+  std::atomic<std::uint64_t> target_end{0};
+
+  // The writer thread of a gathering channel: its token, and whether it is writing the file.
+  std::atomic<std::uintptr_t> writer_thread{0};
+  std::atomic<bool> writer_busy{false};
+};
+
+// Who may be writing a file at this moment. Before the main thread or a writer touches a file
+// (writes it, cuts it, or moves the parts a handler reads) it marks itself busy and then looks
+// whether a handler has taken the files over; a handler marks the files taken over and then
+// waits until no other thread is busy. Both in that order, with sequentially consistent
+// atomics: either the worker sees the take-over and leaves the file alone, or the handler sees
+// it busy and waits for that one step to end. From then on only the handler writes a file.
+struct FileWorkers {
+  std::atomic<bool> taken_over{false};
+  std::atomic<std::uintptr_t> main_thread{0};
+  std::atomic<bool> main_busy{false};
+};
+
+struct HandlerViews {
+  ChannelHandlerView channels[channel_count];  // in the order of the channel table
+  FileWorkers workers;
 };
 
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
-              std::atomic<std::uint32_t>::is_always_lock_free && std::atomic<std::size_t>::is_always_lock_free &&
-              std::atomic<platform::Handle>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free,
+                  std::atomic<std::uint32_t>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free &&
+                  std::atomic<std::size_t>::is_always_lock_free && std::atomic<std::uintptr_t>::is_always_lock_free &&
+                  std::atomic<platform::Handle>::is_always_lock_free &&
+                  std::atomic<const char*>::is_always_lock_free && std::atomic<FileStage>::is_always_lock_free &&
+                  std::atomic<Replacement>::is_always_lock_free,
               "a handler may touch lock-free atomics only");
 
-// The views of every channel, in the order of the channel table. Signal-safe.
-ChannelHandlerView (&channel_views())[channel_count];
+// Makes `views` the views of the channel table and the calling thread the main thread. Not
+// signal-safe: once, before any channel is used.
+void bind_handler_views(HandlerViews& views);
 
-// Set by a handler before it reads any part, and never cleared: the main thread then leaves
-// the parts alone (see hand_over_part), so that what the handler writes cannot change under it.
-std::atomic<std::uint32_t>& handler_writing_parts();
+// The views bound by bind_handler_views. Signal-safe.
+HandlerViews& handler_views();
 
-// Writes every committed record of every connected channel to its file with positioned
-// writes, part after part in file order. A refusal cuts that file back behind its last whole
-// record and ends its writing; the other files go on. Files that are finished are left alone.
-// Signal-safe.
-void hand_over_committed_records_signal_safe();
+// The index of view `view` in the table. Signal-safe.
+int index_of(const ChannelHandlerView& view);
 
-// hand_over_committed_records_signal_safe, then closes every connected channel that is not a
-// standard stream and not in the middle of a transfer; refusals are ignored. Signal-safe.
+// Marks the start of one step of work on a file by the thread whose flag `busy` is. False,
+// with the flag cleared again, when a handler has taken the files over: the caller must leave
+// every file alone from then on. Signal-safe.
+bool begin_file_work(std::atomic<bool>& busy);
+// Marks the end of that step. Signal-safe.
+void end_file_work(std::atomic<bool>& busy);
+
+// One step of the main thread's work on a file, for as long as it lives. When a handler has
+// taken the files over, the main thread blocks for good instead: that handler ends the process.
+class MainFileWork {
+ public:
+  MainFileWork();
+  ~MainFileWork();
+  MainFileWork(const MainFileWork&) = delete;
+  MainFileWork& operator=(const MainFileWork&) = delete;
+};
+
+// The failure a handler meets while it finishes the files: a cut that the platform refused,
+// which leaves the file longer than it should be.
+struct FinishFailure {
+  int view = -1;  // the view of the channel whose cut failed; -1 for none
+  int native_error = 0;
+};
+
+// Takes the files over for the handler running on the thread of token `self` (see
+// FileWorkers) and finishes every file that this run has written (file_settling.h): the
+// committed records are written with positioned writes; a file written in turn with another is
+// brought into step with it, as record-by-record writing would have left the two after a
+// refusal, or with the second holding as many records as the first or one fewer; a refused
+// file is cut behind its last whole record. Waits for a busy thread no longer than a few
+// seconds each, never for its own thread, nor for the main thread when `main_thread_stopped`
+// (a console event's handler: a signal on the main thread, or the Windows console thread with
+// the main thread suspended). Returns the first cut that failed. Signal-safe.
+FinishFailure finish_files_signal_safe(std::uintptr_t self, bool main_thread_stopped);
+
+// Clears the busy flag of the calling thread (token `self`), for a handler that leaves the run
+// to a handler on another thread and blocks: that one must not wait for it. Signal-safe.
+void leave_file_work_signal_safe(std::uintptr_t self);
+
+// Closes every connected channel that is not a standard stream and not in the middle of a
+// transfer. Signal-safe.
 void close_channels_signal_safe();
 
 }  // namespace textio

@@ -1,40 +1,27 @@
-// Two files written in turn, record by record, and what each holds after a refusal.
+// Two files written in turn, record by record: replacing what they held, and what each holds
+// after a refusal.
 #include "textio/channels/interleaved_files.h"
 
-#include <cstdint>
-
 #include "platform/platform.h"
+#include "textio/channels/file_settling.h"
 #include "textio/channels/gathered_output.h"
 
 namespace textio {
 namespace {
 
-// What a file holds once its writing has ended.
-struct Standing {
-  Channel* channel;
-  std::int64_t records;  // whole records on file
-  int refused;           // the native error of its refusal, or 0
-};
-
-Standing standing_of(Channel& channel) {
-  return Standing{&channel, channel.records.whole_records_in(end_of_whole_records_on_file(channel)),
-                  channel.view.refused.load()};
+ChannelFailure refusal_on(Channel& channel, WriteFailure failure, int native_error) {
+  return ChannelFailure{&channel, WriteStatus{failure, native_error}};
 }
 
-// Where record-by-record writing meets a refusal after `records` records of a file of `turn`:
-// the files' records alternate, first file's record i at 2i, the second's at 2i + 1.
-std::int64_t position_of_refusal(const Standing& file) { return 2 * file.records + file.channel->turn; }
+Channel& channel_of(int view_index) { return all_channels()[view_index]; }
 
-void finish(Channel& channel) { channel.view.finished.store(true); }
-
-ChannelFailure refusal_of(const Standing& file) {
-  return ChannelFailure{file.channel, WriteStatus{WriteFailure::refused, file.refused}};
-}
-
-// The two files can be brought into step only when both are written at known offsets.
-bool can_settle(const Channel& channel, const Channel* partner) {
-  return partner != nullptr && partner->connected() && channel.positioned && partner->positioned &&
-         channel.records.known() && partner->records.known();
+// The failure a settlement leaves to report: its failed cut first.
+ChannelFailure failure_of(const Settlement& settlement, Channel& otherwise, int native_error) {
+  if (settlement.cut_failed >= 0) return refusal_on(channel_of(settlement.cut_failed), WriteFailure::refused, settlement.cut_error);
+  if (settlement.first_refused >= 0) {
+    return refusal_on(channel_of(settlement.first_refused), WriteFailure::refused, settlement.refused_error);
+  }
+  return refusal_on(otherwise, WriteFailure::refused, native_error);
 }
 
 }  // namespace
@@ -44,43 +31,53 @@ void write_in_turn(Channel& first, Channel& second) {
   first.turn = 0;
   second.partner = &first;
   second.turn = 1;
+  first.view().turn.store(0);
+  second.view().turn.store(1);
+  first.view().partner.store(static_cast<int>(second.index));
+  second.view().partner.store(static_cast<int>(first.index));
+}
+
+ChannelFailure begin_writing(Channel& channel) {
+  Channel* partner = channel.partner;
+  if (partner == nullptr || channel.pair_begun) return {};
+  // Record by record, the partner would refuse its first record after this one reached its
+  // file: neither is written, so that the pair keeps what it held.
+  if (partner->read_only) return refusal_on(*partner, WriteFailure::read_only, 0);
+  Channel* const in_turn[] = {channel.turn == 0 ? &channel : partner, channel.turn == 0 ? partner : &channel};
+  for (Channel* each : in_turn) each->view().replacement.store(Replacement::pending);
+  for (Channel* each : in_turn) {
+    if (!each->disk_file) continue;
+    MainFileWork work;
+    if (const int refused = platform::cut_at_offset(each->handle(), 0); refused != 0) {
+      return refusal_on(*each, WriteFailure::refused, refused);
+    }
+  }
+  for (Channel* each : in_turn) {
+    each->view().replacement.store(Replacement::done);
+    each->pair_begun = true;
+    // Cut at the start already, behind no record.
+    each->cut_pending = false;
+  }
+  return {};
 }
 
 ChannelFailure settle_refusal(Channel& channel, int native_error) {
-  if (channel.view.refused.load() == 0) channel.view.refused.store(native_error);
-  finish(channel);
+  ChannelHandlerView& view = channel.view();
+  if (view.refused.load() == 0) view.refused.store(native_error);
   Channel* partner = channel.partner;
-  if (!can_settle(channel, partner)) {
+  HandlerViews& views = handler_views();
+  if (partner == nullptr || !can_settle_in_turn(view, partner->view())) {
     stop_writer(channel);
-    return ChannelFailure{&channel, WriteStatus{WriteFailure::refused, channel.view.refused.load()}};
+    if (!channel.positioned) return refusal_on(channel, WriteFailure::refused, view.refused.load());
+    MainFileWork work;
+    return failure_of(settle_alone(views, static_cast<int>(channel.index)), channel, native_error);
   }
   // With both writers ended, what is on file stays as it is until it is cut or completed here.
   stop_writer(channel);
   stop_writer(*partner);
-  Standing first = standing_of(channel);
-  Standing other = standing_of(*partner);
-  if (other.refused != 0 && position_of_refusal(other) < position_of_refusal(first)) std::swap(first, other);
-  for (;;) {
-    // The other file holds the records whose turn came before the first refusal.
-    const std::int64_t wanted = first.records + (other.channel->turn < first.channel->turn ? 1 : 0);
-    Channel& to_settle = *other.channel;
-    if (other.records >= wanted) {
-      if (to_settle.disk_file) platform::cut_at_offset(to_settle.handle(), to_settle.records.end_of(wanted));
-      break;
-    }
-    const int refused = write_gathered_up_to(to_settle, to_settle.records.end_of(wanted));
-    if (refused == 0) break;
-    // Completing it was refused before the first refusal's turn came: that refusal is met first,
-    // and the file that was first gives back what came after it.
-    other = standing_of(to_settle);
-    std::swap(first, other);
-  }
-  finish(*first.channel);
-  finish(*other.channel);
-  // Each refusal is returned once: the one returned here is the one the run reports.
-  first.channel->gathered.refusal_returned = true;
-  other.channel->gathered.refusal_returned = true;
-  return refusal_of(first);
+  MainFileWork work;
+  const Settlement settlement = settle_in_turn(views, static_cast<int>(channel.index), static_cast<int>(partner->index));
+  return failure_of(settlement, channel, native_error);
 }
 
 }  // namespace textio

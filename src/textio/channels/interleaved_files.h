@@ -1,4 +1,5 @@
-// Two files written in turn, record by record, and what each holds after a refusal.
+// Two files written in turn, record by record: replacing what they held, and what each holds
+// after a refusal.
 #pragma once
 
 #include "textio/channels/channel.h"
@@ -13,11 +14,18 @@ namespace textio {
 // many records as the other, or one fewer when it is the second.
 void write_in_turn(Channel& first, Channel& second);
 
+// Before the first record of either of two files written in turn: both lose what they held,
+// so that no ending leaves this run's records in one beside an earlier run's in the other. A
+// file connected for reading alone refuses the pair's first record before either is touched
+// (47 on it), and a cut that is refused ends the run on its file (38), with nothing of this
+// run written. Nothing for any other channel, or once done.
+ChannelFailure begin_writing(Channel& channel);
+
 // Ends the writing of `channel`, whose write was refused with `native_error`, and of the
 // channel written in turn with it, leaving them as record-by-record writing would have left
-// them (completing the other may be refused too). Returns the refusal to report: the one
-// record-by-record writing meets first. Both files are finished afterwards: nothing more is
-// written to them.
+// them (completing the other may be refused too). Returns what to report: a cut that failed,
+// which leaves a file longer than it should be, or else the refusal that record-by-record
+// writing meets first. Both files are finished afterwards: nothing more is written to them.
 ChannelFailure settle_refusal(Channel& channel, int native_error);
 
 }  // namespace textio

@@ -2,8 +2,6 @@
 #include "textio/reports/fatal_report.h"
 
 #include <atomic>
-#include <new>
-#include <string>
 
 #include "platform/platform.h"
 #include "textio/reports/call_chain.h"
@@ -14,11 +12,11 @@ namespace {
 constexpr long long math_error_number = 6201;
 constexpr std::string_view bare_tag = "kavrel";
 
-// Static, so that a report needs no memory even when memory has run out. Taken with a flag,
-// never waited for: a report that finds it taken (a fault inside a report) goes without it.
-constexpr std::size_t report_buffer_size = 16384;
-char report_buffer[report_buffer_size];
-std::atomic_flag report_buffer_taken = ATOMIC_FLAG_INIT;
+// Handed here once, so that a report needs no memory even when memory has run out.
+ReportBuffer* report_buffer = nullptr;
+
+// Enough for any description the platform gives of an error code.
+constexpr std::size_t description_room = 1024;
 
 // Enough for a system line and a report line with the longest file name a channel keeps.
 constexpr std::size_t line_room = 1024;
@@ -34,9 +32,10 @@ template <class Lines>
 void compose_and_write(const Lines& append_lines, bool with_table, std::uintptr_t faulting_instruction,
                        long long bare_number) {
   const platform::ReportMemory memory = platform::report_memory();
-  const bool whole_buffer = memory == platform::ReportMemory::whole && !report_buffer_taken.test_and_set();
+  const bool whole_buffer =
+      memory == platform::ReportMemory::whole && report_buffer != nullptr && !report_buffer->taken.test_and_set();
   char line_storage[line_room];
-  ReportText text = whole_buffer ? ReportText(report_buffer, report_buffer_size)
+  ReportText text = whole_buffer ? ReportText(report_buffer->bytes, ReportBuffer::size)
                                  : ReportText(line_storage, memory == platform::ReportMemory::none ? 0 : line_room);
   append_lines(text);
   if (text.overflowed()) {
@@ -54,10 +53,12 @@ void compose_and_write(const Lines& append_lines, bool with_table, std::uintptr_
     }
     write_to_error_stream(text.text());
   }
-  if (whole_buffer) report_buffer_taken.clear();
+  if (whole_buffer) report_buffer->taken.clear();
 }
 
 }  // namespace
+
+void use_report_buffer(ReportBuffer& buffer) { report_buffer = &buffer; }
 
 namespace detail {
 
@@ -88,18 +89,13 @@ void write_report(ConditionCode code, ReportArguments arguments, std::uintptr_t 
 }
 
 void write_channel_report(ErrorNumber number, int channel_number, std::string_view file_name, int native_error) {
-  std::string description;
-  if (native_error != 0) {
-    try {
-      description = platform::describe_error(native_error);
-    } catch (const std::bad_alloc&) {
-      // Reported as a code without a description.
-    }
-  }
+  char description[description_room];
+  const std::size_t described =
+      native_error == 0 ? 0 : platform::describe_error_signal_safe(native_error, description, sizeof description);
   const ReportArguments arguments{ReportArgument(channel_number), ReportArgument(file_name)};
   compose_and_write(
       [&](ReportText& text) {
-        if (native_error != 0) detail::append_system_line(text, native_error, description);
+        if (native_error != 0) detail::append_system_line(text, native_error, std::string_view(description, described));
         detail::append_report_line(text, condition_code(number), arguments);
       },
       true, 0, as_int(number));

@@ -34,13 +34,18 @@ EventEnd end_of(platform::ConsoleEvent event) {
 
 void on_console_event(platform::ConsoleEvent event) {
   const EventEnd end = end_of(event);
-  if (!claim_run_end(end.status)) return;
+  if (!claim_run_end_for_event(end.status)) return;
   write_report(condition_code(ErrorNumber::console_event), {ReportArgument(end.name)});
+  finish_files_for_handler(platform::current_thread_token(), true);
   close_channels_signal_safe();
   platform::exit_process(end.status);
 }
 
-void on_termination_request() { hand_over_committed_records_signal_safe(); }
+bool on_termination_request() {
+  if (!claim_run_end_for_termination()) return false;
+  finish_files_for_handler(platform::current_thread_token(), true);
+  return true;
+}
 
 void mark_closing_pause_reached() { handler_state::closing_pause_reached().store(true); }
 

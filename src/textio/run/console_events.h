@@ -6,17 +6,19 @@
 namespace textio {
 
 // The console-event report "kavrel: error (200): program aborting due to <event> event",
-// without a call-chain table; then every channel is closed except one in the middle of a
-// transfer, and the process ends. Its exit status: 1 for control-BREAK, 2 for window-CLOSE; 0
-// for control-C once the closing pause is reached, where the work is complete, and before it
-// the status the platform gives a program cut off by control-C (130 on POSIX, 3221225786 on
-// Windows), so that an interrupted run never passes for a finished one. Ignored while a severe
-// report ends the run. Signal-safe.
+// without a call-chain table; then every file is finished (run_end.h) and every channel is
+// closed except one in the middle of a transfer, and the process ends. Its exit status: 1 for
+// control-BREAK, 2 for window-CLOSE; 0 for control-C once the closing pause is reached, where
+// the work is complete, and before it the status the platform gives a program cut off by
+// control-C (130 on POSIX, 3221225786 on Windows), so that an interrupted run never passes for
+// a finished one. Ignored while another ending holds the run. Runs with the main thread
+// interrupted (POSIX) or suspended (Windows). Signal-safe.
 void on_console_event(platform::ConsoleEvent event);
 
-// A request to terminate: no report, but every completed record is handed to its file before
-// the platform ends the process. Signal-safe.
-void on_termination_request();
+// A request to terminate: no report, but every file is finished, as for a console event,
+// before the platform ends the process; true then. False, with nothing done, when a handler
+// on another thread ends the run already. Signal-safe.
+bool on_termination_request();
 
 // The driver has done its work and is about to run the closing pause. Signal-safe.
 void mark_closing_pause_reached();

@@ -1,8 +1,11 @@
 // The end of a run: the one place that closes every channel and ends the process.
 //
 // Every way a run ends comes here: the normal end after the closing pause, a severe report on
-// the main thread, the math report, a console event and a processor fault. The first to claim
-// the end of the run ends it; a thread that finds it claimed by another leaves the run to it.
+// the main thread, the math report, a console event, a termination request and a processor
+// fault. The first to claim the end of the run ends it; a thread that finds it claimed by a
+// handler on another thread leaves the run to that handler. A processor fault is never left to
+// the normal end: it takes the end over and is reported, and where the main thread's ending
+// holds the claim, the fault finishes that ending with its status, without a second report.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +15,6 @@
 #include "textio/reports/report_text.h"
 
 namespace textio {
-
-// Claims the end of the run for an end with exit status `status`; false when a severe report,
-// a console event or a fault holds it already. Signal-safe.
-bool claim_run_end(std::uint32_t status);
 
 // Hands what the channels have gathered to their files, closes every connected channel (the
 // standard streams stay open) and ends the process with exit status 0. A refused write is
@@ -36,12 +35,31 @@ bool claim_run_end(std::uint32_t status);
 // status 3. Not signal-safe.
 [[noreturn]] void end_with_math_report();
 
+// For a console event with exit status `status`: claims the end of the run; false when it is
+// held already (a severe report, another event or a fault ends the run), when the event is to
+// be ignored. Signal-safe.
+bool claim_run_end_for_event(std::uint32_t status);
+
+// For a termination request: claims the end of the run, or takes it over from the main
+// thread's own ending, which the request interrupted; false when a handler on another thread
+// holds it. Signal-safe.
+bool claim_run_end_for_termination();
+
+// For the handler that holds the end of the run, on the thread of token `self`: takes the
+// files over from the main thread and the writers and finishes them (handler_views.h), with
+// the main thread stopped or not, and reports a cut that failed on the way (38), after
+// whatever the handler reported. Signal-safe.
+void finish_files_for_handler(std::uintptr_t self, bool main_thread_stopped);
+
 // The severe report of a processor fault, its call-chain table starting at the frame of
-// `faulting_instruction`; then every committed record is written to its file with positioned
-// writes and the process ends with the report's code. Nothing is waited for, so that a fault
-// on any thread, in the middle of anything, still ends this way. When the end of the run is
-// held already, only the records are written, and the process ends with the status of the end
-// under way. Signal-safe.
+// `faulting_instruction`; then the files are finished (finish_files_for_handler) and the
+// process ends with the report's code. Nothing is waited for but, for a few seconds at most,
+// another thread's write, so that a fault on any thread, in the middle of anything, still ends
+// this way. When a handler on another thread holds the end of the run, this thread leaves the
+// run to it; when the main thread's ending or a handler that this fault interrupted holds it,
+// only the files are finished, and the process ends with the status of that ending, unless the
+// fault cut off the main thread's report before it was out: the fault's report takes its place.
+// Signal-safe.
 [[noreturn]] void end_after_fault(ErrorNumber number, ReportArguments arguments, std::uintptr_t faulting_instruction);
 
 }  // namespace textio

@@ -1,40 +1,68 @@
 // The test build's rules for failing chosen system calls: what they say, and which call each
-// one fails. Only the test build of the program has them (see platform/test_hooks.h).
+// one fails. Portable: both platforms' test builds read the same rules (see platform/test_hooks.h);
+// only the error names and their codes are each platform's own (known_errors).
 #pragma once
+
+#ifdef INJGEN_TEST_HOOKS
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace platform::test_hooks {
 
-// The kinds of call the platform's table routes (posix/system_calls.h), by the name rules use.
-enum class CallKind { open, read, write, pwrite, truncate, close, lock, allocate, thread };
-inline constexpr std::size_t call_kind_count = 9;
+// The kinds of call each platform's table routes (posix/system_calls.h, windows/system_calls.h),
+// by the names rules use. A kind that a platform never calls never counts there.
+enum class CallKind {
+  open, read, write, pwrite, truncate, close, lock, allocate, thread,
+  fstat, fcntl, lseek, getcwd, spawn, wait, sigaction,
+};
+inline constexpr std::size_t call_kind_count = 16;
 inline constexpr const char* call_kind_names[call_kind_count] = {
-    "open", "read", "write", "pwrite", "truncate", "close", "lock", "allocate", "thread"};
+    "open",  "read",  "write", "pwrite", "truncate", "close", "lock", "allocate",
+    "thread", "fstat", "fcntl", "lseek", "getcwd",   "spawn", "wait", "sigaction"};
 
 // What happens in place of a chosen call.
 struct Outcome {
   enum class Type {
     pass,            // the call is made as usual
-    error,           // the call fails with `error` (a close closes the descriptor anyway)
+    error,           // the call fails with `error` (a close closes the handle anyway)
     short_transfer,  // a read or write moves half of what it was asked (at least one byte)
     size_limit,      // a write moves what keeps its file within `limit` bytes; beyond, it fails with `error`
     segv,            // a processor fault instead of the call: an access to unmapped memory,
     stack,           // unbounded recursion,
-    fpe,             // an integer division by zero
+    fpe,             // an integer division by zero,
+    raise,           // or the structured exception of code `error` (Windows alone)
+    // A console event or a termination request comes to the process, as from outside, just
+    // before the call, which is then made: on POSIX the signal, which only the main thread
+    // takes; on Windows the event, on a thread of its own as the system sends it.
+    interrupt,       // INT: control-C
+    break_key,       // QUIT: control-BREAK
+    close_window,    // HUP: window-CLOSE
+    terminate,       // TERM: a request to terminate (on Windows, a shutdown)
   };
   Type type = Type::pass;
   int error = 0;
   std::uint64_t limit = 0;
 };
 
+// An error name a rule may give, and the platform's own code of that meaning.
+struct NamedError {
+  const char* name;
+  int code;
+};
+
+// The error names of this platform (posix/test_hooks.cpp, windows/test_hooks.cpp). A rule may
+// also give any code by its number.
+std::span<const NamedError> known_errors();
+
 inline constexpr std::size_t longest_rule_file = 63;
 
 // "KIND[/FILE]@K[+]:OUTCOME": the K-th call of KIND (from 1), counting only the calls on FILE
-// when one is named, and with "+" every later one too. OUTCOME "ERROR>N" is a size limit.
+// when one is named, and with "+" every later one too. OUTCOME "ERROR>N" is a size limit,
+// "raise-CODE" a structured exception of that hexadecimal code, INT, QUIT, HUP and TERM an event.
 struct FailureRule {
   CallKind kind = CallKind::open;
   char file[longest_rule_file + 1] = {};  // empty: every call of the kind; a last "*" matches a prefix
@@ -70,3 +98,5 @@ struct Choice {
 Choice outcome_of_call(FailureRules& rules, CallKind kind, const char* file_name);
 
 }  // namespace platform::test_hooks
+
+#endif

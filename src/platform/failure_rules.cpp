@@ -1,27 +1,25 @@
 // The test build's rules for failing chosen system calls: reading them, and choosing the calls.
+// Portable code only: both platforms' test builds read rules here.
 #ifdef INJGEN_TEST_HOOKS
 
-#include "platform/posix/failure_rules.h"
+#include "platform/failure_rules.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 
 namespace platform::test_hooks {
 namespace {
 
-struct NamedError {
+struct NamedOutcome {
   const char* name;
-  int code;
+  Outcome::Type type;
 };
 
-// The codes a test may want; any other is given by its number.
-constexpr NamedError named_errors[] = {
-    {"ENOSPC", ENOSPC}, {"EFBIG", EFBIG},   {"EIO", EIO},         {"EINTR", EINTR},   {"EACCES", EACCES},
-    {"EPERM", EPERM},   {"EROFS", EROFS},   {"EDQUOT", EDQUOT},   {"EPIPE", EPIPE},   {"EAGAIN", EAGAIN},
-    {"EWOULDBLOCK", EWOULDBLOCK}, {"ENOLCK", ENOLCK}, {"EMFILE", EMFILE}, {"ENFILE", ENFILE},
-    {"ENOENT", ENOENT}, {"ENOTDIR", ENOTDIR}, {"EISDIR", EISDIR}, {"ENXIO", ENXIO},   {"ENODEV", ENODEV},
-    {"ENAMETOOLONG", ENAMETOOLONG}, {"EINVAL", EINVAL}, {"ELOOP", ELOOP}, {"ENOMEM", ENOMEM}, {"EBADF", EBADF},
+constexpr NamedOutcome named_outcomes[] = {
+    {"short", Outcome::Type::short_transfer}, {"segv", Outcome::Type::segv},
+    {"stack", Outcome::Type::stack},          {"fpe", Outcome::Type::fpe},
+    {"INT", Outcome::Type::interrupt},        {"QUIT", Outcome::Type::break_key},
+    {"HUP", Outcome::Type::close_window},     {"TERM", Outcome::Type::terminate},
 };
 
 bool read_number(std::string_view text, long& number) {
@@ -31,7 +29,7 @@ bool read_number(std::string_view text, long& number) {
 }
 
 bool read_error(std::string_view text, int& error) {
-  for (const NamedError& named : named_errors) {
+  for (const NamedError& named : known_errors()) {
     if (text == named.name) return error = named.code, true;
   }
   long code = 0;
@@ -51,11 +49,17 @@ bool read_outcome(std::string_view text, Outcome& outcome) {
     outcome.limit = static_cast<std::uint64_t>(limit);
     return true;
   }
-  if (text == "short") return outcome = {Type::short_transfer, 0}, true;
-  if (text == "segv") return outcome = {Type::segv, 0}, true;
-  if (text == "stack") return outcome = {Type::stack, 0}, true;
-  if (text == "fpe") return outcome = {Type::fpe, 0}, true;
-  outcome = {Type::error, 0};
+  for (const NamedOutcome& named : named_outcomes) {
+    if (text == named.name) return outcome = {named.type, 0, 0}, true;
+  }
+  if (text.substr(0, 6) == "raise-") {
+    unsigned long code = 0;
+    const std::string_view digits = text.substr(6);
+    const auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), code, 16);
+    outcome = {Type::raise, static_cast<int>(static_cast<unsigned>(code)), 0};
+    return !digits.empty() && problem == std::errc() && end == digits.data() + digits.size();
+  }
+  outcome = {Type::error, 0, 0};
   return read_error(text, outcome.error);
 }
 

@@ -1,0 +1,155 @@
+// The one owner of a refusal: what the files hold once their writing has ended.
+#include "textio/channels/file_settling.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace textio {
+namespace {
+
+// Where the last '\n' in the first `size` bytes at `offset` ends, or `otherwise`.
+std::uint64_t last_record_end_in(const char* bytes, std::size_t size, std::uint64_t offset, std::uint64_t otherwise) {
+  const std::size_t last_end = std::string_view(bytes, size).rfind('\n');
+  return last_end == std::string_view::npos ? otherwise : offset + last_end + 1;
+}
+
+// What one file holds for the settling.
+struct Standing {
+  int index;
+  ChannelHandlerView* view;
+  std::int64_t records;  // whole records on file
+  int refused;           // the native error of its refusal, or 0
+  int turn;
+};
+
+Standing standing_of(HandlerViews& views, int index) {
+  ChannelHandlerView& view = views.channels[index];
+  return Standing{index, &view, view.records.whole_records_in(view.whole_end.load()), view.refused.load(),
+                  view.turn.load()};
+}
+
+std::int64_t smaller(std::int64_t a, std::int64_t b) { return a < b ? a : b; }
+
+// Fixes the length each of the two files keeps, in the order of their turns.
+void fix_targets(Standing first, Standing second, Settlement& settlement) {
+  std::int64_t keep_first = first.records, keep_second = second.records;
+  if (first.refused != 0 || second.refused != 0) {
+    // Record by record, the first file's record i is written at 2i, the second's at 2i + 1:
+    // the refusal met first decides, and the other file keeps the records whose turn came
+    // before it.
+    const bool first_met_first =
+        first.refused != 0 && (second.refused == 0 || 2 * first.records < 2 * second.records + 1);
+    const Standing& met = first_met_first ? first : second;
+    if (first_met_first) {
+      keep_second = smaller(second.records, first.records);
+    } else {
+      keep_first = smaller(first.records, second.records + 1);
+    }
+    settlement.first_refused = met.index;
+    settlement.refused_error = met.refused;
+  } else {
+    // Without a refusal, as the main thread writes them: the second file holds as many records
+    // as the first, or one fewer.
+    keep_second = smaller(keep_second, keep_first);
+    keep_first = smaller(keep_first, keep_second + 1);
+  }
+  first.view->target_end.store(first.view->records.end_of(keep_first));
+  second.view->target_end.store(second.view->records.end_of(keep_second));
+  first.view->stage.store(FileStage::settling);
+  second.view->stage.store(FileStage::settling);
+}
+
+// Cuts a disk file at `end`; a failure is noted in `settlement` when it is the first.
+void cut_at(HandlerViews& views, int index, std::uint64_t end, Settlement& settlement) {
+  ChannelHandlerView& view = views.channels[index];
+  if (!view.disk_file.load()) return;
+  const int refused = platform::cut_at_offset(view.handle.load(), end);
+  if (refused != 0 && settlement.cut_failed < 0) {
+    settlement.cut_failed = index;
+    settlement.cut_error = refused;
+  }
+}
+
+void finish(ChannelHandlerView& view) { view.stage.store(FileStage::finished); }
+
+}  // namespace
+
+void write_committed_records(ChannelHandlerView& view) {
+  if (view.refused.load() != 0 || view.stage.load() != FileStage::writing) return;
+  const std::uint32_t first = view.parts_written.load();
+  for (std::uint32_t number = first; number != first + gathered_part_count; ++number) {
+    const PartView& part = view.parts[number % gathered_part_count];
+    const std::size_t size = part.committed.load();
+    if (size == 0) continue;
+    const char* bytes = part.bytes.load();
+    const std::uint64_t offset = part.file_offset.load();
+    const platform::IoResult put = platform::write_all_at(view.handle.load(), bytes, size, offset);
+    if (!put.failed()) {
+      view.whole_end.store(offset + size);
+      continue;
+    }
+    // No later part is written, which would leave a gap.
+    view.whole_end.store(last_record_end_in(bytes, put.bytes, offset, view.whole_end.load()));
+    view.refused.store(put.native_error);
+    return;
+  }
+}
+
+bool can_settle_in_turn(const ChannelHandlerView& first, const ChannelHandlerView& second) {
+  return first.connected.load() && second.connected.load() && first.positioned.load() && second.positioned.load() &&
+         first.records.known() && second.records.known();
+}
+
+Settlement settle_in_turn(HandlerViews& views, int one, int other) {
+  Settlement settlement;
+  ChannelHandlerView& a = views.channels[one];
+  ChannelHandlerView& b = views.channels[other];
+  if (a.stage.load() == FileStage::finished && b.stage.load() == FileStage::finished) return settlement;
+  const Replacement a_replaced = a.replacement.load(), b_replaced = b.replacement.load();
+  // Nothing of this run reached either file: both keep what they held.
+  if (a_replaced == Replacement::none && b_replaced == Replacement::none) return settlement;
+  if (a_replaced == Replacement::pending || b_replaced == Replacement::pending) {
+    // Their earlier content was being removed, before either got a record: both lose it.
+    cut_at(views, one, 0, settlement);
+    cut_at(views, other, 0, settlement);
+    a.replacement.store(Replacement::done);
+    b.replacement.store(Replacement::done);
+    finish(a);
+    finish(b);
+    return settlement;
+  }
+  if (a.stage.load() != FileStage::settling || b.stage.load() != FileStage::settling) {
+    write_committed_records(a);
+    write_committed_records(b);
+    const Standing sa = standing_of(views, one), sb = standing_of(views, other);
+    if (sa.turn == 0) {
+      fix_targets(sa, sb, settlement);
+    } else {
+      fix_targets(sb, sa, settlement);
+    }
+  }
+  cut_at(views, one, a.target_end.load(), settlement);
+  cut_at(views, other, b.target_end.load(), settlement);
+  finish(a);
+  finish(b);
+  return settlement;
+}
+
+Settlement settle_alone(HandlerViews& views, int index) {
+  Settlement settlement;
+  ChannelHandlerView& view = views.channels[index];
+  if (view.stage.load() == FileStage::finished) return settlement;
+  write_committed_records(view);
+  if (const int refused = view.refused.load(); refused != 0) {
+    settlement.first_refused = index;
+    settlement.refused_error = refused;
+    // A write refused part of the way leaves no partial record.
+    cut_at(views, index, view.whole_end.load(), settlement);
+  }
+  finish(view);
+  return settlement;
+}
+
+}  // namespace textio
