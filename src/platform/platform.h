@@ -230,7 +230,7 @@ struct ProcessorFault {
 
 // The size of the stack on which the fault handler of the main thread runs: after a stack
 // overflow the thread's own stack has no room left.
-inline constexpr std::size_t alternate_stack_size = 256 * 1024;
+inline constexpr std::size_t alternate_stack_size = std::size_t{256} * 1024;
 
 struct EventHandlers {
   // Must be signal-safe. Ends the process, or returns to let the run go on.

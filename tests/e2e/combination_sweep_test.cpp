@@ -85,11 +85,8 @@ std::vector<LaterCall> later_calls(const CallTally& tally, const Refusal& refusa
       continue;
     }
     const bool output = file == injection_name || file == origin_name;
-    if ((kind == "pwrite" || kind == "truncate" || kind == "close") && (output || file == "p.txt")) {
-      later.push_back({kind, file, n});
-    } else if (kind == "write" && file == "stderr") {
-      later.push_back({kind, file, n});
-    }
+    const bool file_call = (kind == "pwrite" || kind == "truncate" || kind == "close") && (output || file == "p.txt");
+    if (file_call || (kind == "write" && file == "stderr")) later.push_back({kind, file, n});
   }
   return later;
 }

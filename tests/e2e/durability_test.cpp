@@ -71,8 +71,9 @@ class Durability : public ::testing::Test {
     const long full_size = file_size(full("inj_origin.dat"));
     for (int attempt = 0; attempt < 5; ++attempt) {
       dir.write("p.txt", parameters());
-      std::remove(dir.file("inj.dat").c_str());
-      std::remove(dir.file("inj_origin.dat").c_str());
+      // Absent before the first attempt, which is what removing them is for.
+      (void)std::remove(dir.file("inj.dat").c_str());
+      (void)std::remove(dir.file("inj_origin.dat").c_str());
       // Standard input stays open: a run that gets to the pause waits there.
       InteractiveRun run(dir, piped("p.txt\n"));
       // A guard against a hanging suite, not a timing: the first gathered hand-over comes

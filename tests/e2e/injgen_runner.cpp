@@ -29,7 +29,7 @@ RunOptions redirected(std::string input) {
 namespace {
 
 void write_fully(int fd, const std::string& bytes) {
-  ::signal(SIGPIPE, SIG_IGN);
+  (void)::signal(SIGPIPE, SIG_IGN);  // a valid signal and disposition: it cannot fail
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -46,8 +46,9 @@ void detail::prepare_program_child(const TempDir& dir, const RunOptions& options
   const std::string work =
       options.working_subdirectory.empty() ? dir.path() : dir.path() + "/" + options.working_subdirectory;
   if (::chdir(work.c_str()) != 0) ::_exit(126);
-  for (const std::string& assignment : options.environment_additions) ::putenv(::strdup(assignment.c_str()));
-  for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) ::signal(signal, SIG_DFL);
+  // The child's own copies, kept for the rest of its life as putenv needs them.
+  for (const std::string& assignment : options.environment_additions) (void)::putenv(::strdup(assignment.c_str()));
+  for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) (void)::signal(signal, SIG_DFL);
   sigset_t none;
   ::sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -84,7 +84,7 @@ ProgramProcess start_program(const TempDir& dir, const RunOptions& options, int 
     set_limit(RLIMIT_NOFILE, options.open_files_limit);
     set_limit(RLIMIT_FSIZE, options.file_size_limit);
     if (drop && !become_unprivileged()) ::_exit(125);
-    for (int signal : options.ignored_signals) ::signal(signal, SIG_IGN);
+    for (int signal : options.ignored_signals) (void)::signal(signal, SIG_IGN);
     if (options.time_limit_seconds > 0) ::alarm(options.time_limit_seconds);
     std::vector<char*> argv{const_cast<char*>(name.c_str())};
     for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));

@@ -42,7 +42,7 @@ constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSY
   fallback.sa_handler = SIG_DFL;
   ::sigemptyset(&fallback.sa_mask);
   detail::system_calls.sigaction(signal, &fallback, nullptr);
-  ::raise(signal);
+  (void)::raise(signal);  // it cannot fail for a signal number the handler was installed for
   // Pending while this handler blocks it: unblocking delivers it.
   sigset_t only;
   ::sigemptyset(&only);
@@ -134,13 +134,11 @@ bool ignored_at_start(int signal) {
          current.sa_handler == SIG_IGN;
 }
 
-// The asynchronous signals: none of them interrupts a handler of another.
-sigset_t asynchronous_signals() { return detail::main_thread_signals(); }
-
 void catch_signal(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
-  action.sa_mask = asynchronous_signals();
+  // The asynchronous signals, those the main thread alone takes: none interrupts a handler of another.
+  action.sa_mask = detail::main_thread_signals();
   action.sa_flags = flags;
   detail::system_calls.sigaction(signal, &action, nullptr);
 }
@@ -212,7 +210,7 @@ void install_event_handlers(const EventHandlers& handlers) {
   for (int signal : fault_signals) {
     struct sigaction action {};
     action.sa_sigaction = on_fault_signal;
-    action.sa_mask = asynchronous_signals();
+    action.sa_mask = detail::main_thread_signals();
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     detail::system_calls.sigaction(signal, &action, nullptr);
   }

@@ -1,5 +1,4 @@
-// Memory on POSIX: the large tables of a run, transparent huge pages for them, and the memory a
-// report may use.
+// Memory on POSIX: the large tables of a run, and transparent huge pages for them.
 #include <cstdint>
 #include <new>
 #include <sys/mman.h>
@@ -10,14 +9,6 @@
 #include "platform/test_hooks.h"
 
 namespace platform {
-
-ReportMemory report_memory() {
-#ifdef INJGEN_TEST_HOOKS
-  return test_hooks::report_memory();
-#else
-  return ReportMemory::whole;
-#endif
-}
 
 void* allocate_large(std::size_t bytes) { return detail::system_calls.allocate(bytes); }
 

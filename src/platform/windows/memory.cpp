@@ -1,4 +1,4 @@
-// Memory on Win32: no advice to give, and the whole of a report's memory.
+// Memory on Win32: the large tables of a run, and no advice to give about them.
 #include <new>
 
 #include "platform/platform.h"
@@ -6,14 +6,6 @@
 #include "platform/windows/system_calls.h"
 
 namespace platform {
-
-ReportMemory report_memory() {
-#ifdef INJGEN_TEST_HOOKS
-  return test_hooks::report_memory();
-#else
-  return ReportMemory::whole;
-#endif
-}
 
 void* allocate_large(std::size_t bytes) { return detail::system_calls.allocate(bytes); }
 

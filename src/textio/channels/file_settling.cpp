@@ -102,18 +102,18 @@ bool can_settle_in_turn(const ChannelHandlerView& first, const ChannelHandlerVie
          first.records.known() && second.records.known();
 }
 
-Settlement settle_in_turn(HandlerViews& views, int one, int other) {
+Settlement settle_in_turn(HandlerViews& views, int first, int second) {
   Settlement settlement;
-  ChannelHandlerView& a = views.channels[one];
-  ChannelHandlerView& b = views.channels[other];
+  ChannelHandlerView& a = views.channels[first];
+  ChannelHandlerView& b = views.channels[second];
   if (a.stage.load() == FileStage::finished && b.stage.load() == FileStage::finished) return settlement;
   const Replacement a_replaced = a.replacement.load(), b_replaced = b.replacement.load();
   // Nothing of this run reached either file: both keep what they held.
   if (a_replaced == Replacement::none && b_replaced == Replacement::none) return settlement;
   if (a_replaced == Replacement::pending || b_replaced == Replacement::pending) {
     // Their earlier content was being removed, before either got a record: both lose it.
-    cut_at(views, one, 0, settlement);
-    cut_at(views, other, 0, settlement);
+    cut_at(views, first, 0, settlement);
+    cut_at(views, second, 0, settlement);
     a.replacement.store(Replacement::done);
     b.replacement.store(Replacement::done);
     finish(a);
@@ -123,15 +123,15 @@ Settlement settle_in_turn(HandlerViews& views, int one, int other) {
   if (a.stage.load() != FileStage::settling || b.stage.load() != FileStage::settling) {
     write_committed_records(a);
     write_committed_records(b);
-    const Standing sa = standing_of(views, one), sb = standing_of(views, other);
+    const Standing sa = standing_of(views, first), sb = standing_of(views, second);
     if (sa.turn == 0) {
       fix_targets(sa, sb, settlement);
     } else {
       fix_targets(sb, sa, settlement);
     }
   }
-  cut_at(views, one, a.target_end.load(), settlement);
-  cut_at(views, other, b.target_end.load(), settlement);
+  cut_at(views, first, a.target_end.load(), settlement);
+  cut_at(views, second, b.target_end.load(), settlement);
   finish(a);
   finish(b);
   return settlement;

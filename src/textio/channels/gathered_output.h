@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "textio/channels/handler_views.h"
 #include "textio/channels/writer_thread.h"
 
 namespace textio {
@@ -25,9 +26,9 @@ struct Channel;
 // finished.
 struct GatheredOutput {
   std::unique_ptr<char[], platform::FreeLarge> storage;
-  char* parts[2] = {};                     // the bytes of each part; the views point here too
+  char* parts[gathered_part_count] = {};   // the bytes of each part; the views point here too
   std::size_t capacity = 0;                // 0: every record is handed over at once
-  std::size_t write_size[2] = {};          // what the writer writes of each handed part
+  std::size_t write_size[gathered_part_count] = {};  // what the writer writes of each handed part
   std::atomic<std::uint32_t> handed{0};    // parts handed to the writer
   std::atomic<std::uint32_t> doorbell{0};  // moves whenever the writer has something new to see
   std::atomic<bool> stopping{false};       // the writer returns once it has seen this

@@ -96,6 +96,9 @@ struct HandlerViews {
   FileWorkers workers;
 };
 
+// Some of these are one type on one platform and two on another (std::size_t and
+// std::uint64_t on 64-bit Linux, not on 32-bit Windows): each is named.
+// NOLINTBEGIN(misc-redundant-expression)
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
                   std::atomic<std::uint32_t>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free &&
                   std::atomic<std::size_t>::is_always_lock_free && std::atomic<std::uintptr_t>::is_always_lock_free &&
@@ -103,6 +106,7 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
                   std::atomic<const char*>::is_always_lock_free && std::atomic<FileStage>::is_always_lock_free &&
                   std::atomic<Replacement>::is_always_lock_free,
               "a handler may touch lock-free atomics only");
+// NOLINTEND(misc-redundant-expression)
 
 // Makes `views` the views of the channel table and the calling thread the main thread. Not
 // signal-safe: once, before any channel is used.
