@@ -16,7 +16,8 @@ struct NamedOutcome {
 };
 
 constexpr NamedOutcome named_outcomes[] = {
-    {"short", Outcome::Type::short_transfer}, {"segv", Outcome::Type::segv},
+    {"short", Outcome::Type::short_transfer}, {"none", Outcome::Type::no_transfer},
+    {"segv", Outcome::Type::segv},
     {"stack", Outcome::Type::stack},          {"fpe", Outcome::Type::fpe},
     {"INT", Outcome::Type::interrupt},        {"QUIT", Outcome::Type::break_key},
     {"HUP", Outcome::Type::close_window},     {"TERM", Outcome::Type::terminate},

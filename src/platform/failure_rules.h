@@ -30,6 +30,7 @@ struct Outcome {
     pass,            // the call is made as usual
     error,           // the call fails with `error` (a close closes the handle anyway)
     short_transfer,  // a read or write moves half of what it was asked (at least one byte)
+    no_transfer,     // a read or write moves nothing and names no error
     size_limit,      // a write moves what keeps its file within `limit` bytes; beyond, it fails with `error`
     segv,            // a processor fault instead of the call: an access to unmapped memory,
     stack,           // unbounded recursion,

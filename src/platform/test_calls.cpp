@@ -115,6 +115,7 @@ long long transferable(const Choice& choice, std::uint64_t offset, std::size_t s
   switch (outcome.type) {
     case Outcome::Type::error: error = outcome.error; return -1;
     case Outcome::Type::short_transfer: return static_cast<long long>(size > 1 ? size / 2 : size);
+    case Outcome::Type::no_transfer: return 0;
     case Outcome::Type::size_limit:
       // As a file-size limit does: what fits is written, a write that begins at the limit fails.
       if (offset + size <= outcome.limit) break;

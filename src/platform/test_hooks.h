@@ -21,6 +21,8 @@
 //              windows/test_hooks.cpp, and no EINTR); a failing close has closed the handle all
 //              the same; for allocate, any code means the memory cannot be had.
 //              short: a read or write moves half of what it was asked, at least one byte.
+//              none: a read or write moves nothing and names no error (a read that meets the
+//              end of its input; a write that a device takes nothing of).
 //              ERROR>N, for write and pwrite: the file may hold N bytes, as under a file-size
 //              limit or on a file system with room for N: a write moves what fits, one that
 //              begins at N fails with ERROR (a rule counts as having failed a call when it cuts

@@ -230,6 +230,29 @@ TEST(CloseFailures, ReportedAndTheirCodeEndsTheRun) {
 
 // When the report buffer cannot be had the line goes out alone; without room even for the
 // line, the bare number. The run ends as always.
+// A write that takes nothing of a record and names no error is a refusal, reported as every
+// refused console write is, never a write tried again for ever; alike on both platforms.
+TEST(WriteFailures, AWriteThatTakesNothingIsRefused) {
+  for (const char* rule : {"INJGEN_TEST_FAIL=write/stdout@1:none", "INJGEN_TEST_FAIL=pwrite/inj.dat@1+:none"}) {
+    SCOPED_TRACE(rule);
+    TempDir dir;
+    dir.write("p.txt", parameter_file(parameters_with(0, "100")));
+    RunOptions options = with_test_hooks(piped("p.txt\n\n"), rule);
+    options.time_limit_seconds = 60;  // a guard against the endless retry
+    const RunResult run = run_injgen(dir, options);
+    const bool console = std::string(rule).find("stdout") != std::string::npos;
+    const std::string report = console ? "kavrel: severe (38): error during write, unit -1, file CONOUT$\r\r\n"
+                                       : "kavrel: severe (38): error during write, unit 12, file " +
+                                             shown_path(dir.file("inj.dat")) + "\r\r\n";
+    const std::size_t at = run.err.find(report);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    // The system line before it names the refusal: the medium is full, as other tools take it.
+    EXPECT_EQ(run.err.rfind("kavrel: ", 0), 0u);
+    EXPECT_GT(at, 0u);
+    EXPECT_EQ(run.exit_status, severe_status(38));
+  }
+}
+
 TEST(ReportBuffer, FallbacksKeepTheNumberAndTheStatus) {
   TempDir dir;
   const std::string line =

@@ -39,6 +39,17 @@ IoResult read_some(Handle handle, char* buffer, std::size_t size) {
   }
 }
 
+namespace {
+
+// A write that takes nothing of a request and names no error would be retried for ever: it is
+// refused as a full medium, as other tools take it (the Windows layer refuses it alike).
+IoResult took_nothing(IoResult result) {
+  result.native_error = ENOSPC;
+  return result;
+}
+
+}  // namespace
+
 IoResult write_all(Handle handle, const char* data, std::size_t size) {
   IoResult result;
   while (result.bytes < size) {
@@ -48,6 +59,7 @@ IoResult write_all(Handle handle, const char* data, std::size_t size) {
       result.native_error = errno;
       return result;
     }
+    if (put == 0) return took_nothing(result);
     result.bytes += static_cast<std::size_t>(put);
   }
   return result;
@@ -63,6 +75,7 @@ IoResult write_all_at(Handle handle, const char* data, std::size_t size, std::ui
       result.native_error = errno;
       return result;
     }
+    if (put == 0) return took_nothing(result);
     result.bytes += static_cast<std::size_t>(put);
   }
   return result;
