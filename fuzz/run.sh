@@ -5,8 +5,9 @@
 #
 # Each target starts from its checked-in corpus (fuzz/corpus/<target>/) and adds what it finds
 # to build/fuzz/corpus/<target>/, which later runs go on from; fuzz/merge_corpus.sh adds what
-# reaches new coverage to the checked-in corpus. A crash, a broken property, a leak, a timeout or running out
-# of memory leaves its input in build/fuzz/findings/<target>/ and makes the script exit 1.
+# reaches new coverage to the checked-in corpus. A crash, a broken property, a leak, a timeout
+# or running out of memory leaves its input in build/fuzz/findings/<target>/ and makes the
+# script exit 1.
 # FUZZ_WORKERS sets the processes per target (default: the cores divided among the targets).
 set -euo pipefail
 

@@ -11,8 +11,8 @@
 #   INJGEN_JOBS          parallel builds and tests (default: the number of processors)
 # Needs Debian's g++-mingw-w64-x86-64-posix, g++-mingw-w64-i686-posix, googletest, wine,
 # wine64, wine32:i386 and tmux (for the checks at a console), and cmake and g++ as for the
-# Linux build. Prints a line per check
-# and ends with "N passed, N failed"; the exit status is 1 when any check failed.
+# Linux build. Prints a line per check and ends with "N passed, N failed"; the exit status is
+# 1 when any check failed.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -22,8 +22,9 @@ repeated_runs=${INJGEN_REPEATED_RUNS:-100}
 export INJGEN_WINEPREFIX=${INJGEN_WINEPREFIX:-$HOME/.cache/injgen-wine}
 export WINEPREFIX=$INJGEN_WINEPREFIX WINEDEBUG=-all
 # A console program needs neither .NET nor the HTML engine, whose installers a new prefix
-# would otherwise look for.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=d;mshtml=d}"
+# would otherwise look for; and no program that crashes may open wine's debugger, which would
+# wait for a click until the time limit (tools/windows-run.sh adds it to any setting too).
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-winedbg.exe=d;mscoree=d;mshtml=d}"
 
 for tool in wine wineserver x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
   command -v "$tool" >/dev/null || { echo "missing $tool: see the Windows section of README.md"; exit 2; }
@@ -50,7 +51,16 @@ start=$(date +%s)
 mkdir -p "$WINEPREFIX"
 timeout 300 wineboot --init </dev/null >/dev/null 2>&1
 wineserver -p </dev/null >/dev/null 2>&1
-trap 'wineserver -k </dev/null >/dev/null 2>&1' EXIT
+# One cleanup for every way out: what exists of the scratch folder, the terminal and the wine
+# server by then.
+work=
+terminal=
+cleanup() {
+  [ -n "$work" ] && rm -rf "$work"
+  [ -n "$terminal" ] && $terminal kill-server 2>/dev/null
+  wineserver -k </dev/null >/dev/null 2>&1
+}
+trap cleanup EXIT
 echo "wine prefix ready ($(seconds) s)"
 
 # The two shipped programs, their test builds, and the harness of this machine with its wine
@@ -107,7 +117,6 @@ done
 echo "tests run ($(seconds) s)"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"; wineserver -k </dev/null >/dev/null 2>&1' EXIT
 
 # typical_run DIRECTORY PROGRAM [wine]: the bundled example in a fresh directory; leaves out,
 # err and status there.
@@ -175,7 +184,6 @@ done
 # A console of the terminal's own, rather than pipes: tmux gives wine a terminal, and wine the
 # program a console on it. The keys are typed as a user types them, control-C included.
 terminal="tmux -L injgen-windows-check-$$"
-trap 'rm -rf "$work"; $terminal kill-server 2>/dev/null; wineserver -k </dev/null >/dev/null 2>&1' EXIT
 # shows SESSION TEXT: true once the terminal shows TEXT; false after a minute (a guard
 # against a hang, not a timing).
 shows() {

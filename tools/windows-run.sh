@@ -12,7 +12,12 @@
 # limit ended the run.
 export WINEPREFIX="${INJGEN_WINEPREFIX:-$HOME/.cache/injgen-wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No dialogue box of wine's own: a crash must end the run, not wait for a click.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-winedbg.exe=d;mscoree=d;mshtml=d}"
+# No dialogue box of wine's own: a crash must end the run, not wait for a click. The debugger
+# stays off whatever else the caller's setting turns off.
+case "${WINEDLLOVERRIDES:-}" in
+  *winedbg.exe=d*) ;;
+  "") export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d" ;;
+  *) export WINEDLLOVERRIDES="winedbg.exe=d;$WINEDLLOVERRIDES" ;;
+esac
 [ "${INJGEN_WINE_AT_TERMINAL:-}" = 1 ] && exec wine "$@"
 exec timeout --kill-after=10 "${INJGEN_WINE_LIMIT:-300}" wine "$@"
