@@ -99,7 +99,7 @@ head -n 8 "$work/man-injgen" | sed 's/^/  /'
 man -w injplot >/dev/null || fail "man -w injplot: no page"
 
 step "injgen --version, injgen --help"
-said=$(/usr/bin/injgen --version)
+said=$(/usr/bin/injgen --version | head -n 1)
 [ "$said" = "injgen $version" ] || fail "injgen --version: $said"
 echo "  $said"
 /usr/bin/injgen --help | grep -q '^Usage: injgen' || fail "injgen --help: no usage"

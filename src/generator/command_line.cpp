@@ -8,10 +8,8 @@
 
 #include "platform/platform.h"
 #include "textio/format/point_record_shape.h"
+#include "version_notice.h"
 
-#ifndef INJGEN_VERSION
-#define INJGEN_VERSION "development"
-#endif
 #ifndef INJGEN_MANUAL_POINTER
 #define INJGEN_MANUAL_POINTER "man injgen"
 #endif
@@ -46,7 +44,7 @@ constexpr std::string_view usage_text =
     "its numbered report on standard error and a status that carries the number.\n"
     "The manual tells the rest: " INJGEN_MANUAL_POINTER "\n";
 
-constexpr std::string_view version_text = "injgen " INJGEN_VERSION "\n";
+constexpr std::string_view version_text = "injgen " INJGEN_PROJECT_VERSION_TEXT "\n" INJGEN_VERSION_NOTICE;
 
 // "a, b and c" of the quoted `names`.
 std::string listed(const std::vector<std::string>& names) {

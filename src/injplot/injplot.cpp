@@ -14,10 +14,8 @@
 #include "injplot/replacing_file.h"
 #include "injplot/summary_text.h"
 #include "injplot/svg_picture.h"
+#include "version_notice.h"
 
-#ifndef INJPLOT_VERSION
-#define INJPLOT_VERSION "development"
-#endif
 
 namespace injplot {
 namespace {
@@ -148,7 +146,9 @@ int run_injplot(const std::vector<std::string>& arguments, std::ostream& out, st
     case CommandLine::Action::help:
       return write_all(out, usage_text(), reason) ? exit_ok : refused(err, "the help", reason);
     case CommandLine::Action::version:
-      return write_all(out, "injplot " INJPLOT_VERSION "\n", reason) ? exit_ok : refused(err, "the version", reason);
+      return write_all(out, "injplot " INJGEN_PROJECT_VERSION_TEXT "\n" INJGEN_VERSION_NOTICE, reason)
+                 ? exit_ok
+                 : refused(err, "the version", reason);
     case CommandLine::Action::usage_error:
       err << "injplot: " << command.error
           << "\nUsage: injplot [--check] FILE... [-o OUT.svg] [--units SI]; try 'injplot --help'.\n";

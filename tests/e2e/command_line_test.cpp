@@ -24,7 +24,12 @@ RunResult run_with_arguments(const TempDir& dir, const std::vector<std::string>&
 TEST(CommandLine, VersionPrintsTheProjectVersion) {
   TempDir dir;
   const RunResult run = run_with_arguments(dir, {"--version"});
-  EXPECT_EQ(run.out, "injgen " INJGEN_PROJECT_VERSION "\n");
+  // The GNU layout: the version line, then the copyright and the licence.
+  EXPECT_EQ(run.out, "injgen " INJGEN_PROJECT_VERSION "\n"
+                     "Copyright (C) 2026 the injgen developers.\n"
+                     "License MIT: <https://opensource.org/license/mit>.\n"
+                     "This is free software: you are free to change and redistribute it.\n"
+                     "There is NO WARRANTY, to the extent permitted by law.\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_FALSE(dir.exists("inj.dat"));

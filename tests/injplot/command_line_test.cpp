@@ -48,6 +48,8 @@ TEST(CommandLine, HelpAndVersion) {
   const RunResult version = run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("injplot ", 0), 0u);
+  EXPECT_NE(version.out.find("\nCopyright (C) 2026 the injgen developers.\nLicense MIT:"), std::string::npos)
+      << version.out;
   EXPECT_EQ(version.err, "");
   // After "--" they are file names.
   const RunResult file = run({"--", "--help"});
