@@ -17,8 +17,8 @@ void write_in_turn(Channel& first, Channel& second);
 // Before the first record of either of two files written in turn: both lose what they held,
 // so that no ending leaves this run's records in one beside an earlier run's in the other. A
 // file connected for reading alone refuses the pair's first record before either is touched
-// (47 on it), and a cut that is refused ends the run on its file (38), with nothing of this
-// run written. Nothing for any other channel, or once done.
+// (write_to_read_only on it), and a cut that is refused ends the run on its file
+// (write_error), with nothing of this run written. Nothing for any other channel, or once done.
 ChannelFailure begin_writing(Channel& channel);
 
 // Ends the writing of `channel`, whose write was refused with `native_error`, and of the

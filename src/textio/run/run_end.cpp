@@ -83,8 +83,8 @@ void hand_over_after_report() {
 }
 
 // Closes every channel and ends the process with `status`. A close that fails is reported in
-// its turn (28), whose code then ends the process; the channels not closed yet are left to the
-// end of the process.
+// its turn (close_error), whose code then ends the process; the channels not closed yet are
+// left to the end of the process.
 [[noreturn]] void close_and_exit(std::uint32_t status) {
   if (const CloseFailure failure = close_all_channels(); failure.channel != nullptr) {
     report_channel_failure(ErrorNumber::close_error, failure.channel->number, failure.file_name, 0);

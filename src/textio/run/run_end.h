@@ -18,7 +18,8 @@ namespace textio {
 
 // Hands what the channels have gathered to their files, closes every connected channel (the
 // standard streams stay open) and ends the process with exit status 0. A refused write is
-// reported (38) and a close that fails (28), and the report's code becomes the exit status.
+// reported (write_error) and a close that fails (close_error), and the report's code becomes
+// the exit status.
 // Not signal-safe.
 [[noreturn]] void end_run();
 
@@ -47,7 +48,7 @@ bool claim_run_end_for_termination();
 
 // For the handler that holds the end of the run, on the thread of token `self`: takes the
 // files over from the main thread and the writers and finishes them (handler_views.h), with
-// the main thread stopped or not, and reports a cut that failed on the way (38), after
+// the main thread stopped or not, and reports a cut that failed on the way (write_error), after
 // whatever the handler reported. Signal-safe.
 void finish_files_for_handler(std::uintptr_t self, bool main_thread_stopped);
 
