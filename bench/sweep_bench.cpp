@@ -30,10 +30,16 @@ void BM_TinySpacing(benchmark::State& state) {
   state.counters["K"] = grid.trip_count;
   state.counters["points"] = static_cast<double>(table.count);
 }
-BENCHMARK(BM_TinySpacing<generator::generate_disc_points>)->Arg(100000)->Arg(1000)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TinySpacing<generator::generate_disc_points>)
+    ->Arg(100000)
+    ->Arg(1000)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
 // The literal sweep visits all K x K positions: about 100 times K, 10^4 times the time.
 BENCHMARK(BM_TinySpacing<test_support::generate_disc_points_literally>)
-    ->Arg(100000)->Arg(1000)->Unit(benchmark::kMillisecond);
+    ->Arg(100000)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 // The literal sweep of the typical disc: K is about the square root of N there, so K squared
 // is about N and both sweeps are linear in the points.

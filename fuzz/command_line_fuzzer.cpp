@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<const char*> argv;
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
 
-  const generator::CommandLine command_line =
-      generator::read_command_line(static_cast<int>(argv.size()), argv.data());
+  const generator::CommandLine command_line = generator::read_command_line(static_cast<int>(argv.size()), argv.data());
   switch (command_line.request) {
     case generator::CommandLineRequest::dialogue:
       require(arguments.size() == 1, "the dialogue for a command line with arguments");

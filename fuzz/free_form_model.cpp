@@ -219,8 +219,8 @@ std::optional<float> single_value(const RealText& parts) {
   double z = 0.0;
   for (std::int64_t start = 0; start < m; start += 9) {
     const std::int64_t length = std::min<std::int64_t>(9, m - start);
-    const double group = std::strtod(significant.substr(static_cast<std::size_t>(start),
-                                                        static_cast<std::size_t>(length)).c_str(), nullptr);
+    const double group = std::strtod(
+        significant.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length)).c_str(), nullptr);
     z = start == 0 ? group : z * exact_power_of_ten(static_cast<int>(length)) + group;
   }
   const double x = conversion_power(static_cast<int>(e)) * z;
@@ -228,8 +228,8 @@ std::optional<float> single_value(const RealText& parts) {
   float magnitude = 0.0f;
   if (x > 3.4028235677973362e+38) return std::nullopt;
   if (x >= 1.1754943157898259e-38) {
-    magnitude = x >= double(std::numeric_limits<float>::max()) ? std::numeric_limits<float>::max()
-                                                                : static_cast<float>(x);
+    magnitude =
+        x >= double(std::numeric_limits<float>::max()) ? std::numeric_limits<float>::max() : static_cast<float>(x);
   } else if (x >= 7.006492321624087e-46) {
     magnitude = static_cast<float>(std::round(std::ldexp(x, 149)) * std::ldexp(1.0, -149));
   }
@@ -239,7 +239,8 @@ std::optional<float> single_value(const RealText& parts) {
 // Truncation toward zero to 64 bits, of which the low 32; 0 from 2^63 on.
 std::int32_t low_32_bits(double x) {
   if (!(std::fabs(x) < 0x1p63)) return 0;
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(x))));
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(x))));
 }
 
 ModelOutcome integer_from_real_form(const RealText& parts, std::size_t used) {

@@ -179,8 +179,8 @@ class Statements {
     const ModelOutcome model = model_text_statement(source_.remaining_from(first), length);
     check_status(name("text"), status, source_.taken() - first, model, source_.remaining_from(first));
     const std::string_view value(item.get(), length);
-    const bool agrees = model.kind == ModelOutcome::Kind::kept ? value == std::string(length, untouched)
-                                                                : value == model.text;
+    const bool agrees =
+        model.kind == ModelOutcome::Kind::kept ? value == std::string(length, untouched) : value == model.text;
     if (status.ok() && !agrees) {
       fail(std::string(name("text")) + ": read " + shown(value) + ", by the rules " +
            (model.kind == ModelOutcome::Kind::kept ? std::string("the item kept") : shown(model.text)));
@@ -252,8 +252,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     peak = meter.peak_bytes();
   }
   if (peak > memory_bound(input.size())) {
-    fail("reading " + std::to_string(input.size()) + " bytes held " + std::to_string(peak) + " bytes, above the bound " +
-         std::to_string(memory_bound(input.size())));
+    fail("reading " + std::to_string(input.size()) + " bytes held " + std::to_string(peak) +
+         " bytes, above the bound " + std::to_string(memory_bound(input.size())));
   }
   return 0;
 }

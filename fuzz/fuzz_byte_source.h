@@ -14,9 +14,9 @@ namespace fuzz {
 
 // How the input ends once its bytes are delivered.
 enum class InputEnding {
-  empty_read,       // a request that delivers no byte
-  end_of_file_code, // a request that fails with the platform's end-of-file condition
-  refusal,          // a request that the platform refuses: the input cannot be read further
+  empty_read,        // a request that delivers no byte
+  end_of_file_code,  // a request that fails with the platform's end-of-file condition
+  refusal,           // a request that the platform refuses: the input cannot be read further
 };
 
 // What a refusal and an end-of-file condition carry, so that the reader can be seen to pass

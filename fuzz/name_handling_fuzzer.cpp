@@ -62,14 +62,22 @@ ReservedName expected_reserved(std::string_view name) {
     const char* channel_name;
   };
   static const Entry table[] = {
-      {"CON", true, DeviceKind::standard_output, "CON"},   {"CONOUT$", false, DeviceKind::standard_output, "CONOUT$"},
-      {"USER", false, DeviceKind::standard_output, "USER"}, {"CONIN$", false, DeviceKind::standard_input, "CONIN$"},
-      {"ERR", false, DeviceKind::standard_error, "ERR"},    {"NUL", true, DeviceKind::device, "NUL"},
-      {"PRN", true, DeviceKind::device, "PRN"},             {"COM1", true, DeviceKind::device, "COM1"},
-      {"COM2", true, DeviceKind::device, "COM2"},           {"COM3", true, DeviceKind::device, "COM3"},
-      {"COM4", true, DeviceKind::device, "COM4"},           {"AUX", true, DeviceKind::device, "COM1"},
-      {"LINE", false, DeviceKind::device, "COM1"},          {"LPT1", false, DeviceKind::device, "LPT1"},
-      {"LPT2", false, DeviceKind::device, "LPT2"},          {"LPT3", false, DeviceKind::device, "LPT3"},
+      {"CON", true, DeviceKind::standard_output, "CON"},
+      {"CONOUT$", false, DeviceKind::standard_output, "CONOUT$"},
+      {"USER", false, DeviceKind::standard_output, "USER"},
+      {"CONIN$", false, DeviceKind::standard_input, "CONIN$"},
+      {"ERR", false, DeviceKind::standard_error, "ERR"},
+      {"NUL", true, DeviceKind::device, "NUL"},
+      {"PRN", true, DeviceKind::device, "PRN"},
+      {"COM1", true, DeviceKind::device, "COM1"},
+      {"COM2", true, DeviceKind::device, "COM2"},
+      {"COM3", true, DeviceKind::device, "COM3"},
+      {"COM4", true, DeviceKind::device, "COM4"},
+      {"AUX", true, DeviceKind::device, "COM1"},
+      {"LINE", false, DeviceKind::device, "COM1"},
+      {"LPT1", false, DeviceKind::device, "LPT1"},
+      {"LPT2", false, DeviceKind::device, "LPT2"},
+      {"LPT3", false, DeviceKind::device, "LPT3"},
       {"LPT4", false, DeviceKind::device, "LPT4"},
   };
   const std::size_t point = name.rfind('.');
@@ -104,7 +112,8 @@ void check_reserved(const std::string& trimmed) {
       fail("reserved_device_name depends on case: " + shown(trimmed) + " against " + shown(variant));
     }
   }
-  if (reserved.kind == DeviceKind::device && platform::device_path(reserved.name) != expected_device_path(reserved.name)) {
+  if (reserved.kind == DeviceKind::device &&
+      platform::device_path(reserved.name) != expected_device_path(reserved.name)) {
     fail("device_path of " + reserved.name + " is " + shown(platform::device_path(reserved.name)));
   }
 }
@@ -142,8 +151,7 @@ void check_full_path(const std::string& name) {
   static const std::string directory = std::filesystem::current_path().string();
   const std::string full = platform::full_path(name);
   if (full != expected_full_path(directory, name)) {
-    fail("full_path of " + shown(name) + " is " + shown(full) + ", not " +
-         shown(expected_full_path(directory, name)));
+    fail("full_path of " + shown(name) + " is " + shown(full) + ", not " + shown(expected_full_path(directory, name)));
   }
   // What every full path is: absolute, with no empty, "." or ".." component, and a fixed point.
   require(full.starts_with('/'), "a full path does not start at the root");

@@ -64,8 +64,8 @@ ReadBack read_back(std::string_view text) {
 // |value| rounded to `digits` significant digits by the standard library, read back.
 ReadBack standard_rounding(double value, int digits) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
-                                    digits - 1);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, digits - 1);
   return read_back(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
@@ -76,11 +76,10 @@ void check_exponent_text(std::string_view text, double value, int digits, int ex
   const std::size_t sign = negative ? 1 : 0;
   const auto d = static_cast<std::size_t>(digits);
   const auto x = static_cast<std::size_t>(exponent_digits);
-  const bool shaped = text.size() == sign + 2 + d + 2 + x && (!negative || text[0] == '-') &&
-                      all_digits(text.substr(sign, 1)) && text[sign + 1] == '.' &&
-                      (d == 0 || all_digits(text.substr(sign + 2, d))) && text[sign + 2 + d] == 'E' &&
-                      (text[sign + 3 + d] == '+' || text[sign + 3 + d] == '-') &&
-                      all_digits(text.substr(sign + 4 + d, x));
+  const bool shaped =
+      text.size() == sign + 2 + d + 2 + x && (!negative || text[0] == '-') && all_digits(text.substr(sign, 1)) &&
+      text[sign + 1] == '.' && (d == 0 || all_digits(text.substr(sign + 2, d))) && text[sign + 2 + d] == 'E' &&
+      (text[sign + 3 + d] == '+' || text[sign + 3 + d] == '-') && all_digits(text.substr(sign + 4 + d, x));
   if (!shaped) fail(std::string(field) + ": malformed text " + shown(text));
   const std::string mantissa = std::string(text.substr(sign, 1)) + std::string(text.substr(sign + 2, d));
   int exponent = 0;
@@ -142,8 +141,8 @@ void check_float(float value, int width, int digits) {
     textio::render_exponent_field_into(fast.get(), value, shape);
     if (std::string_view(fast.get(), field_width) != field) {
       fail("render_exponent_field_into wrote " + shown(std::string_view(fast.get(), field_width)) +
-           ", render_exponent_field " + shown(field) + " (bits " +
-           std::to_string(std::bit_cast<std::uint32_t>(value)) + ", " + std::to_string(significant) + " digits)");
+           ", render_exponent_field " + shown(field) + " (bits " + std::to_string(std::bit_cast<std::uint32_t>(value)) +
+           ", " + std::to_string(significant) + " digits)");
     }
   }
   check_exponent_field(value, width, digits, textio::render_exponent_field(value, width, digits));

@@ -11,12 +11,8 @@ int main(int argc, char** argv) {
   textio::install_run_handlers();
   const generator::CommandLine command_line = generator::read_command_line(argc, argv);
   switch (command_line.request) {
-    case generator::CommandLineRequest::dialogue:
-      generator::run_injection_generator();
-      textio::end_run();
-    case generator::CommandLineRequest::scripted_run:
-      generator::run_scripted(command_line.run);
-      textio::end_run();
+    case generator::CommandLineRequest::dialogue: generator::run_injection_generator(); textio::end_run();
+    case generator::CommandLineRequest::scripted_run: generator::run_scripted(command_line.run); textio::end_run();
     case generator::CommandLineRequest::help:
     case generator::CommandLineRequest::version:
     case generator::CommandLineRequest::wrong: break;

@@ -67,12 +67,12 @@ CommandLine wrong(std::string mistake) {
 // value, "quiet was given a disallowed flag override" for a flag given one.
 CommandLine wrong_for(const CLI::ParseError& error) {
   const std::string_view message = error.what();
-  if (const std::size_t colon = message.find(':'); colon != std::string_view::npos &&
-                                                   message.find(" missing") != std::string_view::npos) {
+  if (const std::size_t colon = message.find(':');
+      colon != std::string_view::npos && message.find(" missing") != std::string_view::npos) {
     return wrong("option '" + std::string(message.substr(0, colon)) + "' needs a value");
   }
-  if (const std::size_t blank = message.find(' '); blank != std::string_view::npos &&
-                                                   message.find("disallowed flag override") != std::string_view::npos) {
+  if (const std::size_t blank = message.find(' ');
+      blank != std::string_view::npos && message.find("disallowed flag override") != std::string_view::npos) {
     return wrong("option '--" + std::string(message.substr(0, blank)) + "' takes no value");
   }
   return wrong(std::string(message));

@@ -102,7 +102,8 @@ std::int64_t sweep_disc(const InjectionParameters& parameters, const DiscGrid& g
     // The run of accepted columns: the first accepted at or before the nearest-zero column,
     // the last accepted at or after it.
     const auto left = columns.begin() + static_cast<std::ptrdiff_t>(nearest_zero);
-    const auto first = std::partition_point(columns.begin(), left, [&](float q) { return !inside(radius, q, row_square); });
+    const auto first =
+        std::partition_point(columns.begin(), left, [&](float q) { return !inside(radius, q, row_square); });
     const auto last = std::partition_point(left, columns.end(), [&](float q) { return inside(radius, q, row_square); });
     table.layout.rows.push_back(SweptRow{m, first - columns.begin(), last - first});
     for (auto q = first; q != last; ++q) store_point(table, placement, *q, m);

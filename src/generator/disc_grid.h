@@ -9,13 +9,13 @@
 namespace generator {
 
 struct DiscGrid {
-  double spacing = 0;         // t = D / sqrt(N * 4/pi)
-  std::int32_t row_count = 0; // n = D / t, truncated
-  double half_extent = 0;     // B = (n - 1) * t * 0.5
-  float loop_end = 0;         // E = B + tolerance
-  float step = 0;             // s = t
-  float start = 0;            // S = -B
-  std::int32_t trip_count = 0;// K = ((E - S) + s) / s, truncated: rows and columns swept
+  double spacing = 0;           // t = D / sqrt(N * 4/pi)
+  std::int32_t row_count = 0;   // n = D / t, truncated
+  double half_extent = 0;       // B = (n - 1) * t * 0.5
+  float loop_end = 0;           // E = B + tolerance
+  float step = 0;               // s = t
+  float start = 0;              // S = -B
+  std::int32_t trip_count = 0;  // K = ((E - S) + s) / s, truncated: rows and columns swept
 };
 
 // Derives the grid for `desired_points` points in a disc of diameter `disc_diameter`. A

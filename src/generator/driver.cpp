@@ -38,9 +38,9 @@ void show(const std::string& record) { textio::write_record(textio::console_outp
 void read_parameters(textio::Channel& parameter_file, InjectionParameters& parameters) {
   textio::read_integer(parameter_file, parameters.desired_points);
   textio::read_text(parameter_file, parameters.plane.text, plane_code_length);
-  for (float* real : {&parameters.plane_position, &parameters.disc_diameter, &parameters.centre_1,
-                      &parameters.centre_2, &parameters.u, &parameters.v, &parameters.w, &parameters.diameter,
-                      &parameters.temperature, &parameters.mass_flow}) {
+  for (float* real : {&parameters.plane_position, &parameters.disc_diameter, &parameters.centre_1, &parameters.centre_2,
+                      &parameters.u, &parameters.v, &parameters.w, &parameters.diameter, &parameters.temperature,
+                      &parameters.mass_flow}) {
     textio::read_real(parameter_file, *real);
   }
   textio::read_text(parameter_file, parameters.output_name, file_name_length);

@@ -69,8 +69,8 @@ std::string unknown_plane_warning(const PlaneCode& plane) {
   return "the plane code '" + code + "' is none of xy, xz and yz: no points were written";
 }
 
-void warn_about_the_files(const InjectionParameters& parameters, const PointTable& table,
-                          const OutputFileNames& names, textio::PointRecordShape shape) {
+void warn_about_the_files(const InjectionParameters& parameters, const PointTable& table, const OutputFileNames& names,
+                          textio::PointRecordShape shape) {
   const auto warn = [](const std::string& text) { textio::write_error_line(std::string(warning_prefix) + text); };
   try {
     if (detail::plane_of(parameters.plane) == detail::Plane::none) {

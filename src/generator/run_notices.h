@@ -31,7 +31,7 @@ std::string unknown_plane_warning(const PlaneCode& plane);
 // Writes, on the error stream and each after "injgen: warning: ", the line for each file whose
 // coordinates repeat (the injection file first), or the one for an unknown plane code. Call it
 // once both files are complete; it changes neither them nor the run's end.
-void warn_about_the_files(const InjectionParameters& parameters, const PointTable& table,
-                          const OutputFileNames& names, textio::PointRecordShape shape);
+void warn_about_the_files(const InjectionParameters& parameters, const PointTable& table, const OutputFileNames& names,
+                          textio::PointRecordShape shape);
 
 }  // namespace generator

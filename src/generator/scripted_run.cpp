@@ -23,8 +23,8 @@ void run_scripted(const ScriptedRun& run) {
   textio::connect_channel(parameter_file, run.parameter_file.data(), run.parameter_file.size(), "old");
   read_parameters(parameter_file, parameters);
 
-  const OutputFileNames names = run.output_name ? output_file_names_beside(*run.output_name)
-                                                : output_file_names(parameters);
+  const OutputFileNames names =
+      run.output_name ? output_file_names_beside(*run.output_name) : output_file_names(parameters);
   if (!run.check_only) connect_output_files(names);
   table = allocate_point_table(parameters.desired_points);
   const DiscGrid grid = compute_disc_grid(parameters.desired_points, parameters.disc_diameter);

@@ -20,8 +20,8 @@ struct PositionRecord {
 };
 
 struct BlockSummary {
-  std::size_t lines = 0;    // lines of the block, blank ones included
-  std::size_t records = 0;  // every record, drawable or not
+  std::size_t lines = 0;       // lines of the block, blank ones included
+  std::size_t records = 0;     // every record, drawable or not
   std::size_t error_line = 0;  // the damaged line, counted from 1 in the block; 0 when none
   std::string error;
   // Every record, in order: the mass flows are summed in the file's order, one after the

@@ -34,9 +34,9 @@ CellLayout cells_for(const FileSummary& file, double scale);
 
 struct DensityGrid {
   CellLayout cells;
-  std::vector<double> mass;              // of each cell's points, row by row from the lowest
-  std::vector<std::uint32_t> points;     // distinct positions in each cell
-  std::vector<std::uint8_t> repeated;    // 1 where a cell holds a position of several points
+  std::vector<double> mass;            // of each cell's points, row by row from the lowest
+  std::vector<std::uint32_t> points;   // distinct positions in each cell
+  std::vector<std::uint8_t> repeated;  // 1 where a cell holds a position of several points
   // The mass flow per unit area of cell i (of points per unit area without a mass flow field).
   double density(std::size_t i) const { return mass[i] / cells.side / cells.side; }
   // The largest and the smallest density among the cells that hold points.

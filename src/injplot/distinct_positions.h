@@ -12,7 +12,7 @@ namespace injplot {
 
 struct Position {
   Point point;
-  double mass = 0.0;       // the mass flow of every point at this position
+  double mass = 0.0;        // the mass flow of every point at this position
   std::uint32_t count = 0;  // points at this position (at most 2^32 - 1 are told apart)
 };
 
@@ -45,7 +45,7 @@ class DistinctPositions {
   std::size_t size_ = 0;
   std::size_t points_ = 0;
   std::vector<std::uint32_t> index_;  // open addressing, linear probing; `empty` marks a free slot
-  std::size_t last_ = 0;  // the position added to last: a run of points at one place skips the index
+  std::size_t last_ = 0;              // the position added to last: a run of points at one place skips the index
 };
 
 }  // namespace injplot

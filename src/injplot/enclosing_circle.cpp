@@ -11,7 +11,9 @@ namespace {
 double distance(const PlanePoint& a, const PlanePoint& b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
 // Halves of sums, so that points near the largest double give a finite centre.
-PlanePoint midpoint(const PlanePoint& a, const PlanePoint& b) { return {a[0] / 2.0 + b[0] / 2.0, a[1] / 2.0 + b[1] / 2.0}; }
+PlanePoint midpoint(const PlanePoint& a, const PlanePoint& b) {
+  return {a[0] / 2.0 + b[0] / 2.0, a[1] / 2.0 + b[1] / 2.0};
+}
 
 Circle circle_on(const PlanePoint& a, const PlanePoint& b) { return {midpoint(a, b), distance(a, b) / 2.0}; }
 

@@ -37,8 +37,7 @@ std::string layout_from_header(const std::vector<std::string_view>& names, Field
   }
   for (int axis = 0; axis < 3; ++axis) {
     if (coordinate[axis] == missing) {
-      return std::string("the header names no field ") + static_cast<char>('x' + axis) +
-             " (a header needs x, y and z)";
+      return std::string("the header names no field ") + static_cast<char>('x' + axis) + " (a header needs x, y and z)";
     }
   }
   layout.coordinate = coordinate;

@@ -21,8 +21,8 @@ std::vector<std::string> faults_of(const FileSummary& file) {
     for (const FieldSummary& field : file.particle_fields) {
       if (field.non_finite > 0) fields += (fields.empty() ? "" : ", ") + field.name;
     }
-    faults.push_back(std::to_string(non_finite) + (non_finite == 1 ? " value" : " values") + " not finite (" +
-                     fields + ")");
+    faults.push_back(std::to_string(non_finite) + (non_finite == 1 ? " value" : " values") + " not finite (" + fields +
+                     ")");
   }
   for (const AxisGaps& gaps : file.gaps) {
     if (!gaps.grid || gaps.even()) continue;

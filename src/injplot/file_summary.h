@@ -24,14 +24,14 @@ struct FieldSummary {
 struct FileSummary {
   std::string name;  // as given on the command line
   bool has_header = true;
-  std::size_t points = 0;             // every record
-  std::size_t non_finite_points = 0;  // records with a coordinate that is not finite: not drawn
-  Extents extents;                    // of x, y and z of the points with finite coordinates
-  PlaneView plane;                    // meaningful when positions is not empty
+  std::size_t points = 0;                     // every record
+  std::size_t non_finite_points = 0;          // records with a coordinate that is not finite: not drawn
+  Extents extents;                            // of x, y and z of the points with finite coordinates
+  PlaneView plane;                            // meaningful when positions is not empty
   std::array<FieldSummary, 3> coordinates;    // x, y and z, for their non-finite values
   std::vector<FieldSummary> particle_fields;  // every field but x, y and z, in record order
   std::optional<std::string> mass_flow_field;
-  double total_mass_flow = 0.0;  // the sum of the finite values, when a mass flow field exists
+  double total_mass_flow = 0.0;            // the sum of the finite values, when a mass flow field exists
   std::optional<double> smallest_spacing;  // between two distinct positions
   std::size_t repeated = 0;                // points at a position an earlier point holds already
   DistinctPositions positions;             // in the order of their first point

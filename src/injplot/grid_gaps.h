@@ -17,9 +17,9 @@ struct AxisGaps {
   std::size_t columns = 0;  // distinct values
   double first = 0.0;       // the smallest and largest value
   double last = 0.0;
-  double smallest = 0.0;    // gaps; meaningful when columns >= 2
+  double smallest = 0.0;  // gaps; meaningful when columns >= 2
   double largest = 0.0;
-  double median = 0.0;      // of the gaps, the lower middle one for an even count
+  double median = 0.0;  // of the gaps, the lower middle one for an even count
   // The points stand in columns along this axis: at least three of them, with two positions
   // each on average, or all on one line along the axis (the other in-plane axis constant).
   bool grid = false;

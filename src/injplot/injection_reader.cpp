@@ -35,7 +35,9 @@ InjectionReader::InjectionReader(const std::string& name, std::size_t block_size
   read_header();
 }
 
-void InjectionReader::fail(std::size_t line, const std::string& message) const { throw InputError(name_, line, message); }
+void InjectionReader::fail(std::size_t line, const std::string& message) const {
+  throw InputError(name_, line, message);
+}
 
 void InjectionReader::read_header() {
   // Step 1: the first line that is not blank is the header, or the first record of a file

@@ -16,7 +16,6 @@
 #include "injplot/svg_picture.h"
 #include "version_notice.h"
 
-
 namespace injplot {
 namespace {
 
@@ -84,8 +83,10 @@ int check_files(const CommandLine& command, const ReadingOptions& reading, std::
 std::string picture_line(const std::string& output, const Picture& picture, const std::vector<FileSummary>& files) {
   std::string line = "picture " + output + ": ";
   if (picture.panels > 1) line += std::to_string(picture.panels) + " panels, ";
-  if (picture.marks > 0 || picture.cells == 0) line += std::to_string(picture.marks) + (picture.marks == 1 ? " mark, " : " marks, ");
-  if (picture.cells > 0) line += std::to_string(picture.cells) + (picture.cells == 1 ? " density square, " : " density squares, ");
+  if (picture.marks > 0 || picture.cells == 0)
+    line += std::to_string(picture.marks) + (picture.marks == 1 ? " mark, " : " marks, ");
+  if (picture.cells > 0)
+    line += std::to_string(picture.cells) + (picture.cells == 1 ? " density square, " : " density squares, ");
   return line + plane_in_words(files, picture.plane) + "\n";
 }
 
@@ -153,10 +154,8 @@ int run_injplot(const std::vector<std::string>& arguments, std::ostream& out, st
       err << "injplot: " << command.error
           << "\nUsage: injplot [--check] FILE... [-o OUT.svg] [--units SI]; try 'injplot --help'.\n";
       return exit_usage;
-    case CommandLine::Action::check:
-      return check_files(command, reading, out, err);
-    case CommandLine::Action::draw:
-      break;
+    case CommandLine::Action::check: return check_files(command, reading, out, err);
+    case CommandLine::Action::draw: break;
   }
   return draw_files(command, reading, out, err);
 }

@@ -72,8 +72,7 @@ class CellGrid {
     keys_.clear();
     keys_.reserve(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) keys_.push_back({key_of(points[i]), i});
-    std::sort(keys_.begin(), keys_.end(),
-              [](const KeyedPoint& a, const KeyedPoint& b) { return a.key < b.key; });
+    std::sort(keys_.begin(), keys_.end(), [](const KeyedPoint& a, const KeyedPoint& b) { return a.key < b.key; });
     return true;
   }
 

@@ -90,7 +90,8 @@ bool parse_plain_number(std::string_view text, double& value) {
   }
   if (significand > (std::uint64_t{1} << 53) || exponent < -22 || exponent > 22) return false;
   const double exact = static_cast<double>(significand);
-  const double magnitude = exponent >= 0 ? exact * exact_powers_of_ten[exponent] : exact / exact_powers_of_ten[-exponent];
+  const double magnitude =
+      exponent >= 0 ? exact * exact_powers_of_ten[exponent] : exact / exact_powers_of_ten[-exponent];
   value = negative ? -magnitude : magnitude;
   return true;
 }
@@ -164,8 +165,8 @@ NumberStatus parse_number(std::string_view text, double& value) {
     if (is_digit(c) && exponent_value < 1000000) exponent_value = exponent_value * 10 + (c - '0');
   }
   if (!exponent.empty() && exponent.front() == '-') exponent_value = -exponent_value;
-  const long decimal_position = first_significant_integer != 0 ? integer_digits - first_significant_integer
-                                                               : -first_significant_fraction;
+  const long decimal_position =
+      first_significant_integer != 0 ? integer_digits - first_significant_integer : -first_significant_fraction;
   if (decimal_position + exponent_value > 0) return NumberStatus::out_of_range;
   value = negative ? -0.0 : 0.0;
   return NumberStatus::ok;

@@ -23,7 +23,8 @@ std::string shortest_text(double value) {
 
 std::string significant_text(double value, int digits) {
   char buffer[64];
-  return from_chars_result(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits));
+  return from_chars_result(buffer,
+                           std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits));
 }
 
 std::string resolved_text(double value, int exponent) {
@@ -41,8 +42,8 @@ std::string resolved_text(double value, int exponent) {
 
 std::string fixed_text(double value, int decimals) {
   char buffer[400];
-  std::string text =
-      from_chars_result(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals));
+  std::string text = from_chars_result(
+      buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals));
   // A negative value that rounds to zero is written without its sign.
   if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   return text;

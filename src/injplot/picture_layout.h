@@ -27,14 +27,14 @@ inline constexpr double line_height = 18.0;  // of the notes
 
 inline constexpr double outer_margin = 20.0;  // canvas edge to title, notes and legend
 inline constexpr double title_baseline = 30.0;
-inline constexpr double plot_top = 64.0;        // the panels' frames start here
+inline constexpr double plot_top = 64.0;           // the panels' frames start here
 inline constexpr double panel_heading_gap = 10.0;  // heading baseline above a panel's frame
-inline constexpr double panel_gap = 36.0;       // between one panel's frame and the next one's labels
-inline constexpr double axis_name_room = 32.0;  // left of the up labels, for the up axis's name
-inline constexpr double label_gap = 9.0;        // between a tick and its label
-inline constexpr double below_plot = 58.0;      // frame bottom to the first note line
-inline constexpr double right_margin = 28.0;    // without a legend
-inline constexpr double title_room = 40.0;      // around the title, where it sets the width
+inline constexpr double panel_gap = 36.0;          // between one panel's frame and the next one's labels
+inline constexpr double axis_name_room = 32.0;     // left of the up labels, for the up axis's name
+inline constexpr double label_gap = 9.0;           // between a tick and its label
+inline constexpr double below_plot = 58.0;         // frame bottom to the first note line
+inline constexpr double right_margin = 28.0;       // without a legend
+inline constexpr double title_room = 40.0;         // around the title, where it sets the width
 
 // Where labels stand beside what they label.
 inline constexpr double tick_label_below = 20.0;  // frame bottom to an across label's baseline
@@ -64,7 +64,7 @@ inline constexpr double points_per_cell = 16.0;
 inline constexpr int colour_levels = 64;
 
 // The legend and the colour bar, in a column right of the panels.
-inline constexpr double legend_gap = 24.0;  // the last frame to the column
+inline constexpr double legend_gap = 24.0;     // the last frame to the column
 inline constexpr double legend_swatch = 26.0;  // the room of a swatch, left of its text
 inline constexpr double legend_text = 22.0;    // the column's left edge to a legend text
 inline constexpr double legend_row = 40.0;

@@ -25,7 +25,7 @@ struct PictureWords {
   std::vector<std::string> panel_headings;  // one for each panel when there are several
   std::string across_name;                  // "x", or "x (m)" with units
   std::string up_name;
-  std::vector<std::string> notes;  // what the picture leaves out and how to read it
+  std::vector<std::string> notes;   // what the picture leaves out and how to read it
   std::vector<LegendEntry> legend;  // empty: no legend
   std::array<std::string, 2> colour_bar_title;
   std::size_t repeated_points = 0;  // of the files drawn, for the keys

@@ -44,8 +44,8 @@ Extent extent_of(const Box& box) {
   }
   // Below a millionth of a millionth of the coordinates' size a spread is rounding noise, and
   // below 1e-290 the scale would overflow: such points are drawn as at one position.
-  const double size = std::max({std::fabs(box.across.min), std::fabs(box.across.max), std::fabs(box.up.min),
-                                std::fabs(box.up.max)});
+  const double size =
+      std::max({std::fabs(box.across.min), std::fabs(box.across.max), std::fabs(box.up.min), std::fabs(box.up.max)});
   half_span = std::max({half_span, size * 0.5e-12, 1e-290});
   // A margin around the points, the same on both axes, so that no mark touches the frame. An
   // axis on which the points do not spread (a line of points) gets no more than the margin;
@@ -59,7 +59,9 @@ Extent extent_of(const Box& box) {
 }
 
 // The scale at which `extent` fills `side` pixels on its longer side.
-double scale_for(const Extent& extent, double side) { return (side / 2.0) / std::max(extent.across_half, extent.up_half); }
+double scale_for(const Extent& extent, double side) {
+  return (side / 2.0) / std::max(extent.across_half, extent.up_half);
+}
 
 // The window of `extent` at `scale`: its shorter side widened to a readable size.
 Window window_at(const Extent& extent, double scale) {
@@ -122,7 +124,8 @@ bool needs_density(const FileSummary& file, double scale, std::size_t mark_share
 double common_scale(const std::vector<FileSummary>& files, const std::vector<std::vector<std::size_t>>& panels,
                     const PlaneView& plane, double side) {
   double scale = std::numeric_limits<double>::infinity();
-  for (const auto& members : panels) scale = std::min(scale, scale_for(extent_of(union_of(files, members, plane)), side));
+  for (const auto& members : panels)
+    scale = std::min(scale, scale_for(extent_of(union_of(files, members, plane)), side));
   return std::isfinite(scale) ? scale : 1.0;
 }
 
@@ -170,7 +173,8 @@ PicturePlan plan_picture(const std::vector<FileSummary>& files) {
   for (std::size_t f = 0; f < files.size(); ++f) {
     if (files[f].positions.size() > 0) drawn.push_back(f);
   }
-  const std::size_t mark_share = std::max(layout::least_marks_per_file, layout::mark_limit / std::max<std::size_t>(1, drawn.size()));
+  const std::size_t mark_share =
+      std::max(layout::least_marks_per_file, layout::mark_limit / std::max<std::size_t>(1, drawn.size()));
 
   // Step 1: one panel for all, unless the files lie apart and that would merge a file's marks.
   std::vector<std::vector<std::size_t>> panels{drawn};
@@ -203,7 +207,8 @@ PicturePlan plan_picture(const std::vector<FileSummary>& files) {
   panels = split;
 
   // Step 3: the common scale of the panels and each panel's window at it.
-  plan.scale = drawn.empty() ? layout::longest_side / 2.0 : common_scale(files, panels, plan.plane, panel_side(panels.size()));
+  plan.scale =
+      drawn.empty() ? layout::longest_side / 2.0 : common_scale(files, panels, plan.plane, panel_side(panels.size()));
   for (std::size_t p = 0; p < panels.size(); ++p) {
     PanelPlan panel;
     panel.files = panels[p];
@@ -233,7 +238,8 @@ PicturePlan plan_picture(const std::vector<FileSummary>& files) {
     drawing.mark_radius = std::clamp(std::isfinite(spacing) ? spacing / 3.0 : layout::largest_mark,
                                      layout::smallest_mark, layout::largest_mark);
     drawing.marks = file.positions.size();
-    for (std::size_t i = 0; i < file.positions.size(); ++i) drawing.repeated_marks += file.positions[i].count > 1 ? 1 : 0;
+    for (std::size_t i = 0; i < file.positions.size(); ++i)
+      drawing.repeated_marks += file.positions[i].count > 1 ? 1 : 0;
   }
   return plan;
 }

@@ -31,8 +31,8 @@ struct PanelPlan {
 struct FilePlan {
   enum class Drawing { nothing, marks, density } drawing = Drawing::nothing;
   std::size_t panel = 0;
-  double mark_radius = 0.0;     // for marks
-  std::size_t marks = 0;        // drawn, one for each distinct position
+  double mark_radius = 0.0;        // for marks
+  std::size_t marks = 0;           // drawn, one for each distinct position
   std::size_t repeated_marks = 0;  // marks at a position of several points
   std::optional<DensityGrid> density;
 };

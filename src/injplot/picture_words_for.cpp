@@ -17,13 +17,16 @@ std::string density_text(const FileSummary& file, const FilePlan& drawing, const
                      points_text(file.points) + " drawn as squares of side " + significant_text(grid.cells.side, 3);
   if (grid.cells.grid_columns > 0) {
     const std::string wide = std::to_string(grid.cells.grid_columns);
-    text += grid.cells.uneven_grid
-                ? " (" + wide + " median gaps of the points' uneven grid, edges between columns: where columns stand closer, squares hold more of them and show as stripes)"
-                : " (" + wide + (grid.cells.grid_columns == 1 ? " column" : " columns") + " of the points' grid, edges between columns)";
+    text += grid.cells.uneven_grid ? " (" + wide +
+                                         " median gaps of the points' uneven grid, edges between columns: where "
+                                         "columns stand closer, squares hold more of them and show as stripes)"
+                                   : " (" + wide + (grid.cells.grid_columns == 1 ? " column" : " columns") +
+                                         " of the points' grid, edges between columns)";
   }
   text += ", each coloured by the " + std::string(file.mass_flow_field ? "mass flow" : "number of points") +
-          " per unit area of its points; its " + std::to_string(grid.occupied()) + " squares that hold points range from " +
-          significant_text(grid.lowest(), 3) + " to " + with_unit(significant_text(grid.highest(), 3), unit) + ".";
+          " per unit area of its points; its " + std::to_string(grid.occupied()) +
+          " squares that hold points range from " + significant_text(grid.lowest(), 3) + " to " +
+          with_unit(significant_text(grid.highest(), 3), unit) + ".";
   return text;
 }
 
@@ -45,7 +48,8 @@ PictureWords words_for(const std::vector<FileSummary>& files, const PicturePlan&
     drawn_points += file.positions.points();
   }
   const std::string plane_words = plane_in_words(files, plane);
-  words.title = file_names_text(files) + " \xE2\x80\x94 " + (total_points == 0 ? "no points" : points_text(total_points));
+  words.title =
+      file_names_text(files) + " \xE2\x80\x94 " + (total_points == 0 ? "no points" : points_text(total_points));
   if (drawn_points > 0) words.title += (starts_with(plane_words, "projected") ? ", " : " in the ") + plane_words;
   if (plan.panels.size() > 1) {
     for (const PanelPlan& panel : plan.panels) {
@@ -62,8 +66,9 @@ PictureWords words_for(const std::vector<FileSummary>& files, const PicturePlan&
   std::string scale_note = "Drawn true to scale: a unit of " + std::string(1, axis_name(plane.horizontal)) +
                            " is as long as a unit of " + std::string(1, axis_name(plane.vertical)) + ".";
   if (plan.panels.size() > 1) {
-    scale_note += plan.apart ? " The files lie apart: each region has a panel of its own, all at one scale."
-                             : " Density views are not drawn over each other: each has a panel of its own, all at one scale.";
+    scale_note += plan.apart
+                      ? " The files lie apart: each region has a panel of its own, all at one scale."
+                      : " Density views are not drawn over each other: each has a panel of its own, all at one scale.";
   }
   words.notes.push_back(scale_note);
   if (drawn_points > 0 && starts_with(plane_words, "projected")) {
@@ -90,7 +95,8 @@ PictureWords words_for(const std::vector<FileSummary>& files, const PicturePlan&
       ringed_points += files[f].repeated;
     } else if (drawing.drawing == FilePlan::Drawing::density) {
       any_density = true;
-      words.notes.push_back(density_text(files[f], drawing, density_unit(files[f].mass_flow_field.has_value(), units), several));
+      words.notes.push_back(
+          density_text(files[f], drawing, density_unit(files[f].mass_flow_field.has_value(), units), several));
       if (drawing.density->repeated_cells() > 0) {
         hatched += drawing.density->repeated_cells();
         hatched_points += files[f].repeated;
@@ -113,10 +119,12 @@ PictureWords words_for(const std::vector<FileSummary>& files, const PicturePlan&
   }
   std::vector<std::string> outlined;
   for (std::size_t f = 0; f < files.size(); ++f) {
-    if (files[f].outline && plan.files[f].drawing != FilePlan::Drawing::nothing) outlined.push_back(shortened(files[f].name, 40));
+    if (files[f].outline && plan.files[f].drawing != FilePlan::Drawing::nothing)
+      outlined.push_back(shortened(files[f].name, 40));
   }
   if (outlined.size() == 1) {
-    const FileSummary& file = *std::find_if(files.begin(), files.end(), [](const FileSummary& s) { return s.outline.has_value(); });
+    const FileSummary& file =
+        *std::find_if(files.begin(), files.end(), [](const FileSummary& s) { return s.outline.has_value(); });
     // "x = 0.5" stays on one line: no-break spaces around its sign.
     std::string circle = circle_text(file, units);
     for (std::size_t at = circle.find(" = "); at != std::string::npos; at = circle.find(" = ", at)) {
@@ -124,14 +132,14 @@ PictureWords words_for(const std::vector<FileSummary>& files, const PicturePlan&
     }
     words.notes.push_back("Dashed: the smallest circle that holds every point: " + circle + ".");
   } else if (outlined.size() > 1) {
-    words.notes.push_back("Dashed: the smallest circle that holds every point of each file (diameters and centres in the summary).");
+    words.notes.push_back(
+        "Dashed: the smallest circle that holds every point of each file (diameters and centres in the summary).");
   }
   for (const FileSummary& file : files) {
     if (file.non_finite_points > 0) {
       words.notes.push_back(shortened(file.name, 40) + ": " + points_text(file.non_finite_points) +
-                            (file.non_finite_points == 1 ? " has" : " have") +
-                            " a coordinate that is not finite and " + (file.non_finite_points == 1 ? "is" : "are") +
-                            " not drawn.");
+                            (file.non_finite_points == 1 ? " has" : " have") + " a coordinate that is not finite and " +
+                            (file.non_finite_points == 1 ? "is" : "are") + " not drawn.");
     }
     if (several && file.points == 0) words.notes.push_back(shortened(file.name, 40) + " holds no points.");
   }
@@ -156,8 +164,8 @@ PictureWords words_for(const std::vector<FileSummary>& files, const PicturePlan&
   }
   if (hatched > 0) {
     words.legend.push_back({LegendEntry::Key::hatch, 0, "square with a repeated position",
-                            std::to_string(hatched_points) + (hatched_points == 1 ? " point repeats" : " points repeat") +
-                                " an earlier one"});
+                            std::to_string(hatched_points) +
+                                (hatched_points == 1 ? " point repeats" : " points repeat") + " an earlier one"});
   }
   if (!words.legend.empty() && !outlined.empty()) {
     words.legend.push_back({LegendEntry::Key::outline, 0, "smallest circle", "holding every point"});
@@ -169,7 +177,8 @@ PictureWords words_for(const std::vector<FileSummary>& files, const PicturePlan&
       if (plan.files[f].drawing != FilePlan::Drawing::density) continue;
       (files[f].mass_flow_field ? mass : count) = true;
     }
-    words.colour_bar_title[0] = std::string(mass ? (count ? "mass flow (or points)" : "mass flow") : "points") + " per unit area";
+    words.colour_bar_title[0] =
+        std::string(mass ? (count ? "mass flow (or points)" : "mass flow") : "points") + " per unit area";
     const std::string unit = density_unit(mass, units);
     words.colour_bar_title[1] = unit.empty() ? "in the file's units per square unit" : unit;
   }

@@ -144,7 +144,8 @@ RecordParser::Outcome RecordParser::parse_general(std::string_view line, bool en
     }
     return fail("missing ')' at the end of the record");
   }
-  if (found != expected) return fail("expected " + std::to_string(expected) + " numbers, found " + std::to_string(found));
+  if (found != expected)
+    return fail("expected " + std::to_string(expected) + " numbers, found " + std::to_string(found));
   for (std::size_t i = 0; i < found; ++i) {
     const NumberStatus status = parse_number(tokens_.tokens[i], values[i]);
     if (status == NumberStatus::not_a_number) {

@@ -27,7 +27,8 @@ std::string replace_file(const std::filesystem::path& target_name, std::string_v
     if (error) return "cannot follow the link " + target_name.string() + ": " + error.message();
   }
   const fs::file_status status = fs::status(target, error);
-  if (fs::exists(status) && !fs::is_regular_file(status)) return target_name.string() + " exists and is not a regular file";
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    return target_name.string() + " exists and is not a regular file";
 
   // Step 1: a new file of a random name nobody else uses. The "x" mode creates it or fails,
   // so an existing file or link of that name is never written through. A C library without

@@ -42,7 +42,8 @@ std::string plane_text(const FileSummary& file, Units units) {
   if (!plane.in_plane) {
     return "none: the points do not lie in one coordinate plane; drawn projected onto " + across + "-" + up;
   }
-  std::string text = across + up + " at " + normal + " = " + with_unit(shortest_text(file.extents[plane.normal].min), unit);
+  std::string text =
+      across + up + " at " + normal + " = " + with_unit(shortest_text(file.extents[plane.normal].min), unit);
   std::string also;
   for (int axis : {plane.horizontal, plane.vertical}) {
     if (file.extents[axis].constant()) {
@@ -91,9 +92,10 @@ std::string circle_text(const FileSummary& file, Units units) {
     return resolved_text(value, static_cast<int>(std::floor(std::log10(diameter))) - 5);
   };
   // A spread near the largest double has a diameter beyond it.
-  const std::string size = std::isfinite(diameter) ? significant_text(diameter) : "over " + significant_text(DBL_MAX, 2);
-  return "diameter " + with_unit(size, unit) + ", centred at " + axis_name(file.plane.horizontal) +
-         " = " + with_unit(centre(circle.centre[0]), unit) + ", " + axis_name(file.plane.vertical) + " = " +
+  const std::string size =
+      std::isfinite(diameter) ? significant_text(diameter) : "over " + significant_text(DBL_MAX, 2);
+  return "diameter " + with_unit(size, unit) + ", centred at " + axis_name(file.plane.horizontal) + " = " +
+         with_unit(centre(circle.centre[0]), unit) + ", " + axis_name(file.plane.vertical) + " = " +
          with_unit(centre(circle.centre[1]), unit);
 }
 
@@ -134,8 +136,9 @@ std::string summary_text(const FileSummary& file, Units units) {
     }
   }
   if (file.mass_flow_field) {
-    table.row("total mass flow", with_unit(significant_text(file.total_mass_flow), unit_of(*file.mass_flow_field, units)) +
-                                     " (sum of " + *file.mass_flow_field + ")");
+    table.row("total mass flow",
+              with_unit(significant_text(file.total_mass_flow), unit_of(*file.mass_flow_field, units)) + " (sum of " +
+                  *file.mass_flow_field + ")");
   } else {
     table.row("total mass flow", "unknown: no field named mass-flow");
   }

@@ -22,11 +22,15 @@ struct Mapping {
 void draw_grid(SvgWriter& svg, const PanelPlan& panel, const PanelPlace& place, const Mapping& to) {
   svg.open("g", {{"class", "grid"}, {"stroke", layout::grid_colour}, {"stroke-width", "1"}});
   for (const Tick& tick : panel.across_ticks) {
-    svg.element("line", {{"x1", px(to.x(tick.value))}, {"y1", px(place.top)}, {"x2", px(to.x(tick.value))},
+    svg.element("line", {{"x1", px(to.x(tick.value))},
+                         {"y1", px(place.top)},
+                         {"x2", px(to.x(tick.value))},
                          {"y2", px(place.top + place.height)}});
   }
   for (const Tick& tick : panel.up_ticks) {
-    svg.element("line", {{"x1", px(place.left)}, {"y1", px(to.y(tick.value))}, {"x2", px(place.left + place.width)},
+    svg.element("line", {{"x1", px(place.left)},
+                         {"y1", px(to.y(tick.value))},
+                         {"x2", px(place.left + place.width)},
                          {"y2", px(to.y(tick.value))}});
   }
   svg.close("g");
@@ -79,9 +83,13 @@ void draw_density(SvgWriter& svg, const FileSummary& file, const DensityGrid& gr
   svg.open("g", {{"class", "density"}, {"data-file", file.name}, {"shape-rendering", "crispEdges"}});
   for (int level = 0; level < layout::colour_levels; ++level) {
     const std::string& path = paths[static_cast<std::size_t>(level)];
-    if (!path.empty()) svg.element("path", {{"data-level", std::to_string(level)}, {"fill", level_colour(level, layout::colour_levels)}, {"d", path}});
+    if (!path.empty())
+      svg.element(
+          "path",
+          {{"data-level", std::to_string(level)}, {"fill", level_colour(level, layout::colour_levels)}, {"d", path}});
   }
-  if (!hatched.empty()) svg.element("path", {{"class", "repeated-cells"}, {"fill", "url(#repeated-hatch)"}, {"d", hatched}});
+  if (!hatched.empty())
+    svg.element("path", {{"class", "repeated-cells"}, {"fill", "url(#repeated-hatch)"}, {"d", hatched}});
   svg.close("g");
 }
 
@@ -97,8 +105,11 @@ void draw_marks(SvgWriter& svg, const FileSummary& file, const FilePlan& drawing
   for (std::size_t i = 0; i < file.positions.size(); ++i) circle(file.positions[i].point, r);
   svg.close("g");
   if (drawing.repeated_marks == 0) return;
-  svg.open("g", {{"class", "repeated-marks"}, {"data-file", file.name}, {"fill", "none"},
-                 {"stroke", layout::repeated_colour}, {"stroke-width", shortest_text(layout::stroke_width)}});
+  svg.open("g", {{"class", "repeated-marks"},
+                 {"data-file", file.name},
+                 {"fill", "none"},
+                 {"stroke", layout::repeated_colour},
+                 {"stroke-width", shortest_text(layout::stroke_width)}});
   const std::string ring = px(drawing.mark_radius + layout::repeated_ring);
   for (std::size_t i = 0; i < file.positions.size(); ++i) {
     if (file.positions[i].count > 1) circle(file.positions[i].point, ring);
@@ -113,24 +124,46 @@ void draw_outline(SvgWriter& svg, const FileSummary& file, const char* colour, c
   if (!(radius >= 1.0)) return;
   const std::string cx = px(to.x(circle.centre[0]));
   const std::string cy = px(to.y(circle.centre[1]));
-  svg.element("circle", {{"class", "outline-halo"}, {"cx", cx}, {"cy", cy}, {"r", px(radius)}, {"fill", "none"},
-                         {"stroke", "#ffffff"}, {"stroke-width", "3"}, {"stroke-opacity", "0.8"}});
-  svg.element("circle", {{"class", "outline"}, {"data-file", file.name}, {"cx", cx}, {"cy", cy}, {"r", px(radius)},
-                         {"fill", "none"}, {"stroke", colour}, {"stroke-width", shortest_text(layout::stroke_width)},
+  svg.element("circle", {{"class", "outline-halo"},
+                         {"cx", cx},
+                         {"cy", cy},
+                         {"r", px(radius)},
+                         {"fill", "none"},
+                         {"stroke", "#ffffff"},
+                         {"stroke-width", "3"},
+                         {"stroke-opacity", "0.8"}});
+  svg.element("circle", {{"class", "outline"},
+                         {"data-file", file.name},
+                         {"cx", cx},
+                         {"cy", cy},
+                         {"r", px(radius)},
+                         {"fill", "none"},
+                         {"stroke", colour},
+                         {"stroke-width", shortest_text(layout::stroke_width)},
                          {"stroke-dasharray", layout::outline_dashes}});
 }
 
-void draw_axes(SvgWriter& svg, const PanelPlan& panel, const PanelPlace& place, const Mapping& to, const PictureWords& words) {
+void draw_axes(SvgWriter& svg, const PanelPlan& panel, const PanelPlace& place, const Mapping& to,
+               const PictureWords& words) {
   const double bottom = place.top + place.height;
-  svg.element("rect", {{"class", "frame"}, {"x", px(place.left)}, {"y", px(place.top)}, {"width", px(place.width)},
-                       {"height", px(place.height)}, {"fill", "none"}, {"stroke", layout::frame_colour}});
+  svg.element("rect", {{"class", "frame"},
+                       {"x", px(place.left)},
+                       {"y", px(place.top)},
+                       {"width", px(place.width)},
+                       {"height", px(place.height)},
+                       {"fill", "none"},
+                       {"stroke", layout::frame_colour}});
   svg.open("g", {{"class", "ticks"}, {"stroke", layout::frame_colour}});
   for (const Tick& tick : panel.across_ticks) {
-    svg.element("line", {{"x1", px(to.x(tick.value))}, {"y1", px(bottom)}, {"x2", px(to.x(tick.value))},
+    svg.element("line", {{"x1", px(to.x(tick.value))},
+                         {"y1", px(bottom)},
+                         {"x2", px(to.x(tick.value))},
                          {"y2", px(bottom + layout::tick_length)}});
   }
   for (const Tick& tick : panel.up_ticks) {
-    svg.element("line", {{"x1", px(place.left - layout::tick_length)}, {"y1", px(to.y(tick.value))}, {"x2", px(place.left)},
+    svg.element("line", {{"x1", px(place.left - layout::tick_length)},
+                         {"y1", px(to.y(tick.value))},
+                         {"x2", px(place.left)},
                          {"y2", px(to.y(tick.value))}});
   }
   svg.close("g");
@@ -141,24 +174,42 @@ void draw_axes(SvgWriter& svg, const PanelPlan& panel, const PanelPlace& place, 
   svg.close("g");
   svg.open("g", {{"class", "tick-labels up"}, {"text-anchor", "end"}, {"fill", layout::label_colour}});
   for (const Tick& tick : panel.up_ticks) {
-    svg.element("text", {{"x", px(place.left - layout::label_gap)}, {"y", px(to.y(tick.value) + layout::baseline_shift)}}, tick.label);
+    svg.element("text",
+                {{"x", px(place.left - layout::label_gap)}, {"y", px(to.y(tick.value) + layout::baseline_shift)}},
+                tick.label);
   }
   svg.close("g");
   const std::string name_size = shortest_text(layout::axis_name_size);
-  svg.element("text", {{"class", "axis-name"}, {"x", px(place.left + place.width / 2.0)}, {"y", px(bottom + layout::axis_name_below)},
-                       {"text-anchor", "middle"}, {"font-style", "italic"}, {"font-size", name_size}},
+  svg.element("text",
+              {{"class", "axis-name"},
+               {"x", px(place.left + place.width / 2.0)},
+               {"y", px(bottom + layout::axis_name_below)},
+               {"text-anchor", "middle"},
+               {"font-style", "italic"},
+               {"font-size", name_size}},
               words.across_name);
   // A letter stands upright; a name with its unit runs up the axis.
   const double middle = place.top + place.height / 2.0;
   if (words.up_name.size() == 1) {
-    svg.element("text", {{"class", "axis-name"}, {"x", px(place.axis_name_x)}, {"y", px(middle + layout::baseline_shift)},
-                         {"text-anchor", "middle"}, {"font-style", "italic"}, {"font-size", name_size}},
+    svg.element("text",
+                {{"class", "axis-name"},
+                 {"x", px(place.axis_name_x)},
+                 {"y", px(middle + layout::baseline_shift)},
+                 {"text-anchor", "middle"},
+                 {"font-style", "italic"},
+                 {"font-size", name_size}},
                 words.up_name);
   } else {
-    svg.element("text", {{"class", "axis-name"}, {"x", px(place.axis_name_x + layout::baseline_shift)}, {"y", px(middle)},
-                         {"text-anchor", "middle"}, {"font-style", "italic"}, {"font-size", name_size},
-                         {"transform", "rotate(-90 " + px(place.axis_name_x + layout::baseline_shift) + " " + px(middle) + ")"}},
-                words.up_name);
+    svg.element(
+        "text",
+        {{"class", "axis-name"},
+         {"x", px(place.axis_name_x + layout::baseline_shift)},
+         {"y", px(middle)},
+         {"text-anchor", "middle"},
+         {"font-style", "italic"},
+         {"font-size", name_size},
+         {"transform", "rotate(-90 " + px(place.axis_name_x + layout::baseline_shift) + " " + px(middle) + ")"}},
+        words.up_name);
   }
 }
 
@@ -172,21 +223,28 @@ void draw_panel(SvgWriter& svg, const std::vector<FileSummary>& files, const Pic
   const Mapping to{panel.window, place, plan.scale};
   svg.open("g", {{"class", "panel"}, {"data-panel", std::to_string(p)}});
   if (!words.panel_headings.empty()) {
-    svg.element("text", {{"class", "panel-heading"}, {"x", px(place.left)}, {"y", px(place.top - layout::panel_heading_gap)},
-                         {"font-weight", "bold"}, {"fill", layout::text_colour}},
+    svg.element("text",
+                {{"class", "panel-heading"},
+                 {"x", px(place.left)},
+                 {"y", px(place.top - layout::panel_heading_gap)},
+                 {"font-weight", "bold"},
+                 {"fill", layout::text_colour}},
                 words.panel_headings[p]);
   }
   // Behind everything the grid, then density views, then marks, then outlines; the frame and
   // labels on top.
   draw_grid(svg, panel, place, to);
   for (std::size_t f : panel.files) {
-    if (plan.files[f].drawing == FilePlan::Drawing::density) draw_density(svg, files[f], *plan.files[f].density, plan.density_top, to);
+    if (plan.files[f].drawing == FilePlan::Drawing::density)
+      draw_density(svg, files[f], *plan.files[f].density, plan.density_top, to);
   }
   for (std::size_t f : panel.files) {
-    if (plan.files[f].drawing == FilePlan::Drawing::marks) draw_marks(svg, files[f], plan.files[f], file_colour(f), to, plan.plane);
+    if (plan.files[f].drawing == FilePlan::Drawing::marks)
+      draw_marks(svg, files[f], plan.files[f], file_colour(f), to, plan.plane);
   }
   for (std::size_t f : panel.files) {
-    if (files[f].outline && plan.files[f].drawing != FilePlan::Drawing::nothing) draw_outline(svg, files[f], file_colour(f), to);
+    if (files[f].outline && plan.files[f].drawing != FilePlan::Drawing::nothing)
+      draw_outline(svg, files[f], file_colour(f), to);
   }
   draw_axes(svg, panel, place, to, words);
   svg.close("g");

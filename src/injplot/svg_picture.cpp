@@ -51,9 +51,10 @@ Canvas canvas_for(const PicturePlan& plan, const PictureWords& words, bool colou
   double column_width = 0.0;
   double column_height = 0.0;
   if (colour_bar) {
-    column_width = std::max({text_width(words.colour_bar_title[0], layout::font_size),
-                             text_width(words.colour_bar_title[1], layout::small_font_size),
-                             layout::colour_bar_width + layout::label_gap + text_width("0.000e+00", layout::small_font_size)});
+    column_width =
+        std::max({text_width(words.colour_bar_title[0], layout::font_size),
+                  text_width(words.colour_bar_title[1], layout::small_font_size),
+                  layout::colour_bar_width + layout::label_gap + text_width("0.000e+00", layout::small_font_size)});
     column_height += layout::colour_bar_title + layout::colour_bar_height + layout::column_gap;
   }
   for (const LegendEntry& entry : words.legend) {
@@ -62,14 +63,17 @@ Canvas canvas_for(const PicturePlan& plan, const PictureWords& words, bool colou
   }
   column_height += layout::legend_row * static_cast<double>(words.legend.size());
   canvas.column_left = last.left + last.width + layout::legend_gap;
-  const double content = canvas.column ? canvas.column_left + column_width + layout::column_right : last.left + last.width + layout::right_margin;
-  canvas.width = std::max(content, std::min(layout::widest_canvas, text_width(words.title, layout::title_size) + layout::title_room));
+  const double content = canvas.column ? canvas.column_left + column_width + layout::column_right
+                                       : last.left + last.width + layout::right_margin;
+  canvas.width = std::max(
+      content, std::min(layout::widest_canvas, text_width(words.title, layout::title_size) + layout::title_room));
   for (const std::string& note : words.notes) {
     for (std::string& line : wrapped(note, canvas.width - 2.0 * layout::outer_margin, layout::font_size)) {
       canvas.note_lines.push_back(std::move(line));
     }
   }
-  canvas.notes_top = std::max(layout::plot_top + tallest + layout::below_plot, layout::plot_top + column_height + layout::outer_margin);
+  canvas.notes_top = std::max(layout::plot_top + tallest + layout::below_plot,
+                              layout::plot_top + column_height + layout::outer_margin);
   canvas.height = canvas.notes_top + layout::line_height * static_cast<double>(canvas.note_lines.size()) + 10.0;
   return canvas;
 }
@@ -84,21 +88,27 @@ void draw_document_start(SvgWriter& svg, const Canvas& canvas, const PictureWord
                    {"font-size", shortest_text(layout::font_size)}});
   svg.element("title", {}, words.title);
   // The hatching of squares with a repeated position: dark stripes that let the colour through.
-  svg.raw("<defs>\n<pattern id=\"repeated-hatch\" patternUnits=\"userSpaceOnUse\" width=\"6\" height=\"6\" "
-          "patternTransform=\"rotate(45)\">\n<rect width=\"1.5\" height=\"6\" fill=\"#000000\" fill-opacity=\"0.45\"/>\n"
-          "</pattern>\n</defs>\n");
+  svg.raw(
+      "<defs>\n<pattern id=\"repeated-hatch\" patternUnits=\"userSpaceOnUse\" width=\"6\" height=\"6\" "
+      "patternTransform=\"rotate(45)\">\n<rect width=\"1.5\" height=\"6\" fill=\"#000000\" fill-opacity=\"0.45\"/>\n"
+      "</pattern>\n</defs>\n");
   svg.element("rect", {{"width", px(canvas.width)}, {"height", px(canvas.height)}, {"fill", "#ffffff"}});
-  svg.element("text", {{"class", "title"}, {"x", shortest_text(layout::outer_margin)}, {"y", shortest_text(layout::title_baseline)},
-                       {"font-size", shortest_text(layout::title_size)}, {"font-weight", "bold"},
-                       {"fill", layout::text_colour}},
+  svg.element("text",
+              {{"class", "title"},
+               {"x", shortest_text(layout::outer_margin)},
+               {"y", shortest_text(layout::title_baseline)},
+               {"font-size", shortest_text(layout::title_size)},
+               {"font-weight", "bold"},
+               {"fill", layout::text_colour}},
               words.title);
 }
 
 void draw_notes(SvgWriter& svg, const Canvas& canvas) {
   svg.open("g", {{"class", "notes"}, {"fill", layout::note_colour}});
   for (std::size_t i = 0; i < canvas.note_lines.size(); ++i) {
-    svg.element("text", {{"x", shortest_text(layout::outer_margin)},
-                         {"y", px(canvas.notes_top + layout::line_height * static_cast<double>(i))}},
+    svg.element("text",
+                {{"x", shortest_text(layout::outer_margin)},
+                 {"y", px(canvas.notes_top + layout::line_height * static_cast<double>(i))}},
                 canvas.note_lines[i]);
   }
   svg.close("g");

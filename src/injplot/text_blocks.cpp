@@ -26,7 +26,8 @@ bool BlockSource::next(TextBlock& block) {
     if (in_.bad()) throw std::ios_base::failure("read error");
     const bool at_end = got < block_size_;
 
-    const auto last_line_feed = std::find(block.bytes.rbegin(), block.bytes.rbegin() + static_cast<std::ptrdiff_t>(got), '\n');
+    const auto last_line_feed =
+        std::find(block.bytes.rbegin(), block.bytes.rbegin() + static_cast<std::ptrdiff_t>(got), '\n');
     if (last_line_feed != block.bytes.rbegin() + static_cast<std::ptrdiff_t>(got)) {
       const auto cut = static_cast<std::size_t>(block.bytes.rend() - last_line_feed);  // just after the line feed
       carry_.assign(block.bytes.begin() + static_cast<std::ptrdiff_t>(cut), block.bytes.end());

@@ -16,11 +16,9 @@ struct NamedOutcome {
 };
 
 constexpr NamedOutcome named_outcomes[] = {
-    {"short", Outcome::Type::short_transfer}, {"none", Outcome::Type::no_transfer},
-    {"segv", Outcome::Type::segv},
-    {"stack", Outcome::Type::stack},          {"fpe", Outcome::Type::fpe},
-    {"INT", Outcome::Type::interrupt},        {"QUIT", Outcome::Type::break_key},
-    {"HUP", Outcome::Type::close_window},     {"TERM", Outcome::Type::terminate},
+    {"short", Outcome::Type::short_transfer}, {"none", Outcome::Type::no_transfer}, {"segv", Outcome::Type::segv},
+    {"stack", Outcome::Type::stack},          {"fpe", Outcome::Type::fpe},          {"INT", Outcome::Type::interrupt},
+    {"QUIT", Outcome::Type::break_key},       {"HUP", Outcome::Type::close_window}, {"TERM", Outcome::Type::terminate},
 };
 
 bool read_number(std::string_view text, long& number) {
@@ -44,7 +42,8 @@ bool read_outcome(std::string_view text, Outcome& outcome) {
   if (const std::size_t beyond = text.find('>'); beyond != std::string_view::npos) {
     long limit = 0;
     outcome = {Type::size_limit, 0, 0};
-    if (!read_error(text.substr(0, beyond), outcome.error) || !read_number(text.substr(beyond + 1), limit) || limit < 0) {
+    if (!read_error(text.substr(0, beyond), outcome.error) || !read_number(text.substr(beyond + 1), limit) ||
+        limit < 0) {
       return false;
     }
     outcome.limit = static_cast<std::uint64_t>(limit);
@@ -90,7 +89,8 @@ bool read_rule(std::string_view text, FailureRule& rule) {
   if (!read_number(count, rule.first_call) || rule.first_call < 1) return false;
   if (!read_outcome(text.substr(colon + 1), rule.outcome)) return false;
   // Only writes make a file larger.
-  return rule.outcome.type != Outcome::Type::size_limit || rule.kind == CallKind::write || rule.kind == CallKind::pwrite;
+  return rule.outcome.type != Outcome::Type::size_limit || rule.kind == CallKind::write ||
+         rule.kind == CallKind::pwrite;
 }
 
 bool names_file(const FailureRule& rule, const char* file_name) {

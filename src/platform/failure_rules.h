@@ -16,13 +16,27 @@ namespace platform::test_hooks {
 // The kinds of call each platform's table routes (posix/system_calls.h, windows/system_calls.h),
 // by the names rules use. A kind that a platform never calls never counts there.
 enum class CallKind {
-  open, read, write, pwrite, truncate, close, lock, allocate, thread,
-  fstat, fcntl, lseek, getcwd, spawn, wait, sigaction,
+  open,
+  read,
+  write,
+  pwrite,
+  truncate,
+  close,
+  lock,
+  allocate,
+  thread,
+  fstat,
+  fcntl,
+  lseek,
+  getcwd,
+  spawn,
+  wait,
+  sigaction,
 };
 inline constexpr std::size_t call_kind_count = 16;
 inline constexpr const char* call_kind_names[call_kind_count] = {
-    "open",  "read",  "write", "pwrite", "truncate", "close", "lock", "allocate",
-    "thread", "fstat", "fcntl", "lseek", "getcwd",   "spawn", "wait", "sigaction"};
+    "open",   "read",  "write", "pwrite", "truncate", "close", "lock", "allocate",
+    "thread", "fstat", "fcntl", "lseek",  "getcwd",   "spawn", "wait", "sigaction"};
 
 // What happens in place of a chosen call.
 struct Outcome {
@@ -39,10 +53,10 @@ struct Outcome {
     // A console event or a termination request comes to the process, as from outside, just
     // before the call, which is then made: on POSIX the signal, which only the main thread
     // takes; on Windows the event, on a thread of its own as the system sends it.
-    interrupt,       // INT: control-C
-    break_key,       // QUIT: control-BREAK
-    close_window,    // HUP: window-CLOSE
-    terminate,       // TERM: a request to terminate (on Windows, a shutdown)
+    interrupt,     // INT: control-C
+    break_key,     // QUIT: control-BREAK
+    close_window,  // HUP: window-CLOSE
+    terminate,     // TERM: a request to terminate (on Windows, a shutdown)
   };
   Type type = Type::pass;
   int error = 0;

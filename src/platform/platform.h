@@ -55,21 +55,21 @@ enum class Disposition {
 // Why an open request was refused, in the terms the program reports.
 enum class OpenFailure {
   none,
-  not_found,           // the file or a directory on its path does not exist, or the name is empty
-  access_denied,       // also a write-protected medium
+  not_found,      // the file or a directory on its path does not exist, or the name is empty
+  access_denied,  // also a write-protected medium
   no_such_device,
-  bad_name,            // malformed name, bad path or name too long
-  too_many_open,       // the process or the system has no handle left
-  sharing_conflict,    // the file is held open by another channel or another program
+  bad_name,          // malformed name, bad path or name too long
+  too_many_open,     // the process or the system has no handle left
+  sharing_conflict,  // the file is held open by another channel or another program
   other,
 };
 
 struct OpenResult {
   Handle handle = invalid_handle;
   OpenFailure failure = OpenFailure::none;
-  int native_error = 0;     // for the system line
-  bool read_only = false;   // write access was refused; opened for reading alone
-  bool disk_file = false;   // a regular file, which can be cut behind its first record
+  int native_error = 0;    // for the system line
+  bool read_only = false;  // write access was refused; opened for reading alone
+  bool disk_file = false;  // a regular file, which can be cut behind its first record
   // Written at explicit offsets (write_all_at): a regular file, or the null device, which takes
   // such writes alike. Its records may be gathered into large writes and written again.
   bool positioned = false;
@@ -224,8 +224,8 @@ enum class FaultKind {
 
 struct ProcessorFault {
   FaultKind kind = FaultKind::other;
-  std::uint32_t code = 0;            // the platform's own code of the fault (the signal number on POSIX)
-  std::uintptr_t instruction = 0;    // the faulting instruction; 0 when the platform cannot tell
+  std::uint32_t code = 0;          // the platform's own code of the fault (the signal number on POSIX)
+  std::uintptr_t instruction = 0;  // the faulting instruction; 0 when the platform cannot tell
 };
 
 // The size of the stack on which the fault handler of the main thread runs: after a stack

@@ -147,7 +147,8 @@ void compose_tally(void (*write)(const char* line, std::size_t size, void* conte
   };
   for (std::size_t kind = 0; kind < call_kind_count; ++kind) {
     for (std::size_t slot = 0; slot < file_count.load(); ++slot) {
-      if (const long calls = tally[kind][slot].load(); calls != 0) write_line("count ", kind, static_cast<int>(slot), calls);
+      if (const long calls = tally[kind][slot].load(); calls != 0)
+        write_line("count ", kind, static_cast<int>(slot), calls);
     }
   }
   const std::size_t logged = calls_made.load() < most_logged_calls ? calls_made.load() : most_logged_calls;

@@ -11,9 +11,9 @@ namespace e2e {
 
 struct CallTally {
   bool written = false;  // the run wrote its tally: it ended through the platform's exit
-  std::map<std::pair<std::string, std::string>, long> counts;       // (kind, file) -> calls
-  std::vector<std::pair<std::string, std::size_t>> call_sizes;       // "kind file" and bytes asked, in order
-  std::vector<long> fired;                                           // calls failed, by rule from the first
+  std::map<std::pair<std::string, std::string>, long> counts;   // (kind, file) -> calls
+  std::vector<std::pair<std::string, std::size_t>> call_sizes;  // "kind file" and bytes asked, in order
+  std::vector<long> fired;                                      // calls failed, by rule from the first
 
   // Calls of `kind` on `file`; 0 when none was made.
   long count(const std::string& kind, const std::string& file) const;

@@ -149,8 +149,10 @@ std::vector<std::string> problems_of(const Reference& reference, const TempDir& 
   const bool terminated = combination.outcome == "TERM";
   const bool report_lost = combination.second.file == "stderr" && combination.outcome[0] == 'E';
   const bool cut_failed = combination.second.kind == "truncate" && combination.outcome[0] == 'E';
-  if (run.signal == SIGALRM) problems.push_back("still running after " + std::to_string(run_time_limit_seconds) + " s");
-  else if (run.signal != 0 && !(terminated && run.signal == SIGTERM)) problems.push_back("ended by signal " + std::to_string(run.signal));
+  if (run.signal == SIGALRM)
+    problems.push_back("still running after " + std::to_string(run_time_limit_seconds) + " s");
+  else if (run.signal != 0 && !(terminated && run.signal == SIGTERM))
+    problems.push_back("ended by signal " + std::to_string(run.signal));
 
   const std::vector<ReportLine> reports = numbered_lines(report_lines_of(dir, run.err));
   const std::string all = shown(report_lines_of(dir, run.err));
@@ -168,7 +170,8 @@ std::vector<std::string> problems_of(const Reference& reference, const TempDir& 
   if (run.signal == 0 && !reports.empty() && !ended_as_requested) {
     const ReportLine& last_severe = reports.size() == 2 && reports[1].number == 28 ? reports[1] : reports[0];
     if (last_severe.severe) {
-      if (run.exit_status != severe_status(last_severe.number)) problems.push_back("exit status " + std::to_string(run.exit_status) + " after " + all);
+      if (run.exit_status != severe_status(last_severe.number))
+        problems.push_back("exit status " + std::to_string(run.exit_status) + " after " + all);
     } else {
       const std::vector<long long> statuses = event_statuses();
       bool known = false;
@@ -179,9 +182,11 @@ std::vector<std::string> problems_of(const Reference& reference, const TempDir& 
   if (run.signal == 0 && reports.empty() && !ended_as_requested && run.exit_status != severe_status(38)) {
     problems.push_back("exit status " + std::to_string(run.exit_status) + " without a report");
   }
-  if (reference.out.compare(0, run.out.size(), run.out) != 0) problems.push_back("standard output differs from the clean run's");
+  if (reference.out.compare(0, run.out.size(), run.out) != 0)
+    problems.push_back("standard output differs from the clean run's");
 
-  const FileStanding injection = standing_of(dir.read(injection_name), reference.injection, reference.earlier_injection);
+  const FileStanding injection =
+      standing_of(dir.read(injection_name), reference.injection, reference.earlier_injection);
   const FileStanding origin = standing_of(dir.read(origin_name), reference.origin, reference.earlier_origin);
   // A failed cut is reported on its file, which may then end inside a record or out of step.
   std::string torn_allowed;
@@ -192,10 +197,15 @@ std::vector<std::string> problems_of(const Reference& reference, const TempDir& 
     problems.push_back(problem);
   }
   // A refusal reported alone names the file record-by-record writing meets it on first.
-  if (reports.size() == 1 && reports[0].number == 38 && torn_allowed.empty() && injection.new_prefix && origin.new_prefix) {
+  if (reports.size() == 1 && reports[0].number == 38 && torn_allowed.empty() && injection.new_prefix &&
+      origin.new_prefix) {
     const bool in_step_on_injection = injection.records == origin.records;
-    if (reports[0].unit == 12 && !in_step_on_injection) problems.push_back("unit 12 reported, files " + std::to_string(injection.records) + " and " + std::to_string(origin.records));
-    if (reports[0].unit == 13 && injection.records != origin.records + 1) problems.push_back("unit 13 reported, files " + std::to_string(injection.records) + " and " + std::to_string(origin.records));
+    if (reports[0].unit == 12 && !in_step_on_injection)
+      problems.push_back("unit 12 reported, files " + std::to_string(injection.records) + " and " +
+                         std::to_string(origin.records));
+    if (reports[0].unit == 13 && injection.records != origin.records + 1)
+      problems.push_back("unit 13 reported, files " + std::to_string(injection.records) + " and " +
+                         std::to_string(origin.records));
   }
   return problems;
 }
@@ -246,8 +256,8 @@ TEST_P(CombinationSweep, ASecondEventWhileARefusalIsSettledEndsCleanly) {
     for (const std::string& problem : problems_of(reference, dir, run, combination)) line += " " + problem + ";";
     if (line.back() == ';') failures.push_back(line);
   }
-  std::cout << "[ sweep    ] " << chosen.size() << " of " << combinations.size() << " combinations run, the second event met in "
-            << met << ", " << failures.size() << " failing\n";
+  std::cout << "[ sweep    ] " << chosen.size() << " of " << combinations.size()
+            << " combinations run, the second event met in " << met << ", " << failures.size() << " failing\n";
   RecordProperty("combined_runs", static_cast<int>(chosen.size()));
   std::string listed;
   for (const std::string& failure : failures) listed += failure + "\n";
@@ -255,7 +265,8 @@ TEST_P(CombinationSweep, ASecondEventWhileARefusalIsSettledEndsCleanly) {
 }
 
 std::string case_name(const ::testing::TestParamInfo<SweepCase>& info) {
-  return std::string(info.param.scenario->name) + "_" + (*info.param.refused_file == injection_name ? "injection" : "origin");
+  return std::string(info.param.scenario->name) + "_" +
+         (*info.param.refused_file == injection_name ? "injection" : "origin");
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, CombinationSweep,

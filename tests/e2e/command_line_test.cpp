@@ -25,7 +25,8 @@ TEST(CommandLine, VersionPrintsTheProjectVersion) {
   TempDir dir;
   const RunResult run = run_with_arguments(dir, {"--version"});
   // The GNU layout: the version line, then the copyright and the licence.
-  EXPECT_EQ(run.out, "injgen " INJGEN_PROJECT_VERSION "\n"
+  EXPECT_EQ(run.out, "injgen " INJGEN_PROJECT_VERSION
+                     "\n"
                      "Copyright (C) 2026 the injgen developers.\n"
                      "License MIT: <https://opensource.org/license/mit>.\n"
                      "This is free software: you are free to change and redistribute it.\n"
@@ -63,7 +64,10 @@ TEST(CommandLine, HelpPrintsAUsageAndRunsNothing) {
 // mistake; nothing runs.
 TEST(CommandLine, HelpAndVersionWinOverARun) {
   const std::vector<std::vector<std::string>> command_lines = {
-      {"params.txt", "--help"}, {"--version", "-q", "params.txt"}, {"--help", "--version"}, {"--check", "--help"},
+      {"params.txt", "--help"},
+      {"--version", "-q", "params.txt"},
+      {"--help", "--version"},
+      {"--check", "--help"},
   };
   for (const std::vector<std::string>& arguments : command_lines) {
     SCOPED_TRACE(arguments.front() + " ...");

@@ -70,7 +70,7 @@ struct RefusedConnection {
   std::string output_name;                    // record 13 of p.txt
   std::string report;                         // system line and report line, "{dir}" for the directory
   long open_files_limit = 0;
-  bool posix_only = false;                    // what it sets up has no counterpart on Windows
+  bool posix_only = false;  // what it sets up has no counterpart on Windows
 };
 
 // Each refusal ends the run at once with its report: nothing of the run's output is written,
@@ -78,15 +78,27 @@ struct RefusedConnection {
 TEST(Connections, RefusedConnectionsReportAndChangeNothing) {
   const std::string long_component(300, 'a');
   const RefusedConnection cases[] = {
-      {"missing parameter file", {}, "absent.txt", "inj.dat",
+      {"missing parameter file",
+       {},
+       "absent.txt",
+       "inj.dat",
        "kavrel: severe (29): file not found, unit 10, file {dir}/absent.txt\r\r\n"},
       {"all-blank output name", {}, "p.txt", "'   '", "kavrel: severe (29): file not found, unit 12, file \r\r\n"},
-      {"missing directory", {}, "p.txt", "'nodir/inj.dat'",
+      {"missing directory",
+       {},
+       "p.txt",
+       "'nodir/inj.dat'",
        "kavrel: severe (29): file not found, unit 12, file {dir}/nodir/inj.dat\r\r\n"},
-      {"a file used as a directory", {}, "p.txt", "'p.txt/inj.dat'",
+      {"a file used as a directory",
+       {},
+       "p.txt",
+       "'p.txt/inj.dat'",
        "kavrel: severe (29): file not found, unit 12, file {dir}/p.txt/inj.dat\r\r\n"},
       // Channel 10 still holds the parameter file for writing.
-      {"output named as the parameter file", {}, "p.txt", "p.txt",
+      {"output named as the parameter file",
+       {},
+       "p.txt",
+       "p.txt",
        sharing_conflict_line + "kavrel: severe (30): open failure, unit 12, file {dir}/p.txt\r\r\n"},
       // The origin name of ./_origin.dat is _origin.dat: channel 12 holds that file already.
       // Windows spells it .\_origin.dat; on POSIX that would be a file of another name.
@@ -197,18 +209,22 @@ TEST(Connections, LongerExistingFilesAreCutBehindTheNewRecords) {
 // and the files it leaves in its directory.
 TEST(Connections, ReservedNamesTakeTheirRecords) {
   const struct {
-    std::string reply;           // the parameter file's name at the prompt
-    std::string input;           // what follows the reply on standard input
-    std::string shown_records;   // between the count report and the farewell
+    std::string reply;                         // the parameter file's name at the prompt
+    std::string input;                         // what follows the reply on standard input
+    std::string shown_records;                 // between the count report and the farewell
     std::map<std::string, std::string> files;  // everything the directory holds afterwards
   } rows[] = {
       {"p.txt", "\n", "", {{"p.txt", parameters("NUL")}, {"_origin.dat", typical_files().origin}}},
       {"p.txt", "\n", "", {{"p.txt", parameters("nul.dat")}, {"nul_origin.dat", typical_files().origin}}},
       // The injection records on console output, between the count report and the farewell.
-      {"p.txt", "\n", typical_files().injection,
+      {"p.txt",
+       "\n",
+       typical_files().injection,
        {{"p.txt", parameters("con.dat")}, {"con_origin.dat", typical_files().origin}}},
       // The thirteen records read from standard input itself, behind the reply.
-      {"conin$", parameters("inj.dat") + "\n", "",
+      {"conin$",
+       parameters("inj.dat") + "\n",
+       "",
        {{"inj.dat", typical_files().injection}, {"inj_origin.dat", typical_files().origin}}},
   };
   for (const auto& row : rows) {

@@ -2,14 +2,14 @@
 // termination requests: the report, what the files hold and the exit status.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
-#include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "injgen_runner.h"
@@ -152,7 +152,8 @@ class BlockedRun : public ::testing::Test {
   std::string fifo_content() {
     std::string content;
     char buffer[65536];
-    for (ssize_t got; (got = ::read(reader_, buffer, sizeof buffer)) > 0;) content.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(reader_, buffer, sizeof buffer)) > 0;)
+      content.append(buffer, static_cast<std::size_t>(got));
     return content;
   }
 

@@ -2,13 +2,13 @@
 // leaves: each file an exact prefix of its full content, ending on a record boundary.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "injgen_runner.h"
 #include "report_checks.h"
@@ -78,8 +78,7 @@ class Durability : public ::testing::Test {
       InteractiveRun run(dir, piped("p.txt\n"));
       // A guard against a hanging suite, not a timing: the first gathered hand-over comes
       // within moments.
-      for (int waited_ms = 0; waited_ms < 60000 && file_size(dir.file("inj_origin.dat")) <= header_size;
-           ++waited_ms) {
+      for (int waited_ms = 0; waited_ms < 60000 && file_size(dir.file("inj_origin.dat")) <= header_size; ++waited_ms) {
         ::usleep(1000);
       }
       if (!run.stop()) return false;

@@ -37,10 +37,10 @@ constexpr long tight_address_space = 32L << 20;
 
 struct Condition {
   std::string name;
-  std::string parameters;                          // the bytes of p.txt
-  std::string reply;                               // standard input
-  std::string lines;                               // system line and report line, "{dir}" for the directory
-  std::string out;                                 // the console output before the report
+  std::string parameters;  // the bytes of p.txt
+  std::string reply;       // standard input
+  std::string lines;       // system line and report line, "{dir}" for the directory
+  std::string out;         // the console output before the report
   std::function<void(const TempDir&, RunOptions&)> setup = {};
   std::function<void(const TempDir&)> afterwards = {};  // what the files show
   bool needs_address_space_limit = false;
@@ -76,63 +76,117 @@ TEST(FailureReports, EveryConditionEndsWithItsTable) {
        [](const TempDir& dir, RunOptions&) { fs::create_directory(dir.file("sub")); }},
       {"a record longer than memory allows", std::string(64 << 20, '7'), "p.txt\n",
        "kavrel: severe (22): input record too long, unit 10, file {dir}/p.txt\r\r\n", head,
-       [](const TempDir&, RunOptions& options) { options.address_space_limit = tight_address_space; },
-       no_output_file, true, true},
+       [](const TempDir&, RunOptions& options) { options.address_space_limit = tight_address_space; }, no_output_file,
+       true, true},
       // A device that never sends a line feed: the record ends the read once it is too long.
-      {"an endless record", typical, "'/dev/zero'\n",
-       "kavrel: severe (22): input record too long, unit 10, file /dev/zero\r\r\n", head, {}, no_output_file,
-       false, true},
+      {"an endless record",
+       typical,
+       "'/dev/zero'\n",
+       "kavrel: severe (22): input record too long, unit 10, file /dev/zero\r\r\n",
+       head,
+       {},
+       no_output_file,
+       false,
+       true},
       // Windows signals the end of a pipe as a failed read, whose code the system line shows.
       {"console input ends before the name", typical, "",
        (windows_target ? system_line("Broken pipe.") : "") +
            "kavrel: severe (24): end-of-file during read, unit -4, file CONIN$\r\r\n",
        head},
-      {"twelve records", parameter_file({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5",
-                                         "300.0", "1.0e-7"}),
-       "p.txt\n", "kavrel: severe (24): end-of-file during read, unit 10, file {dir}/p.txt\r\r\n", head, {},
+      {"twelve records",
+       parameter_file({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7"}),
+       "p.txt\n",
+       "kavrel: severe (24): end-of-file during read, unit 10, file {dir}/p.txt\r\r\n",
+       head,
+       {},
        no_output_file},
-      {"end-of-file record", parameter_file(parameters_with(0, "\x1a")), "p.txt\n",
-       "kavrel: severe (24): end-of-file during read, unit 10, file {dir}/p.txt\r\r\n", head, {}, no_output_file},
-      {"missing parameter file", typical, "absent.txt\n",
-       "kavrel: severe (29): file not found, unit 10, file {dir}/absent.txt\r\r\n", head, {}, no_output_file},
+      {"end-of-file record",
+       parameter_file(parameters_with(0, "\x1a")),
+       "p.txt\n",
+       "kavrel: severe (24): end-of-file during read, unit 10, file {dir}/p.txt\r\r\n",
+       head,
+       {},
+       no_output_file},
+      {"missing parameter file",
+       typical,
+       "absent.txt\n",
+       "kavrel: severe (29): file not found, unit 10, file {dir}/absent.txt\r\r\n",
+       head,
+       {},
+       no_output_file},
       // Channel 10 holds the parameter file, so the output cannot have it too.
       {"output named as the parameter file", parameter_file(parameters_with(12, "p.txt")), "p.txt\n",
-       system_line(EWOULDBLOCK, "Sharing violation.") + "kavrel: severe (30): open failure, unit 12, file {dir}/p.txt\r\r\n",
+       system_line(EWOULDBLOCK, "Sharing violation.") +
+           "kavrel: severe (30): open failure, unit 12, file {dir}/p.txt\r\r\n",
        head},
       {"console output a pipe without a reader", typical, "p.txt\n",
-       system_line(EPIPE, "Pipe not connected.") + "kavrel: severe (38): error during write, unit -1, file CONOUT$\r\r\n",
-       "",
-       [](const TempDir&, RunOptions& options) { options.output_without_reader = true; }},
+       system_line(EPIPE, "Pipe not connected.") +
+           "kavrel: severe (38): error during write, unit -1, file CONOUT$\r\r\n",
+       "", [](const TempDir&, RunOptions& options) { options.output_without_reader = true; }},
       // A file size limit refuses a write of the origin file (the injection records go to the
       // null device, which has no size); the console shows the grid reports.
-      {"origin file past the file size limit", typical_parameter_file({{test_support::points_record, "20000"}, {test_support::output_name_record, "NUL"}}),
+      {"origin file past the file size limit",
+       typical_parameter_file({{test_support::points_record, "20000"}, {test_support::output_name_record, "NUL"}}),
        "p.txt\n", system_line(EFBIG) + "kavrel: severe (38): error during write, unit 13, file {dir}/_origin.dat\r\r\n",
-       head + grid_reports("20000"),
-       [](const TempDir&, RunOptions& options) { options.file_size_limit = 512 << 10; },
+       head + grid_reports("20000"), [](const TempDir&, RunOptions& options) { options.file_size_limit = 512 << 10; },
        origin_file_whole_records, false, true},
-      {"console input a directory", typical, "",
-       system_line(EISDIR) + "kavrel: severe (39): error during read, unit -4, file CONIN$\r\r\n", head,
-       [](const TempDir&, RunOptions& options) { options.input_path = "/"; }, {}, false, true},
+      {"console input a directory",
+       typical,
+       "",
+       system_line(EISDIR) + "kavrel: severe (39): error during read, unit -4, file CONIN$\r\r\n",
+       head,
+       [](const TempDir&, RunOptions& options) { options.input_path = "/"; },
+       {},
+       false,
+       true},
       {"a column larger than memory allows", parameter_file(parameters_with(0, "400000000")), "p.txt\n",
        "kavrel: severe (41): insufficient virtual memory\r\r\n", head,
        [](const TempDir&, RunOptions& options) { options.address_space_limit = tight_address_space; },
        both_output_files_empty, true, true},
-      {"a symbolic link to itself", parameter_file(parameters_with(12, "loop")), "p.txt\n",
-       "kavrel: severe (43): file name specification error, unit 12, file {dir}/loop\r\r\n", head,
-       [](const TempDir& dir, RunOptions&) { fs::create_symlink("loop", dir.file("loop")); }, {}, false, true},
-      {"syntax", parameter_file(parameters_with(0, "N=100")), "p.txt\n",
-       "kavrel: severe (59): list-directed I/O syntax error, unit 10, file {dir}/p.txt\r\r\n", head, {},
+      {"a symbolic link to itself",
+       parameter_file(parameters_with(12, "loop")),
+       "p.txt\n",
+       "kavrel: severe (43): file name specification error, unit 12, file {dir}/loop\r\r\n",
+       head,
+       [](const TempDir& dir, RunOptions&) { fs::create_symlink("loop", dir.file("loop")); },
+       {},
+       false,
+       true},
+      {"syntax",
+       parameter_file(parameters_with(0, "N=100")),
+       "p.txt\n",
+       "kavrel: severe (59): list-directed I/O syntax error, unit 10, file {dir}/p.txt\r\r\n",
+       head,
+       {},
        no_output_file},
-      {"byte-order mark", "\xEF\xBB\xBF" + typical, "p.txt\n",
-       "kavrel: severe (59): list-directed I/O syntax error, unit 10, file {dir}/p.txt\r\r\n", head, {},
+      {"byte-order mark",
+       "\xEF\xBB\xBF" + typical,
+       "p.txt\n",
+       "kavrel: severe (59): list-directed I/O syntax error, unit 10, file {dir}/p.txt\r\r\n",
+       head,
+       {},
        no_output_file},
-      {"integer out of range", parameter_file(parameters_with(0, "2147483648")), "p.txt\n",
-       "kavrel: severe (64): input conversion error, unit 10, file {dir}/p.txt\r\r\n", head, {}, no_output_file},
-      {"real overflow", parameter_file(parameters_with(3, "1e39")), "p.txt\n",
-       "kavrel: severe (64): input conversion error, unit 10, file {dir}/p.txt\r\r\n", head, {}, no_output_file},
+      {"integer out of range",
+       parameter_file(parameters_with(0, "2147483648")),
+       "p.txt\n",
+       "kavrel: severe (64): input conversion error, unit 10, file {dir}/p.txt\r\r\n",
+       head,
+       {},
+       no_output_file},
+      {"real overflow",
+       parameter_file(parameters_with(3, "1e39")),
+       "p.txt\n",
+       "kavrel: severe (64): input conversion error, unit 10, file {dir}/p.txt\r\r\n",
+       head,
+       {},
+       no_output_file},
       // Both output files are connected; neither holds a record.
-      {"a column of 2^32 bytes or more", parameter_file(parameters_with(0, "600000000")), "p.txt\n",
-       "kavrel: severe (179): Cannot allocate array - overflow on array size calculation.\r\r\n", head, {},
+      {"a column of 2^32 bytes or more",
+       parameter_file(parameters_with(0, "600000000")),
+       "p.txt\n",
+       "kavrel: severe (179): Cannot allocate array - overflow on array size calculation.\r\r\n",
+       head,
+       {},
        both_output_files_empty},
   };
   for (const Condition& c : cases) {
@@ -170,7 +224,8 @@ TEST(FailureReports, NoSuchDeviceEndsWithItsTable) {
 // As root, permission bits refuse nothing: the runner drops to an unprivileged user.
 TEST(FailureReports, WriteToReadOnlyFileEndsWithItsTable) {
   INJGEN_POSIX_ONLY("permission bits that refuse another user");
-  if (!permission_bits_refuse_unprivileged_runs()) GTEST_SKIP() << "running as root, and no unprivileged user to become who can reach the temporary directory";
+  if (!permission_bits_refuse_unprivileged_runs())
+    GTEST_SKIP() << "running as root, and no unprivileged user to become who can reach the temporary directory";
   TempDir dir;
   dir.write("p.txt", parameter_file(parameters_with(0, "100")));
   dir.write("inj.dat", "former content\r\n");
@@ -178,8 +233,8 @@ TEST(FailureReports, WriteToReadOnlyFileEndsWithItsTable) {
   RunOptions options = piped("p.txt\n");
   options.unprivileged = true;
   const RunResult run = run_injgen(dir, options);
-  EXPECT_TRUE(is_severe_report(run.err, "kavrel: severe (47): write to READONLY file, unit 12, file " +
-                                            dir.file("inj.dat") + "\r\r\n"));
+  EXPECT_TRUE(is_severe_report(
+      run.err, "kavrel: severe (47): write to READONLY file, unit 12, file " + dir.file("inj.dat") + "\r\r\n"));
   EXPECT_EQ(run.out, dialogue_head() + grid_reports("100"));
   EXPECT_EQ(run.exit_status, 47);
   EXPECT_EQ(dir.read("inj.dat"), "former content\r\n");
@@ -221,8 +276,9 @@ TEST(CloseFailures, ReportedAndTheirCodeEndsTheRun) {
     const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL=close/p.txt@1:EIO"));
     const std::size_t second = run.err.find("kavrel: severe (28)");
     ASSERT_NE(second, std::string::npos) << run.err;
-    EXPECT_TRUE(is_severe_report(run.err.substr(0, second),
-                                 "kavrel: severe (179): Cannot allocate array - overflow on array size calculation.\r\r\n"));
+    EXPECT_TRUE(
+        is_severe_report(run.err.substr(0, second),
+                         "kavrel: severe (179): Cannot allocate array - overflow on array size calculation.\r\r\n"));
     EXPECT_TRUE(is_severe_report(run.err.substr(second), close_error));
     EXPECT_EQ(run.exit_status, severe_status(28));
   }

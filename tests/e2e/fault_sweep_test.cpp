@@ -41,9 +41,9 @@ struct Expected {
     counted,            // whole-record prefixes with these numbers of records
     consistent,         // whole-record prefixes in step, however many (a fault, which comes anywhere)
   };
-  std::string report;      // the report line, without "kavrel: severe (N): "; empty for a correct run
-  int number = 0;          // the report's error number; 0 for a correct run
-  int system_error = 0;    // the code the system line describes; 0 for none
+  std::string report;    // the report line, without "kavrel: severe (N): "; empty for a correct run
+  int number = 0;        // the report's error number; 0 for a correct run
+  int system_error = 0;  // the code the system line describes; 0 for none
   Files files = Files::complete;
   std::size_t injection_records = 0, origin_records = 0;
   bool without_prompt = false;  // a correct run whose pause prompt was refused: it is not shown
@@ -66,8 +66,12 @@ Channel channel_of(const std::string& file) {
 Expected reported(int number, const std::string& file, int system_error, Expected::Files files,
                   std::size_t injection_records = 0, std::size_t origin_records = 0) {
   static const std::pair<int, const char*> texts[] = {
-      {28, "CLOSE error"}, {30, "open failure"}, {38, "error during write"}, {39, "error during read"},
-      {41, "insufficient virtual memory"}, {47, "write to READONLY file"},
+      {28, "CLOSE error"},
+      {30, "open failure"},
+      {38, "error during write"},
+      {39, "error during read"},
+      {41, "insufficient virtual memory"},
+      {47, "write to READONLY file"},
   };
   std::string text;
   for (const auto& [known, message] : texts) {
@@ -90,8 +94,7 @@ Expected faulted(const std::string& outcome, Expected::Files files) {
 // Writes of the output files refused once each file holds the given bytes (max for a file
 // whose writes are all taken). Records are written in turn, injection file then origin file:
 // the first record that does not fit ends the run, and the report names its file.
-Expected refused_writes(const Reference& reference, std::size_t injection_bytes, std::size_t origin_bytes,
-                        int error) {
+Expected refused_writes(const Reference& reference, std::size_t injection_bytes, std::size_t origin_bytes, int error) {
   constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
   const std::size_t injection_fits =
       injection_bytes == unlimited ? unlimited : reference.injection.records_within(injection_bytes);
@@ -206,7 +209,8 @@ std::vector<Injection> injections_for(const Reference& reference, const std::str
         // The same limit for both files (one file-size limit, a file system with that room
         // for each), which their records of one size reach at the same record.
         if (file == injection_name) {
-          injections.push_back({size_limit(kind, "inj*", limit, error), refused_writes(reference, limit, limit, error_code(error))});
+          injections.push_back(
+              {size_limit(kind, "inj*", limit, error), refused_writes(reference, limit, limit, error_code(error))});
         }
       }
     }
@@ -218,8 +222,10 @@ std::vector<Injection> injections_for(const Reference& reference, const std::str
 std::vector<std::string> problems_of(const Reference& reference, const TempDir& dir, const RunResult& run,
                                      const Expected& expected) {
   std::vector<std::string> problems;
-  if (run.signal == SIGALRM) problems.push_back("still running after " + std::to_string(run_time_limit_seconds) + " s");
-  else if (run.signal != 0) problems.push_back("ended by signal " + std::to_string(run.signal));
+  if (run.signal == SIGALRM)
+    problems.push_back("still running after " + std::to_string(run_time_limit_seconds) + " s");
+  else if (run.signal != 0)
+    problems.push_back("ended by signal " + std::to_string(run.signal));
   const CallTally tally = read_call_tally(dir.file(".tally"));
   if (tally.written && (tally.fired.empty() || tally.fired[0] == 0)) problems.push_back("the chosen call was not made");
 
@@ -227,8 +233,10 @@ std::vector<std::string> problems_of(const Reference& reference, const TempDir& 
     if (!run.err.empty()) problems.push_back("reported " + shown(report_lines_of(dir, run.err)));
   } else {
     const std::string line = "kavrel: severe (" + std::to_string(expected.number) + "): " + expected.report + "\r\r\n";
-    const std::string lines = (expected.system_error != 0 ? system_line(expected.system_error) : "") + with_dir(line, dir);
-    if (!is_severe_report(run.err, lines)) problems.push_back("not the one report expected but " + shown(report_lines_of(dir, run.err)));
+    const std::string lines =
+        (expected.system_error != 0 ? system_line(expected.system_error) : "") + with_dir(line, dir);
+    if (!is_severe_report(run.err, lines))
+      problems.push_back("not the one report expected but " + shown(report_lines_of(dir, run.err)));
   }
   if (run.signal == 0 && run.exit_status != expected.number) {
     problems.push_back("exit status " + std::to_string(run.exit_status));
@@ -274,9 +282,7 @@ struct SweepCase {
   const char* kind;
 };
 
-void PrintTo(const SweepCase& sweep, std::ostream* out) {
-  *out << sweep.scenario->name << " " << sweep.kind;
-}
+void PrintTo(const SweepCase& sweep, std::ostream* out) { *out << sweep.scenario->name << " " << sweep.kind; }
 
 class FaultSweep : public ::testing::TestWithParam<SweepCase> {};
 

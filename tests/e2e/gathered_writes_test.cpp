@@ -51,9 +51,9 @@ TEST(GatheredWrites, RefusalEndsTheRunBeforeTheFarewellOnWholeRecords) {
     RunOptions options = piped("p.txt\n\n");
     options.file_size_limit = c.file_size_limit;
     const RunResult run = run_injgen(dir, options);
-    EXPECT_TRUE(is_severe_report(
-        run.err, system_line(EFBIG) + "kavrel: severe (38): error during write, unit 13, file " +
-                     shown_path(dir.file("_origin.dat")) + "\r\r\n"));
+    EXPECT_TRUE(is_severe_report(run.err, system_line(EFBIG) +
+                                              "kavrel: severe (38): error during write, unit 13, file " +
+                                              shown_path(dir.file("_origin.dat")) + "\r\r\n"));
     EXPECT_EQ(run.exit_status, severe_status(38));
     // Everything the complete run showed before its farewell, and nothing after.
     EXPECT_EQ(run.out, whole.out.substr(0, whole.out.find(" Thank you!")));

@@ -1,16 +1,16 @@
 // Runs the built injgen in a fresh temporary directory and captures everything it leaves.
 #include "injgen_runner.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <poll.h>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace e2e {
 
@@ -148,7 +148,8 @@ std::string with_dir(const std::string& text, const TempDir& dir) {
   for (std::size_t found = text.find(marker); found != std::string::npos; found = text.find(marker, at)) {
     result.append(text, at, found - at);
     const std::size_t end = text.find_first_of(" \r\n", found);
-    const std::string rest = text.substr(found + marker.size(), end == std::string::npos ? end : end - found - marker.size());
+    const std::string rest =
+        text.substr(found + marker.size(), end == std::string::npos ? end : end - found - marker.size());
     result += shown_path(dir.path() + rest);
     at = end == std::string::npos ? text.size() : end;
   }
@@ -183,7 +184,9 @@ bool InteractiveRun::read_until(const std::string& text, std::size_t after) {
     return out_.size() >= after + text.size() && out_.compare(out_.size() - text.size(), text.size(), text) == 0;
   };
   for (int waited_ms = 0; !ends_with_text();) {
-    struct pollfd ready {from_child_, POLLIN, 0};
+    struct pollfd ready {
+      from_child_, POLLIN, 0
+    };
     int got = ::poll(&ready, 1, 100);
     if (got < 0 && errno == EINTR) continue;
     if (got == 0) {
@@ -200,7 +203,9 @@ bool InteractiveRun::read_until(const std::string& text, std::size_t after) {
 
 bool InteractiveRun::read_to_end() {
   for (int waited_ms = 0; waited_ms < 60000;) {
-    struct pollfd ready {from_child_, POLLIN, 0};
+    struct pollfd ready {
+      from_child_, POLLIN, 0
+    };
     int got = ::poll(&ready, 1, 100);
     if (got < 0 && errno == EINTR) continue;
     if (got == 0) {

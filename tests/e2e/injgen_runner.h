@@ -30,25 +30,25 @@ enum class InputKind { pipe, file };
 // How a run is started. The options marked POSIX only have no meaning for a Windows program;
 // the wine part of the harness refuses them, so that a test that needs one is skipped there.
 struct RunOptions {
-  std::string input;                 // standard input bytes
+  std::string input;  // standard input bytes
   InputKind input_kind = InputKind::pipe;
   std::vector<std::string> environment_additions;  // "NAME=value"
-  long address_space_limit = 0;      // bytes, 0 for none (POSIX only)
-  long open_files_limit = 0;         // descriptors, 0 for none (POSIX only)
-  std::string working_subdirectory;  // relative to the run's directory, empty for the directory itself
+  long address_space_limit = 0;                    // bytes, 0 for none (POSIX only)
+  long open_files_limit = 0;                       // descriptors, 0 for none (POSIX only)
+  std::string working_subdirectory;                // relative to the run's directory, empty for the directory itself
   // As root, run as an unprivileged user, so that permission bits refuse access as they do
   // for everyone else; the run's directory is opened to all for it. Unchanged when not root.
   // POSIX only.
   bool unprivileged = false;
-  std::string program;               // the program to run; empty for the shipped injgen
-  std::string input_path;            // standard input opened from this path instead of `input`
+  std::string program;                 // the program to run; empty for the shipped injgen
+  std::string input_path;              // standard input opened from this path instead of `input`
   bool output_without_reader = false;  // standard output a pipe whose read end is closed
   bool output_through_pipe = false;    // standard output a pipe read to its end, not a file
-  long file_size_limit = 0;          // bytes, 0 for none (POSIX only)
+  long file_size_limit = 0;            // bytes, 0 for none (POSIX only)
   // Started with these ignored, as by nohup; all others at their default (POSIX only).
   std::vector<int> ignored_signals;
   std::vector<std::string> arguments;  // after the program's name; none by default
-  unsigned time_limit_seconds = 0;   // a run still going then ends by SIGALRM (a guard against a hang); 0 for none
+  unsigned time_limit_seconds = 0;     // a run still going then ends by SIGALRM (a guard against a hang); 0 for none
 };
 
 // Standard input from a pipe whose writer closes after `input`.
@@ -92,8 +92,8 @@ namespace detail {
 // signalled. program_process_posix.cpp runs it on this machine; program_process_wine.cpp
 // runs a Windows build under wine, through cmd.exe, which keeps its whole exit status.
 struct ProgramProcess {
-  int child = -1;           // the process this harness started and reaps; -1 once reaped
-  std::string status_name;  // under wine: the file of the run's directory that gets the status
+  int child = -1;            // the process this harness started and reaps; -1 once reaped
+  std::string status_name;   // under wine: the file of the run's directory that gets the status
   std::string program_name;  // under wine: the program's file name, by which its process is found
 };
 

@@ -200,7 +200,8 @@ TEST(ProcessorFaults, EveryStructuredExceptionHasItsNumber) {
         dir, with_test_hooks(piped("p.txt\r\n\r\n"), std::string("INJGEN_TEST_FAIL=write@3:raise-") + c.code));
     CallChainTable table;
     EXPECT_TRUE(is_severe_report(
-        run.err, "kavrel: severe (" + std::to_string(c.number) + "): Program Exception - " + c.text + "\r\r\n", &table));
+        run.err, "kavrel: severe (" + std::to_string(c.number) + "): Program Exception - " + c.text + "\r\r\n",
+        &table));
     EXPECT_NE(std::find(table.modules.begin(), table.modules.end(), program_module("injgen_test_hooks")),
               table.modules.end());
     EXPECT_EQ(run.out,

@@ -1,14 +1,14 @@
 // The harness's platform layer on POSIX: the program under test is a process of this machine.
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <grp.h>
 #include <stdexcept>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "injgen_runner.h"
@@ -113,8 +113,7 @@ bool signal_program(const ProgramProcess& process, int signal_number) {
 bool wait_until_stopped(const ProgramProcess& process) {
   // Without reaping: wait_for_end still collects the end of the run.
   siginfo_t info{};
-  while (::waitid(P_PID, static_cast<id_t>(process.child), &info, WSTOPPED | WEXITED | WNOWAIT) < 0 &&
-         errno == EINTR) {
+  while (::waitid(P_PID, static_cast<id_t>(process.child), &info, WSTOPPED | WEXITED | WNOWAIT) < 0 && errno == EINTR) {
   }
   return info.si_code == CLD_STOPPED;
 }

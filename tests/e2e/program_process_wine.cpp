@@ -7,17 +7,17 @@
 // inherits the standard streams through cmd.exe, and is signalled as the process of the group
 // whose command line names it (wine turns SIGINT into control-C). windows-run.sh puts the
 // run under a time limit.
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "injgen_runner.h"
 

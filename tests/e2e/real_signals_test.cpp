@@ -64,7 +64,8 @@ struct Tally {
 
 TEST(RealSignals, AroundARealRefusalTheFilesStayInStep) {
   INJGEN_POSIX_ONLY("signals, and a small file system to fill");
-  if (!RunOnASmallFileSystem().ready()) GTEST_SKIP() << "a small file system to fill cannot be mounted here (needs root)";
+  if (!RunOnASmallFileSystem().ready())
+    GTEST_SKIP() << "a small file system to fill cannot be mounted here (needs root)";
 
   TempDir complete;
   complete.write("p.txt", typical_parameter_file({{test_support::points_record, points}}));
@@ -121,11 +122,13 @@ TEST(RealSignals, AroundARealRefusalTheFilesStayInStep) {
                                                       : signal.number == SIGQUIT ? "control-BREAK"
                                                                                  : "window-CLOSE") +
                                           " event\r\r\n";
-      const bool refusal = lines.size() == 2 && lines[1].rfind("kavrel: severe (38): error during write, unit 1", 0) == 0;
+      const bool refusal =
+          lines.size() == 2 && lines[1].rfind("kavrel: severe (38): error during write, unit 1", 0) == 0;
       if (event) ++tally.event_reports;
       if (refusal) ++tally.refusal_reports;
       if (ended.err.empty()) ++tally.unreported;
-      if (!event && !refusal && !(ended.err.empty() && signal.number == SIGTERM)) problems.push_back("reports " + shown(lines));
+      if (!event && !refusal && !(ended.err.empty() && signal.number == SIGTERM))
+        problems.push_back("reports " + shown(lines));
       if (ended.signal != 0 && !(ended.signal == SIGTERM && signal.number == SIGTERM)) {
         problems.push_back("ended by signal " + std::to_string(ended.signal));
       }
@@ -154,11 +157,11 @@ TEST(RealSignals, AroundARealRefusalTheFilesStayInStep) {
         failures.push_back(line);
       }
     }
-    std::cout << "[ signals  ] " << signal.name << ": " << tally.runs << " runs " << 0.5 * duration * 1000 << " to " << 1.1 * duration * 1000
-              << " ms of the prompt's reply, " << tally.event_reports
-              << " event reports, " << tally.refusal_reports << " refusal reports, " << tally.unreported
-              << " without a report; " << tally.after_the_refusal << " ended by the signal once the refusal had come; "
-              << tally.broken << " broken\n";
+    std::cout << "[ signals  ] " << signal.name << ": " << tally.runs << " runs " << 0.5 * duration * 1000 << " to "
+              << 1.1 * duration * 1000 << " ms of the prompt's reply, " << tally.event_reports << " event reports, "
+              << tally.refusal_reports << " refusal reports, " << tally.unreported << " without a report; "
+              << tally.after_the_refusal << " ended by the signal once the refusal had come; " << tally.broken
+              << " broken\n";
   }
   std::string listed;
   for (const std::string& failure : failures) listed += failure + "\n";

@@ -19,7 +19,8 @@ namespace e2e {
   rest.erase(0, call_chain_title_line.size());
   CallChainTable found;
   const std::string abnormal_end = "\r\nStack trace terminated abnormally.\r\n";
-  if (rest.size() >= abnormal_end.size() && rest.compare(rest.size() - abnormal_end.size(), abnormal_end.size(), abnormal_end) == 0) {
+  if (rest.size() >= abnormal_end.size() &&
+      rest.compare(rest.size() - abnormal_end.size(), abnormal_end.size(), abnormal_end) == 0) {
     found.terminated_abnormally = true;
     rest.erase(rest.size() - abnormal_end.size());
   }

@@ -69,12 +69,12 @@ TEST(ScriptedRun, FilesAsTheDialogueLeavesThem) {
       typical_records(),
       typical_records({{plane_record, "xz"}, {4, "-3.0"}, {5, "7.5"}}),
       typical_records({{plane_record, "yz"}, {points_record, "1000"}, {diameter_record, "0.1"}}),
-      typical_records({{points_record, "100000"}}),           // positions that repeat: a warning
-      typical_records({{points_record, "0"}}),                // no point
-      typical_records({{diameter_record, "0"}}),              // a row count of -2147483648
-      typical_records({{plane_record, "XY"}}),                // an unknown plane: a warning
-      typical_records({{points_record, "-5"}}),               // the math report
-      typical_records({{points_record, "12a"}}),              // 59, no file
+      typical_records({{points_record, "100000"}}),              // positions that repeat: a warning
+      typical_records({{points_record, "0"}}),                   // no point
+      typical_records({{diameter_record, "0"}}),                 // a row count of -2147483648
+      typical_records({{plane_record, "XY"}}),                   // an unknown plane: a warning
+      typical_records({{points_record, "-5"}}),                  // the math report
+      typical_records({{points_record, "12a"}}),                 // 59, no file
       typical_records({{output_name_record, "'out.2/a.dat'"}}),  // 29: no such directory
   };
   for (const std::vector<std::string>& records : parameter_files) {
@@ -114,32 +114,44 @@ TEST(ScriptedRun, SummaryLine) {
     std::vector<std::string> options;
     std::string expected;
   } rows[] = {
-      {typical_records(), {},
+      {typical_records(),
+       {},
        "inj.dat and inj_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, total mass flow 9.7000E-06"},
       {typical_records(), {"-q"}, ""},
       {typical_records(), {"--quiet", "--digits", "9"}, ""},
-      {typical_records(), {"-o", "a.b.c"}, "a.b.c and a_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, "
-                                           "total mass flow 9.7000E-06"},
-      {typical_records({{points_record, "1"}, {diameter_record, "1"}}), {},
+      {typical_records(),
+       {"-o", "a.b.c"},
+       "a.b.c and a_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, "
+       "total mass flow 9.7000E-06"},
+      {typical_records({{points_record, "1"}, {diameter_record, "1"}}),
+       {},
        "inj.dat and inj_origin.dat: 1 point, a 1 x 1 grid 8.8623E-01 apart, total mass flow 1.0000E-07"},
-      {typical_records({{points_record, "8"}, {diameter_record, "1"}}), {},
+      {typical_records({{points_record, "8"}, {diameter_record, "1"}}),
+       {},
        "inj.dat and inj_origin.dat: 9 points, a 3 x 3 grid 3.1333E-01 apart, total mass flow 9.0000E-07"},
-      {typical_records({{points_record, "1000"}, {diameter_record, "0.1"}}), {},
+      {typical_records({{points_record, "1000"}, {diameter_record, "0.1"}}),
+       {},
        "inj.dat and inj_origin.dat: 997 points, a 35 x 35 grid 2.8025E-03 apart, total mass flow 9.9700E-05"},
       // "an" as the row count is spoken: an eight, an eighteen, an eighty; a thousand and nine.
-      {typical_records({{points_record, "52"}, {diameter_record, "1"}}), {"--check"},
+      {typical_records({{points_record, "52"}, {diameter_record, "1"}}),
+       {"--check"},
        "inj.dat and inj_origin.dat: 52 points, an 8 x 8 grid 1.2290E-01 apart, total mass flow 5.2000E-06"},
-      {typical_records({{points_record, "255"}, {diameter_record, "1"}}), {"--check"},
+      {typical_records({{points_record, "255"}, {diameter_record, "1"}}),
+       {"--check"},
        "inj.dat and inj_origin.dat: 256 points, an 18 x 18 grid 5.5498E-02 apart, total mass flow 2.5600E-05"},
-      {typical_records({{points_record, "5027"}, {diameter_record, "1"}}), {"--check"},
+      {typical_records({{points_record, "5027"}, {diameter_record, "1"}}),
+       {"--check"},
        "inj.dat and inj_origin.dat: 5024 points, an 80 x 80 grid 1.2499E-02 apart, total mass flow 5.0240E-04"},
-      {typical_records({{points_record, "800000"}, {diameter_record, "1"}}), {"--check"},
+      {typical_records({{points_record, "800000"}, {diameter_record, "1"}}),
+       {"--check"},
        "inj.dat and inj_origin.dat: 800043 points, a 1009 x 1009 grid 9.9083E-04 apart, total mass flow "
        "8.0004E-02"},
-      {typical_records({{points_record, "0"}}), {},
+      {typical_records({{points_record, "0"}}),
+       {},
        "inj.dat and inj_origin.dat: 0 points, a 0 x 0 grid INF apart, total mass flow 0.0000E+00"},
       // The names as connected, without their blanks: the 45 characters of the parameter file.
-      {typical_records({{output_name_record, "'  out.dat  '"}}), {},
+      {typical_records({{output_name_record, "'  out.dat  '"}}),
+       {},
        "out.dat and out_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, total mass flow 9.7000E-06"},
   };
   for (const auto& row : rows) {
@@ -244,8 +256,8 @@ TEST(ScriptedRun, DigitsAgainstExactValues) {
        "   5.00000000E+00   1.00000000E+00   0.00000000E+00   0.00000000E+00   9.99999975E-05   3.00000000E+02"
        "   9.99999997E-07 ) )"},
   };
-  const std::string records = parameter_file({"4", "xy", "5", "1", "10", "20", "1", "0", "0", "0.0001", "300",
-                                              "0.000001", "ex.dat"});
+  const std::string records =
+      parameter_file({"4", "xy", "5", "1", "10", "20", "1", "0", "0", "0.0001", "300", "0.000001", "ex.dat"});
   for (const auto& row : rows) {
     SCOPED_TRACE(row.digits);
     TempDir dir;
@@ -326,13 +338,8 @@ TEST(ScriptedRun, WarningsOfRepeatedPositions) {
     int digits;
     long long expected_repeats;  // of the injection file; -1: as counted in the file
   } rows[] = {
-      {"1000000", "0.5", 5, 214323},
-      {"100000", "0.5", 5, 0},
-      {"1000000", "0.5", 9, 0},
-      {"10000", "5.0", 5, -1},
-      {"10000", "5.0", 6, 0},
-      {"30000", "-50.0", 6, -1},
-      {"100", "0.5", 5, 0},
+      {"1000000", "0.5", 5, 214323}, {"100000", "0.5", 5, 0},   {"1000000", "0.5", 9, 0}, {"10000", "5.0", 5, -1},
+      {"10000", "5.0", 6, 0},        {"30000", "-50.0", 6, -1}, {"100", "0.5", 5, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.points + " points about " + row.centre + ", " + std::to_string(row.digits) + " digits");
@@ -347,11 +354,11 @@ TEST(ScriptedRun, WarningsOfRepeatedPositions) {
       EXPECT_EQ(repeats, row.expected_repeats);
     }
     EXPECT_EQ(repeated_positions(dir.read("inj_origin.dat"), row.digits), 0);
-    const std::string expected =
-        repeats == 0 ? ""
-                     : warning("inj.dat: " + std::to_string(repeats) + " of " + std::to_string(points) +
-                               " points repeat the position of an earlier point (the records hold " +
-                               std::to_string(row.digits) + " significant digits; see --digits)");
+    const std::string expected = repeats == 0
+                                     ? ""
+                                     : warning("inj.dat: " + std::to_string(repeats) + " of " + std::to_string(points) +
+                                               " points repeat the position of an earlier point (the records hold " +
+                                               std::to_string(row.digits) + " significant digits; see --digits)");
     EXPECT_EQ(run.err, expected);
   }
 }
@@ -376,11 +383,8 @@ TEST(ScriptedRun, UnknownPlaneCodeWarning) {
     std::string record;
     std::string shown;
   } rows[] = {
-      {"XY", "XY"},
-      {"x-y", "x-"},
-      {"'x y'", "x "},
-      {"zx", "zx"},
-      {",", "\\x00\\x00"},  // a null value leaves the two characters as they were: zero bytes
+      {"XY", "XY"}, {"x-y", "x-"},       {"'x y'", "x "},
+      {"zx", "zx"}, {",", "\\x00\\x00"},  // a null value leaves the two characters as they were: zero bytes
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.record);
@@ -389,7 +393,8 @@ TEST(ScriptedRun, UnknownPlaneCodeWarning) {
       dir.write("params.txt", typical_parameter_file({{plane_record, row.record}}));
       const RunResult run = dialogue ? run_with(dir, {}, "params.txt\n\n") : run_with(dir, {"-q", "params.txt"});
       EXPECT_EQ(run.exit_status, 0);
-      EXPECT_EQ(run.err, warning("the plane code '" + row.shown + "' is none of xy, xz and yz: no points were written"));
+      EXPECT_EQ(run.err,
+                warning("the plane code '" + row.shown + "' is none of xy, xz and yz: no points were written"));
       EXPECT_EQ(dir.read("inj.dat"), header);
       EXPECT_EQ(dir.read("inj_origin.dat"), header);
     }

@@ -26,8 +26,8 @@ struct EarlierFiles {
 EarlierFiles earlier_files() {
   static const EarlierFiles files = [] {
     TempDir dir;
-    dir.write("p.txt", typical_parameter_file({{test_support::points_record, "2000"},
-                                                {test_support::diameter_record, "0.02"}}));
+    dir.write("p.txt",
+              typical_parameter_file({{test_support::points_record, "2000"}, {test_support::diameter_record, "0.02"}}));
     const RunResult run = run_injgen(dir, piped(windows_target ? "p.txt\r\n\r\n" : "p.txt\n\n"));
     EXPECT_EQ(run.exit_status, 0) << run.err;
     return EarlierFiles{dir.read(injection_name), dir.read(origin_name)};
@@ -87,8 +87,7 @@ Reference reference_run(const Scenario& scenario) {
   return reference;
 }
 
-std::string rule(const std::string& kind, const std::string& file, long k, const std::string& outcome,
-                 bool later_too) {
+std::string rule(const std::string& kind, const std::string& file, long k, const std::string& outcome, bool later_too) {
   return kind + (file == "-" ? "" : "/" + file) + "@" + std::to_string(k) + (later_too ? "+" : "") + ":" + outcome;
 }
 
@@ -111,7 +110,8 @@ std::vector<std::string> report_lines_of(const TempDir& dir, const std::string& 
     std::string line = err.substr(start, end - start);
     while (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.compare(0, 6, "kavrel") == 0) {
-      for (std::size_t at; (at = line.find(directory)) != std::string::npos;) line.replace(at, directory.size(), "{dir}");
+      for (std::size_t at; (at = line.find(directory)) != std::string::npos;)
+        line.replace(at, directory.size(), "{dir}");
       lines.push_back(line);
     }
     start = end + 1;
@@ -148,7 +148,8 @@ std::vector<std::string> pair_problems(const FileStanding& injection, const File
     }
   }
   const bool new_bytes = (injection.new_prefix && injection.size != 0) || (origin.new_prefix && origin.size != 0);
-  if (new_bytes && (injection.earlier || origin.earlier)) problems.push_back("this run's records beside the earlier run's");
+  if (new_bytes && (injection.earlier || origin.earlier))
+    problems.push_back("this run's records beside the earlier run's");
   if (injection.new_prefix && origin.new_prefix && !out_of_step_allowed &&
       (origin.records > injection.records || origin.records + 1 < injection.records)) {
     problems.push_back("out of step: " + std::to_string(injection.records) + " and " + std::to_string(origin.records) +
@@ -159,10 +160,10 @@ std::vector<std::string> pair_problems(const FileStanding& injection, const File
 
 int error_code(const std::string& name) {
   static const std::pair<const char*, int> codes[] = {
-      {"ENOSPC", ENOSPC}, {"EFBIG", EFBIG},   {"EIO", EIO},         {"EINTR", EINTR},     {"EACCES", EACCES},
-      {"EMFILE", EMFILE}, {"ENOMEM", ENOMEM}, {"EWOULDBLOCK", EWOULDBLOCK}, {"ENOLCK", ENOLCK},
-      {"EAGAIN", EAGAIN}, {"EPIPE", EPIPE},   {"EINVAL", EINVAL},   {"ERANGE", ERANGE},   {"ECHILD", ECHILD},
-      {"EBADF", EBADF},
+      {"ENOSPC", ENOSPC}, {"EFBIG", EFBIG},   {"EIO", EIO},       {"EINTR", EINTR},
+      {"EACCES", EACCES}, {"EMFILE", EMFILE}, {"ENOMEM", ENOMEM}, {"EWOULDBLOCK", EWOULDBLOCK},
+      {"ENOLCK", ENOLCK}, {"EAGAIN", EAGAIN}, {"EPIPE", EPIPE},   {"EINVAL", EINVAL},
+      {"ERANGE", ERANGE}, {"ECHILD", ECHILD}, {"EBADF", EBADF},
   };
   for (const auto& [known, code] : codes) {
     if (name == known) return code;

@@ -76,10 +76,10 @@ std::string shown(const std::vector<std::string>& lines);
 
 // What the two output files hold after a run, next to the clean and the earlier run's.
 struct FileStanding {
-  bool earlier = false;          // exactly what the earlier run left
-  bool new_prefix = false;       // an exact prefix of the clean run's file
-  bool whole = false;            // ... ending on a record boundary
-  std::size_t records = 0;       // whole records of the clean file within it
+  bool earlier = false;     // exactly what the earlier run left
+  bool new_prefix = false;  // an exact prefix of the clean run's file
+  bool whole = false;       // ... ending on a record boundary
+  std::size_t records = 0;  // whole records of the clean file within it
   std::size_t size = 0;
 };
 FileStanding standing_of(const std::string& content, const RunFile& clean, const std::string& earlier);

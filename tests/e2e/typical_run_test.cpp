@@ -35,8 +35,7 @@ TEST(TypicalRun, DialogueFilesAndStatus) {
   ASSERT_EQ(origin.size(), 98u);
   EXPECT_EQ(injection[0] + "\r\n", header);
   EXPECT_EQ(origin[0] + "\r\n", header);
-  const std::string tail =
-      "   1.0000E+00   0.0000E+00   0.0000E+00   1.0000E-05   3.0000E+02   1.0000E-07 ) )";
+  const std::string tail = "   1.0000E+00   0.0000E+00   0.0000E+00   1.0000E-05   3.0000E+02   1.0000E-07 ) )";
   for (std::size_t j = 1; j < injection.size(); ++j) {
     SCOPED_TRACE(j);
     ASSERT_EQ(injection[j].size(), 124u);

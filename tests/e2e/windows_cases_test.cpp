@@ -61,7 +61,8 @@ TEST(WindowsNames, NameWithADriveIsItsOwnFullPath) {
   EXPECT_EQ(run.exit_status, 3221225501LL);
   // Both separators are the same to the system; the full path shows its own.
   const RunResult mixed = run_injgen(dir, piped("'sub/a.txt'\r\n"));
-  EXPECT_TRUE(is_severe_report(mixed.err, with_dir("kavrel: severe (29): file not found, unit 10, file {dir}/sub/a.txt\r\r\n", dir)));
+  EXPECT_TRUE(is_severe_report(
+      mixed.err, with_dir("kavrel: severe (29): file not found, unit 10, file {dir}/sub/a.txt\r\r\n", dir)));
 }
 
 // A run held at its pause, answered one reply at a time.

@@ -12,7 +12,8 @@ TEST(AxisTicks, NiceSteps) {
   const struct {
     double least, step;
   } cases[] = {
-      {1.0, 1.0}, {1.1, 2.0}, {2.0, 2.0}, {2.01, 5.0}, {7.0, 10.0}, {0.0014, 0.002}, {0.2, 0.2}, {3e-7, 5e-7}, {4e5, 5e5},
+      {1.0, 1.0},      {1.1, 2.0}, {2.0, 2.0},   {2.01, 5.0}, {7.0, 10.0},
+      {0.0014, 0.002}, {0.2, 0.2}, {3e-7, 5e-7}, {4e5, 5e5},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(nice_step(c.least), c.step) << c.least;
 }
@@ -49,7 +50,9 @@ TEST(XmlText, EscapesMarkupAndReplacesWhatXmlCannotCarry) {
       {"cut\xC3", "cut\xEF\xBF\xBD"},
       {"overlong\xC0\xAF", "overlong\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"surrogate\xED\xA0\x80", "surrogate\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-      {std::string("nul\0byte", 8), "nul\xEF\xBF\xBD" "byte"},
+      {std::string("nul\0byte", 8),
+       "nul\xEF\xBF\xBD"
+       "byte"},
       {"bell\x07", "bell\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) EXPECT_EQ(xml_escaped(c.text), c.escaped) << c.text;

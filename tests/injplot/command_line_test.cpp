@@ -35,7 +35,8 @@ TEST(CommandLine, UsageErrorsEndWithStatusTwo) {
   for (const auto& c : cases) {
     const RunResult result = run(c.arguments);
     EXPECT_EQ(result.status, 2) << c.message;
-    EXPECT_EQ(result.err, "injplot: " + c.message + "\nUsage: injplot [--check] FILE... [-o OUT.svg] [--units SI]; try 'injplot --help'.\n");
+    EXPECT_EQ(result.err, "injplot: " + c.message +
+                              "\nUsage: injplot [--check] FILE... [-o OUT.svg] [--units SI]; try 'injplot --help'.\n");
     EXPECT_EQ(result.out, "");
   }
 }

@@ -147,9 +147,9 @@ TEST(Density, AnEvenGridLooksEvenAndAnUnevenOneStriped) {
 TEST(Density, RepeatedPositionsAreDrawnInAStyleOfTheirOwn) {
   const struct {
     const char* what;
-    int rows;               // of a square grid of spacing 1
-    const char* layer;      // what holds the repeated positions
-    const char* key;        // the legend's swatch
+    int rows;           // of a square grid of spacing 1
+    const char* layer;  // what holds the repeated positions
+    const char* key;    // the legend's swatch
     const char* note;
   } cases[] = {
       {"marks", 10, "repeated-marks", "key-ring", "Ringed: 3 marks stand where several points stand; 4 points repeat"},

@@ -116,11 +116,18 @@ TEST(GridGaps, EvenUnevenAndNoGrid) {
   } cases[] = {
       {"even columns", grid({0.0, 1.0, 2.0, 3.0}, 3), 4, 1.0, 1.0, 1.0, true, true},
       {"within a tenth of the median", grid({0.0, 1.0, 2.09, 3.0, 4.0}, 3), 5, 0.91, 1.09, 1.0, true, true},
-      {"2 and 3 apart, as 5 digits write 2.8", grid({0.0, 3.0, 6.0, 9.0, 11.0, 14.0}, 3), 6, 2.0, 3.0, 3.0, true, false},
+      {"2 and 3 apart, as 5 digits write 2.8", grid({0.0, 3.0, 6.0, 9.0, 11.0, 14.0}, 3), 6, 2.0, 3.0, 3.0, true,
+       false},
       {"a line along the axis", grid({0.0, 1.0, 2.0, 4.0}, 1), 4, 1.0, 2.0, 1.0, true, false},
       {"two columns", grid({0.0, 1.0}, 5), 2, 1.0, 1.0, 1.0, false, false},
-      {"scattered: every point a column of its own", {{0, 0, 0}, {0.3, 1, 0}, {1.1, 0.2, 0}, {1.5, 2, 0}}, 4, 0.3, 0.8, 0.4,
-       false, false},
+      {"scattered: every point a column of its own",
+       {{0, 0, 0}, {0.3, 1, 0}, {1.1, 0.2, 0}, {1.5, 2, 0}},
+       4,
+       0.3,
+       0.8,
+       0.4,
+       false,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -49,28 +49,17 @@ TEST(NumberSyntax, Refusals) {
     std::string text;
     NumberStatus status;
   } cases[] = {
-      {"", NumberStatus::not_a_number},
-      {".", NumberStatus::not_a_number},
-      {"-", NumberStatus::not_a_number},
-      {"e5", NumberStatus::not_a_number},
-      {"1e", NumberStatus::not_a_number},
-      {"1e+", NumberStatus::not_a_number},
-      {"1.2.3", NumberStatus::not_a_number},
-      {"--1", NumberStatus::not_a_number},
-      {"1e5.5", NumberStatus::not_a_number},
-      {"1,5", NumberStatus::not_a_number},
-      {"0x10", NumberStatus::not_a_number},
-      {"nan(1)", NumberStatus::not_a_number},
-      {"-nan", NumberStatus::not_a_number},
-      {"infinit", NumberStatus::not_a_number},
-      {"Infinity1", NumberStatus::not_a_number},
-      {"++inf", NumberStatus::not_a_number},
-      {"1q5", NumberStatus::not_a_number},
-      {"12abc", NumberStatus::not_a_number},
-      {"1e999", NumberStatus::out_of_range},
-      {"-1e999", NumberStatus::out_of_range},
-      {"200e307", NumberStatus::out_of_range},
-      {"1.0+999", NumberStatus::out_of_range},
+      {"", NumberStatus::not_a_number},          {".", NumberStatus::not_a_number},
+      {"-", NumberStatus::not_a_number},         {"e5", NumberStatus::not_a_number},
+      {"1e", NumberStatus::not_a_number},        {"1e+", NumberStatus::not_a_number},
+      {"1.2.3", NumberStatus::not_a_number},     {"--1", NumberStatus::not_a_number},
+      {"1e5.5", NumberStatus::not_a_number},     {"1,5", NumberStatus::not_a_number},
+      {"0x10", NumberStatus::not_a_number},      {"nan(1)", NumberStatus::not_a_number},
+      {"-nan", NumberStatus::not_a_number},      {"infinit", NumberStatus::not_a_number},
+      {"Infinity1", NumberStatus::not_a_number}, {"++inf", NumberStatus::not_a_number},
+      {"1q5", NumberStatus::not_a_number},       {"12abc", NumberStatus::not_a_number},
+      {"1e999", NumberStatus::out_of_range},     {"-1e999", NumberStatus::out_of_range},
+      {"200e307", NumberStatus::out_of_range},   {"1.0+999", NumberStatus::out_of_range},
   };
   for (const auto& c : cases) {
     double value = -42.0;
@@ -86,8 +75,8 @@ TEST(NumberSyntax, NonFiniteWords) {
     std::string text;
     int kind;  // 0 NaN, 1 +infinity, -1 -infinity
   } cases[] = {
-      {"NaN", 0},       {"nan", 0},   {"NAN", 0},        {"Infinity", 1}, {"-Infinity", -1},
-      {"+Infinity", 1}, {"inf", 1},   {"-INF", -1},      {"infinity", 1},
+      {"NaN", 0},       {"nan", 0}, {"NAN", 0},   {"Infinity", 1}, {"-Infinity", -1},
+      {"+Infinity", 1}, {"inf", 1}, {"-INF", -1}, {"infinity", 1},
   };
   for (const auto& c : cases) {
     double value = 0.0;
@@ -107,9 +96,26 @@ TEST(NumberSyntax, NonFiniteWords) {
 // declines; it never gives another value.
 TEST(NumberSyntax, ThePlainReadingAgreesWithTheFullOne) {
   const char* const taken[] = {
-      "4.9823E-01", "-4.4311E-03", "0.0000E+00", "-0.0000E+00", "1.0000E-07", "3.0000E+02", "4.98226583E-01",
-      "-1.23456789E+05", "1", "+3", ".5", "5.", "9007199254740992", "1e22", "1e-22", "0.1", "0.3", "2.5d-3",
-      "7D+2", "0.00000000000000000001",
+      "4.9823E-01",
+      "-4.4311E-03",
+      "0.0000E+00",
+      "-0.0000E+00",
+      "1.0000E-07",
+      "3.0000E+02",
+      "4.98226583E-01",
+      "-1.23456789E+05",
+      "1",
+      "+3",
+      ".5",
+      "5.",
+      "9007199254740992",
+      "1e22",
+      "1e-22",
+      "0.1",
+      "0.3",
+      "2.5d-3",
+      "7D+2",
+      "0.00000000000000000001",
   };
   for (const char* text : taken) {
     double fast = -42.0;
@@ -121,8 +127,22 @@ TEST(NumberSyntax, ThePlainReadingAgreesWithTheFullOne) {
   }
   // Beyond one exact operation, or not of the plain form: the full reading decides.
   const char* const declined[] = {
-      "9007199254740993", "12345678901234567", "123456789.123456789", "1e23", "1e-23", "12345678901234567890", "1.0-300", "2.5+5", "1e", "e1", ".",
-      "1.2.3", "1,5", "0x10", "1e12345", "",
+      "9007199254740993",
+      "12345678901234567",
+      "123456789.123456789",
+      "1e23",
+      "1e-23",
+      "12345678901234567890",
+      "1.0-300",
+      "2.5+5",
+      "1e",
+      "e1",
+      ".",
+      "1.2.3",
+      "1,5",
+      "0x10",
+      "1e12345",
+      "",
   };
   for (const char* text : declined) {
     double fast = -42.0;

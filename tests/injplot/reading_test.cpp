@@ -20,21 +20,24 @@ TEST(Reading, FormsOfTheFormat) {
     std::size_t points;
     double first_y;
   } cases[] = {
-      {"injgen's own records, CR LF", "( x y z u v w diameter temperature mass-flow )\r\n"
-                                      "( (   4.9823E-01   4.9557E-01   0.0000E+00   1.0000E+00   0.0000E+00   "
-                                      "0.0000E+00   1.0000E-05   3.0000E+02   1.0000E-07 ) )\r\n",
+      {"injgen's own records, CR LF",
+       "( x y z u v w diameter temperature mass-flow )\r\n"
+       "( (   4.9823E-01   4.9557E-01   0.0000E+00   1.0000E+00   0.0000E+00   "
+       "0.0000E+00   1.0000E-05   3.0000E+02   1.0000E-07 ) )\r\n",
        1, 0.49557},
       {"line feeds only, no line end at the end, blank lines, tabs",
        "\n( x y z u v w diameter temperature mass-flow )\n\n((1 2 3 4 5 6 7 8 9))\n \t\n(\t(1 2.5 3 4 5 6 7 8 9) )", 2,
        2.0},
-      {"the solver's own records with an injection name", "( x y z u v w diameter temperature mass-flow )\n"
-                                                          "(( 1.0 2.0 3.0 0 0 0 1e-5 300 1e-7 ) injection-0 )\n",
+      {"the solver's own records with an injection name",
+       "( x y z u v w diameter temperature mass-flow )\n"
+       "(( 1.0 2.0 3.0 0 0 0 1e-5 300 1e-7 ) injection-0 )\n",
        1, 2.0},
       {"fields in another order, names in capitals, other particle fields",
        "(Temperature Z Y X Mass-Flow)\n(300 0 7.5 1 1d-7)\n(300 0 8.5 2 1d-7)\n", 2, 7.5},
-      {"no header: the solver's standard order", "((0.1 0.2 0.3 1 0 0 1e-5 300 1e-7))\n((0.2 0.3 0.3 1 0 0 1e-5 300 1e-7))\n",
-       2, 0.2},
-      {"a byte-order mark, an exponent without its letter and the letter D", "\xEF\xBB\xBF( x y z )\n( ( 1.0-300 2.5D+00 3 ) )\n", 1, 2.5},
+      {"no header: the solver's standard order",
+       "((0.1 0.2 0.3 1 0 0 1e-5 300 1e-7))\n((0.2 0.3 0.3 1 0 0 1e-5 300 1e-7))\n", 2, 0.2},
+      {"a byte-order mark, an exponent without its letter and the letter D",
+       "\xEF\xBB\xBF( x y z )\n( ( 1.0-300 2.5D+00 3 ) )\n", 1, 2.5},
       {"a header and no records", "( x y z u v w diameter temperature mass-flow )\r\n", 0, 0.0},
   };
   for (const auto& c : cases) {
@@ -156,8 +159,8 @@ TEST(Reading, TheSummaryIsTheSameForEveryThreadCountAndBlockSize) {
     const double radius = 0.005 * std::sqrt((i % 997) / 997.0);
     // Five decimals: neighbours of the spiral meet at one position now and then.
     (void)std::snprintf(record, sizeof record, "( ( %.5f %.5f 0.0 1.0 0.0 0.0 1.0E-05 %s %.4E ) )%s\n",
-                  0.5 + radius * std::cos(angle), 0.5 + radius * std::sin(angle), i == 1234 ? "NaN" : "300.0",
-                  1e-7 * (1 + i % 7), i % 2 ? "\r" : "");
+                        0.5 + radius * std::cos(angle), 0.5 + radius * std::sin(angle), i == 1234 ? "NaN" : "300.0",
+                        1e-7 * (1 + i % 7), i % 2 ? "\r" : "");
     text += record;
     if (i % 500 == 0) text += "\n   \n";
   }
@@ -204,10 +207,13 @@ TEST(Reading, DamagedFilesAreNamedWithTheirLine) {
       "( (   4.9823E-01   4.9557E-01   0.0000E+00   1.0000E+00   0.0000E+00   0.0000E+00   1.0000E-05   3.0000E+02  "
       " 1.0000E-07 ) )\r\n";
   // The start of an executable: the first byte is already no text.
-  const std::string binary = std::string("\x7F" "ELF\x02\x01\x01") + std::string(40, '\0') + "\x03\n\x01\x02";
+  const std::string binary = std::string(
+                                 "\x7F"
+                                 "ELF\x02\x01\x01") +
+                             std::string(40, '\0') + "\x03\n\x01\x02";
   const struct {
     const char* what;
-    std::string text;  // written to inj.dat; a directory of that name when "<directory>"
+    std::string text;     // written to inj.dat; a directory of that name when "<directory>"
     std::string message;  // after the file's name
   } cases[] = {
       {"truncated record", header + record + record + "( (   4.9823E-01   4.95",
@@ -275,9 +281,8 @@ TEST(Reading, EveryDamagedFileIsNamed) {
   dir.write("c.dat", "( x y z )\n( ( 1 2 ) )\n");
   const RunResult result = run({dir.file("a.dat"), dir.file("b.dat"), dir.file("c.dat")});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "injplot: " + dir.file("a.dat") + ": empty file: no header and no records\n" +
-                            "injplot: " + dir.file("c.dat") + ":2: expected 3 numbers, found 2\n" +
-                            "injplot: no picture written\n");
+  EXPECT_EQ(result.err, "injplot: " + dir.file("a.dat") + ": empty file: no header and no records\n" + "injplot: " +
+                            dir.file("c.dat") + ":2: expected 3 numbers, found 2\n" + "injplot: no picture written\n");
 }
 
 }  // namespace

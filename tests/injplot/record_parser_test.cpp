@@ -29,21 +29,20 @@ TEST(RecordParser, ALineReadsTheSameAfterAnyOther) {
   const std::string last = "( (   4.9823E-01   4.9557E-01   0.0000E+00 ) )";
   // Each the length of `last`, most of them alike but for a few bytes.
   const std::string lines[] = {
-      "( (   4.9823E-01   4.9557E-01   0.0000E+00 ) )",  // the same
-      "( (   4.9912E-01   4.9557E-01   0.0000E+00 ) )",  // one number changed
-      "( (  -4.9912E-01   5.0000E+00   1.0000E-05 ) )",  // every number changed
-      "( (   4.9823E-01 4   9557E-01   0.0000E+00 ) )",  // a blank moved: four fields
+      "( (   4.9823E-01   4.9557E-01   0.0000E+00 ) )",   // the same
+      "( (   4.9912E-01   4.9557E-01   0.0000E+00 ) )",   // one number changed
+      "( (  -4.9912E-01   5.0000E+00   1.0000E-05 ) )",   // every number changed
+      "( (   4.9823E-01 4   9557E-01   0.0000E+00 ) )",   // a blank moved: four fields
       "( (   4.9823E-01   4.9557E-01   0.0000E+00 ) ) ",  // a blank more: another length
-      "( (   4.9823E-01   4.9557E-01   0.0000E+00 ) x",  // text after the record
-      "( (   4.9823E-01   4.95x7E-01   0.0000E+00 ) )",  // no number
-      "( (   4.9912E-01   4.95x7E-01   0.0000E+00 ) )",  // a number changed, then none
-      "( (   4.9823E-01   4.9557E-01   0.0000E+00 ( )",  // a group opened
+      "( (   4.9823E-01   4.9557E-01   0.0000E+00 ) x",   // text after the record
+      "( (   4.9823E-01   4.95x7E-01   0.0000E+00 ) )",   // no number
+      "( (   4.9912E-01   4.95x7E-01   0.0000E+00 ) )",   // a number changed, then none
+      "( (   4.9823E-01   4.9557E-01   0.0000E+00 ( )",   // a group opened
       "( (   4.9823E-01   4.9557E-01   0.0000E+00 ) (",
-      "( (   4.9823E-01   4.9557E-01   0.0000E\t00 ) )",  // a tab splits the number
+      "( (   4.9823E-01   4.9557E-01   0.0000E\t00 ) )",       // a tab splits the number
       "( (   4.9823E-01   4.9557E-01   0.0000E+\x01\x30 ) )",  // binary data
-      "( (   4.9823E-01   4.9557E-01   1.0000-300 ) )",  // an exponent without its letter: the full reading
-      "( (   4.9823E-01   4.9557E-01        NaN   ) )",
-      "( (   4.9823E-01   4.9557E-01   0.0000E+00 ) )    ",
+      "( (   4.9823E-01   4.9557E-01   1.0000-300 ) )",        // an exponent without its letter: the full reading
+      "( (   4.9823E-01   4.9557E-01        NaN   ) )",       "( (   4.9823E-01   4.9557E-01   0.0000E+00 ) )    ",
       "((    4.9823E-01   4.9557E-01   0.0000E+00 ) )",  // parentheses moved
   };
   for (const std::string& line : lines) {

@@ -55,8 +55,9 @@ TEST(Summary, TypicalRunBothFiles) {
 TEST(Summary, RangesRepeatedPositionsAndLines) {
   TempDir dir;
   // Three points on a line along x at y = 2, one of them twice; the temperature varies.
-  dir.write("line.dat", "( x y z temperature massflow )\n"
-                        "( ( 0 2 5 300 1 ) )\n( ( 0.5 2 5 310 2 ) )\n( ( 1.5 2 5 290 3 ) )\n( ( 0.5 2 5 300 4 ) )\n");
+  dir.write("line.dat",
+            "( x y z temperature massflow )\n"
+            "( ( 0 2 5 300 1 ) )\n( ( 0.5 2 5 310 2 ) )\n( ( 1.5 2 5 290 3 ) )\n( ( 0.5 2 5 300 4 ) )\n");
   const RunResult result = run({dir.file("line.dat")});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, dir.file("line.dat") +
@@ -108,8 +109,9 @@ TEST(Summary, InSIUnits) {
 // Values that are not finite are counted by field; points without a finite position are not drawn.
 TEST(Summary, NonFiniteValues) {
   TempDir dir;
-  dir.write("f.dat", "( x y z temperature )\n( ( 0 0 0 300 ) )\n( ( 1 0 0 NaN ) )\n( ( -Infinity 0 0 300 ) )\n"
-                     "( ( 2 0 0 inf ) )\n");
+  dir.write("f.dat",
+            "( x y z temperature )\n( ( 0 0 0 300 ) )\n( ( 1 0 0 NaN ) )\n( ( -Infinity 0 0 300 ) )\n"
+            "( ( 2 0 0 inf ) )\n");
   const RunResult result = run({dir.file("f.dat")});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("  points              4\n"), std::string::npos) << result.out;

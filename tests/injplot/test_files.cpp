@@ -35,9 +35,9 @@ std::string injection_file(const std::vector<std::array<double, 3>>& points) {
   char record[200];
   for (const auto& p : points) {
     (void)std::snprintf(record, sizeof record,
-                  "( ( %17.9E %17.9E %17.9E   1.0000E+00   0.0000E+00   0.0000E+00   1.0000E-05   3.0000E+02   "
-                  "1.0000E-07 ) )\r\n",
-                  p[0], p[1], p[2]);
+                        "( ( %17.9E %17.9E %17.9E   1.0000E+00   0.0000E+00   0.0000E+00   1.0000E-05   3.0000E+02   "
+                        "1.0000E-07 ) )\r\n",
+                        p[0], p[1], p[2]);
     text += record;
   }
   return text;

@@ -32,7 +32,9 @@ class Parser {
     throw std::runtime_error(message.str());
   }
   bool peek(char c) const { return at_ < text_.size() && text_[at_] == c; }
-  bool starts(const char* prefix) const { return text_.compare(at_, std::char_traits<char>::length(prefix), prefix) == 0; }
+  bool starts(const char* prefix) const {
+    return text_.compare(at_, std::char_traits<char>::length(prefix), prefix) == 0;
+  }
   static bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
   void skip_space() {
     while (at_ < text_.size() && is_space(text_[at_])) ++at_;
@@ -69,13 +71,20 @@ class Parser {
         const std::size_t end = text_.find(';', at_);
         if (end == std::string::npos) fail("unterminated reference");
         const std::string reference = text_.substr(at_ + 1, end - at_ - 1);
-        if (reference == "amp") value += '&';
-        else if (reference == "lt") value += '<';
-        else if (reference == "gt") value += '>';
-        else if (reference == "quot") value += '"';
-        else if (reference == "apos") value += '\'';
-        else if (reference.size() > 1 && reference[0] == '#') value += '?';
-        else fail("unknown reference &" + reference + ";");
+        if (reference == "amp")
+          value += '&';
+        else if (reference == "lt")
+          value += '<';
+        else if (reference == "gt")
+          value += '>';
+        else if (reference == "quot")
+          value += '"';
+        else if (reference == "apos")
+          value += '\'';
+        else if (reference.size() > 1 && reference[0] == '#')
+          value += '?';
+        else
+          fail("unknown reference &" + reference + ";");
         at_ = end + 1;
         continue;
       }

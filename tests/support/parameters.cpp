@@ -4,8 +4,8 @@
 namespace test_support {
 
 std::vector<std::string> typical_records(std::initializer_list<RecordOverride> overrides) {
-  std::vector<std::string> records{"100",    "xy",     "0.0",    "0.01",  "0.5",    "0.5",    "1.0",
-                                   "0.0",    "0.0",    "1.0e-5", "300.0", "1.0e-7", "inj.dat"};
+  std::vector<std::string> records{"100", "xy",  "0.0",    "0.01",  "0.5",    "0.5",    "1.0",
+                                   "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7", "inj.dat"};
   for (const RecordOverride& change : overrides) records.at(change.index) = change.value;
   return records;
 }

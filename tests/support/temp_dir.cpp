@@ -50,7 +50,8 @@ bool TempDir::exists(const std::string& name) const { return fs::exists(file(nam
 
 std::vector<std::string> TempDir::listing() const {
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(path_))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -20,12 +20,8 @@ TEST(TrimName, DropsLeadingBlanksAndTrailingBlanksAndZeroBytes) {
   const struct {
     std::string padded, trimmed;
   } cases[] = {
-      {"params.txt", "params.txt"},
-      {"   p.txt   ", "p.txt"},
-      {std::string("p.txt\0\0 \0", 9), "p.txt"},
-      {"          ", ""},
-      {std::string(10, '\0'), ""},
-      {"my file   ", "my file"},
+      {"params.txt", "params.txt"}, {"   p.txt   ", "p.txt"},    {std::string("p.txt\0\0 \0", 9), "p.txt"},
+      {"          ", ""},           {std::string(10, '\0'), ""}, {"my file   ", "my file"},
   };
   for (const auto& c : cases) EXPECT_EQ(trim_name(c.padded.data(), c.padded.size()), c.trimmed) << c.padded;
 }

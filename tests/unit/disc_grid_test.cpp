@@ -107,8 +107,8 @@ TEST(DiscGrid, LargeDiscIsSweptAsymmetrically) {
   // Rows and columns are swept at about -88.82, -29.61 and 29.61; +88.82 is never reached.
   // The first row keeps its two middle columns, the other two rows all three.
   const float first = -88.82029f, second = -29.606762f, third = 29.606766f;
-  const float expected[8][2] = {{second, first}, {third, first},   {first, second}, {second, second},
-                                {third, second}, {first, third}, {second, third},  {third, third}};
+  const float expected[8][2] = {{second, first}, {third, first}, {first, second}, {second, second},
+                                {third, second}, {first, third}, {second, third}, {third, third}};
   for (int j = 0; j < 8; ++j) {
     SCOPED_TRACE(j);
     EXPECT_FLOAT_EQ(table.origin_x[j], expected[j][0]);
@@ -167,9 +167,7 @@ void expect_same_table(std::int32_t n, float d, const char* plane = "xy") {
   const std::int64_t fast_count = generate_disc_points(parameters, grid, fast);
   const std::int64_t literal_count = test_support::generate_disc_points_literally(parameters, grid, literal);
   ASSERT_EQ(fast_count, literal_count) << "N=" << n << " D=" << d << " K=" << grid.trip_count;
-  const auto bits = [](const PointColumn& column, std::int64_t j) {
-    return std::bit_cast<std::uint32_t>(column[j]);
-  };
+  const auto bits = [](const PointColumn& column, std::int64_t j) { return std::bit_cast<std::uint32_t>(column[j]); };
   for (std::int64_t j = 0; j < fast_count; ++j) {
     ASSERT_EQ(bits(fast.origin_x, j), bits(literal.origin_x, j)) << "N=" << n << " D=" << d << " j=" << j;
     ASSERT_EQ(bits(fast.origin_y, j), bits(literal.origin_y, j)) << "N=" << n << " D=" << d << " j=" << j;
@@ -185,10 +183,11 @@ TEST(FastSweep, MatchesTheLiteralSweepOnChosenCases) {
     std::int32_t n;
     float d;
   } cases[] = {
-      {1, 1.0f}, {4, 1.0f}, {8, 1.0f}, {100, 0.01f}, {1000, 0.1f},
-      {14, 250.0f},                     // one row fewer than the block
-      {100, 1e-5f}, {1000, 2e-6f},      // spacing at or below the edge tolerance: K > n
-      {100, -1.0f}, {0, 1.0f}, {10, 0.0f}, {3, 1e30f}, {7, 1e-38f}, {2, 3e-45f},
+      {1, 1.0f},    {4, 1.0f},     {8, 1.0f},
+      {100, 0.01f}, {1000, 0.1f},  {14, 250.0f},  // one row fewer than the block
+      {100, 1e-5f}, {1000, 2e-6f},                // spacing at or below the edge tolerance: K > n
+      {100, -1.0f}, {0, 1.0f},     {10, 0.0f},
+      {3, 1e30f},   {7, 1e-38f},   {2, 3e-45f},
   };
   for (const auto& c : cases) {
     for (const char* plane : {"xy", "xz", "yz", "zz"}) expect_same_table(c.n, c.d, plane);

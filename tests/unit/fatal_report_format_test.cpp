@@ -11,9 +11,9 @@
 #include "target_platform.h"
 #include "textio/reports/call_chain.h"
 #include "textio/reports/fatal_report.h"
-#include "textio/run/run_handlers.h"
 #include "textio/reports/message_catalogue.h"
 #include "textio/reports/report_text.h"
+#include "textio/run/run_handlers.h"
 
 namespace textio {
 namespace {
@@ -42,8 +42,8 @@ TEST(MessageCatalogue, HoldsTheConditionsOfThisSystemEachEndingWithCrLf) {
     severe.insert(number);
     EXPECT_TRUE(text.ends_with("\r\n")) << number;
   }
-  const std::set<int> expected{9,   22,  24,  28,  29,  30,  38,  39,  41,  42,  43,  47,  59,  64,  157, 158, 159,
-                               160, 161, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 179};
+  const std::set<int> expected{9,   22,  24,  28,  29,  30,  38,  39,  41,  42,  43,  47,  59,  64,  157,
+                               158, 159, 160, 161, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 179};
   EXPECT_EQ(severe, expected);
   EXPECT_EQ(message_text(condition_code(Severity::error, 200)), "program aborting due to %s event\r\n");
   // A number belongs to one code only.
@@ -76,7 +76,9 @@ TEST(ReportText, PlaceholdersFilledInOrder) {
     std::string expected;
   };
   const Case cases[] = {
-      {"file not found, unit %d, file %s\r\n", {10, "/runs/par.txt"}, "file not found, unit 10, file /runs/par.txt\r\r\n"},
+      {"file not found, unit %d, file %s\r\n",
+       {10, "/runs/par.txt"},
+       "file not found, unit 10, file /runs/par.txt\r\r\n"},
       {"unit %d, file %s", {-4, "CONIN$"}, "unit -4, file CONIN$"},
       {"exception code = 0x%lx (%ld)", {0xBEEF, 0xBEEF}, "exception code = 0xbeef (48879)"},
       {"exception code = 0x%lx (%ld)", {0, 0}, "exception code = 0x0 (0)"},
@@ -102,13 +104,17 @@ TEST(ReportLine, TagNumberAndFilledText) {
     std::string expected;
   };
   const Case cases[] = {
-      {condition_code(Severity::severe, 29), {10, "D:\\runs\\par.txt"},
+      {condition_code(Severity::severe, 29),
+       {10, "D:\\runs\\par.txt"},
        "kavrel: severe (29): file not found, unit 10, file D:\\runs\\par.txt\r\r\n"},
-      {condition_code(Severity::severe, 179), {},
+      {condition_code(Severity::severe, 179),
+       {},
        "kavrel: severe (179): Cannot allocate array - overflow on array size calculation.\r\r\n"},
-      {condition_code(Severity::severe, 172), {0x1F, 0x1F},
+      {condition_code(Severity::severe, 172),
+       {0x1F, 0x1F},
        "kavrel: severe (172): Program Exception - exception code = 0x1f (31)\r\r\n"},
-      {condition_code(Severity::error, 200), {"window-CLOSE"},
+      {condition_code(Severity::error, 200),
+       {"window-CLOSE"},
        "kavrel: error (200): program aborting due to window-CLOSE event\r\r\n"},
   };
   for (const Case& c : cases) {
@@ -145,10 +151,15 @@ TEST(CallChainTable, RowsUnderTheirTitles) {
   };
   const Case cases[] = {
       {"short name", {"injgen", 0x711D}, "injgen             0000711D  Unknown               Unknown  Unknown\r\n"},
-      {"exactly 17", {"injgen_test_hooks", 0}, "injgen_test_hooks  00000000  Unknown               Unknown  Unknown\r\n"},
-      {"cut to 17", {"libstdc++.so.6.0.30", 0xABCDEF}, "libstdc++.so.6.0.  00ABCDEF  Unknown               Unknown  Unknown\r\n"},
+      {"exactly 17",
+       {"injgen_test_hooks", 0},
+       "injgen_test_hooks  00000000  Unknown               Unknown  Unknown\r\n"},
+      {"cut to 17",
+       {"libstdc++.so.6.0.30", 0xABCDEF},
+       "libstdc++.so.6.0.  00ABCDEF  Unknown               Unknown  Unknown\r\n"},
       // An address wider than 32 bits shows its low 32 (a 32-bit build holds no more).
-      {"no module", {nullptr, static_cast<std::uintptr_t>(std::uint64_t{0x7F0012345678})},
+      {"no module",
+       {nullptr, static_cast<std::uintptr_t>(std::uint64_t{0x7F0012345678})},
        "Unknown            12345678  Unknown               Unknown  Unknown\r\n"},
   };
   for (const Case& c : cases) {

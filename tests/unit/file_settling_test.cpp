@@ -25,8 +25,8 @@ std::string records(int count) {
 
 // What one file is when the settling starts.
 struct FileState {
-  int on_file;          // whole records on file (where `whole_end` stands)
-  int torn_bytes = 0;   // bytes of a record cut short behind them (a write refused part of the way)
+  int on_file;         // whole records on file (where `whole_end` stands)
+  int torn_bytes = 0;  // bytes of a record cut short behind them (a write refused part of the way)
   bool refused = false;
 };
 

@@ -67,10 +67,10 @@ TEST(FreeFormInteger, RealFormIsTruncatedToTheLow32Bits) {
       {{".5e1"}, ok, 5},
       {{"1.0+2"}, ok, 100},  // a sign without a letter opens the exponent
       {{"1.0-5"}, ok, 0},
-      {{"1.5e"}, ok, 1},     // a letter alone is no exponent
+      {{"1.5e"}, ok, 1},  // a letter alone is no exponent
       {{"2.5D1"}, ok, 25},
       {{"2.5q1"}, ok, 25},
-      {{"3e9"}, ok, -1294967296},   // no range check on this path
+      {{"3e9"}, ok, -1294967296},  // no range check on this path
       {{"-3e9"}, ok, 1294967296},
       {{"4294967297.5"}, ok, 1},
       {{"2147483648.0"}, ok, -2147483647 - 1},
@@ -133,31 +133,19 @@ void check_real_cases(const std::vector<RealCase>& cases) {
 
 TEST(FreeFormReal, WrittenForms) {
   check_real_cases({
-      {{"0.5"}, ok, bits(0.5f)},
-      {{".5"}, ok, bits(0.5f)},
-      {{"5.e-1"}, ok, bits(0.5f)},
-      {{"5E-1"}, ok, bits(0.5f)},
-      {{"5d-1"}, ok, bits(0.5f)},
-      {{"5D-1"}, ok, bits(0.5f)},
-      {{"5q-1"}, ok, bits(0.5f)},
-      {{"5Q-1"}, ok, bits(0.5f)},
+      {{"0.5"}, ok, bits(0.5f)},        {{".5"}, ok, bits(0.5f)},
+      {{"5.e-1"}, ok, bits(0.5f)},      {{"5E-1"}, ok, bits(0.5f)},
+      {{"5d-1"}, ok, bits(0.5f)},       {{"5D-1"}, ok, bits(0.5f)},
+      {{"5q-1"}, ok, bits(0.5f)},       {{"5Q-1"}, ok, bits(0.5f)},
       {{"5-1"}, ok, bits(0.5f)},  // integer form, sign-only exponent
-      {{"5"}, ok, bits(5.0f)},
-      {{"1e"}, ok, bits(1.0f)},
-      {{"1+5"}, ok, bits(1e5f)},
-      {{"1.0+5"}, ok, bits(1e5f)},
-      {{"+2.5E+1"}, ok, bits(25.0f)},
-      {{"-1.5"}, ok, bits(-1.5f)},
-      {{"0,5"}, ok, bits(0.0f)},
-      {{"-0"}, ok, 0x80000000},
-      {{"-0.0e5"}, ok, 0x80000000},
-      {{"0.1"}, ok, 0x3dcccccd},  // 0.100000001490116...
-      {{"F"}, ok, bits(0.0f)},
-      {{"Temp"}, ok, bits(-1.0f)},
-      {{".t"}, ok, bits(-1.0f)},
-      {{","}, ok, untouched_real_bits},
-      {{"/"}, ok, untouched_real_bits},
-      {{"'0.5'"}, conversion, 0},
+      {{"5"}, ok, bits(5.0f)},          {{"1e"}, ok, bits(1.0f)},
+      {{"1+5"}, ok, bits(1e5f)},        {{"1.0+5"}, ok, bits(1e5f)},
+      {{"+2.5E+1"}, ok, bits(25.0f)},   {{"-1.5"}, ok, bits(-1.5f)},
+      {{"0,5"}, ok, bits(0.0f)},        {{"-0"}, ok, 0x80000000},
+      {{"-0.0e5"}, ok, 0x80000000},     {{"0.1"}, ok, 0x3dcccccd},  // 0.100000001490116...
+      {{"F"}, ok, bits(0.0f)},          {{"Temp"}, ok, bits(-1.0f)},
+      {{".t"}, ok, bits(-1.0f)},        {{","}, ok, untouched_real_bits},
+      {{"/"}, ok, untouched_real_bits}, {{"'0.5'"}, conversion, 0},
   });
 }
 
@@ -197,7 +185,7 @@ TEST(FreeFormReal, DigitsAndExponents) {
       {{"1e-999999"}, ok, 0x00000000},
       // Digits beyond the 27th are ignored but keep their place value.
       {{"1" + std::string(38, '0')}, ok, 0x7e967699},  // 39 digits: 10^38
-      {{"1" + std::string(39, '0')}, conversion, 0},          // 40 digits: 10^39
+      {{"1" + std::string(39, '0')}, conversion, 0},   // 40 digits: 10^39
       {{"1" + std::string(2000, '0') + ".5e-2000"}, ok, bits(1.0f)},
       {{"0." + std::string(44, '0') + "1"}, ok, 0x00000001},  // 10^-45 written out
       // 10^-39 again, with 25 digits: the power 10^-63 comes from the products below the table.
@@ -238,7 +226,9 @@ TEST(FreeFormNumericErrors, SyntaxAndConversion) {
       {"12a", syntax, syntax},
       {"N=100", syntax, syntax},
       {"100! points", syntax, syntax},
-      {"\xEF\xBB\xBF" "100", syntax, syntax},  // a byte-order mark is no part of a number
+      {"\xEF\xBB\xBF"
+       "100",
+       syntax, syntax},  // a byte-order mark is no part of a number
       {std::string("1\0", 2), syntax, syntax},
       {".e5", syntax, syntax},
       {"5-e3", syntax, syntax},
@@ -328,7 +318,7 @@ TEST(FreeFormText, PlaneCode) {
 TEST(FreeFormText, UndelimitedValues) {
   check_text_cases({
       {{"inj.dat"}, 45, ok, padded("inj.dat", 45)},
-      {{"it's"}, 6, ok, "it's  "},   // quotes after the first character belong to the value
+      {{"it's"}, 6, ok, "it's  "},  // quotes after the first character belong to the value
       {{"T"}, 2, ok, "T "},
       {{"(a,b)"}, 4, ok, "(a  "},
       {{")x"}, 2, ok, ")x"},

@@ -60,8 +60,8 @@ ReadStatus read_parameters(RecordSource& source, Parameters& p) {
 }
 
 TEST(FreeFormRecords, TypicalParameterFile) {
-  MemoryRecords source({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "", "0.0", "0.0", "1.0e-5", "300.0",
-                        "1.0e-7", "inj.dat"});
+  MemoryRecords source(
+      {"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7", "inj.dat"});
   Parameters p;
   ASSERT_TRUE(read_parameters(source, p).ok());
   EXPECT_EQ(p.desired_points, 100);
@@ -72,8 +72,8 @@ TEST(FreeFormRecords, TypicalParameterFile) {
 }
 
 TEST(FreeFormRecords, TwelveValuesEndTheFileAtTheThirteenth) {
-  MemoryRecords source({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7",
-                        "", "   "});
+  MemoryRecords source(
+      {"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7", "", "   "});
   Parameters p;
   EXPECT_EQ(read_parameters(source, p).failure, eof);
 }
@@ -125,12 +125,9 @@ TEST(FreeFormSourceErrors, InsideAnOpenQuotation) {
     ReadStatus at_end;
   };
   const Case cases[] = {
-      {{"'my file"}, {eof, 0}},
-      {{"'my file", "still open"}, {eof, 0}},
-      {{"2*'xy"}, {eof, 0}},
-      {{"'it''"}, {eof, 0}},  // the doubled delimiter does not close
-      {{"'my file"}, {refused, 6}},
-      {{"'my file"}, {too_long, 0}},
+      {{"'my file"}, {eof, 0}},     {{"'my file", "still open"}, {eof, 0}},
+      {{"2*'xy"}, {eof, 0}},        {{"'it''"}, {eof, 0}},  // the doubled delimiter does not close
+      {{"'my file"}, {refused, 6}}, {{"'my file"}, {too_long, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(describe(c.records));

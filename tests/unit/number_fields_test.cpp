@@ -49,17 +49,13 @@ struct IntegerRow {
 
 TEST(IntegerField, RowAndCountReportWidths) {
   const IntegerRow rows[] = {
-      {2, "    2", "     2"},
-      {0, "    0", "     0"},
-      {-12, "  -12", "   -12"},
-      {99999, "99999", " 99999"},
-      {-9999, "-9999", " -9999"},          // the minus sign takes the last free column
-      {-99999, "*****", "-99999"},         // the minus sign alone makes it too wide for 5
-      {100000, "*****", "100000"},
-      {1000000, "*****", "******"},
-      {-2147483648, "*****", "******"},    // the row count of a disc diameter of 0
-      {11, "   11", "    11"},
-      {97, "   97", "    97"},
+      {2, "    2", "     2"},           {0, "    0", "     0"},
+      {-12, "  -12", "   -12"},         {99999, "99999", " 99999"},
+      {-9999, "-9999", " -9999"},   // the minus sign takes the last free column
+      {-99999, "*****", "-99999"},  // the minus sign alone makes it too wide for 5
+      {100000, "*****", "100000"},      {1000000, "*****", "******"},
+      {-2147483648, "*****", "******"},  // the row count of a disc diameter of 0
+      {11, "   11", "    11"},          {97, "   97", "    97"},
   };
   for (const IntegerRow& row : rows) {
     EXPECT_EQ(render_integer_field(row.value, 5), row.width_5) << row.value;
@@ -88,8 +84,7 @@ TEST(IntegerField, ExtremeValuesAndWidths) {
       {5, -3, ""},
   };
   for (const IntegerWidthRow& row : rows) {
-    EXPECT_EQ(render_integer_field(row.value, row.width), row.expected)
-        << row.value << " width " << row.width;
+    EXPECT_EQ(render_integer_field(row.value, row.width), row.expected) << row.value << " width " << row.width;
   }
 }
 
@@ -132,7 +127,7 @@ TEST(FreeFormNumber, FormBoundaries) {
       {0.099609375, "  9.960937500000000E-002"},  // 51/512, exact, r below 0.1
       {0.75, "  0.750000000000000     "},
       {-0.123456789012345, " -0.123456789012345     "},  // the widest fixed text, 18
-      {99999999999999.0, "   99999999999999.0     "},  // K = 14
+      {99999999999999.0, "   99999999999999.0     "},    // K = 14
       {1.0e15, "  1.000000000000000E+015"},
   };
   expect_free_form(std::begin(rows), std::end(rows));
@@ -171,9 +166,9 @@ TEST(FreeFormNumber, TiesRoundToEven) {
 
 TEST(FreeFormNumber, ExtremesZeroInfinityNaN) {
   const FreeFormRow rows[] = {
-      {double_from_bits(0x7FEFFFFFFFFFFFFF), "  1.797693134862316E+308"},   // largest
-      {double_from_bits(0x0010000000000000), "  2.225073858507201E-308"},   // smallest normal
-      {double_from_bits(0x0000000000000001), "  4.940656458412465E-324"},   // smallest subnormal
+      {double_from_bits(0x7FEFFFFFFFFFFFFF), "  1.797693134862316E+308"},  // largest
+      {double_from_bits(0x0010000000000000), "  2.225073858507201E-308"},  // smallest normal
+      {double_from_bits(0x0000000000000001), "  4.940656458412465E-324"},  // smallest subnormal
       {double_from_bits(0x8000000000000001), " -4.940656458412465E-324"},
       {0.0, "  0.000000000000000E+000"},
       {-0.0, "  0.000000000000000E+000"},  // no minus sign on zero
@@ -206,29 +201,21 @@ void expect_point_fields(const ExponentRow* first, const ExponentRow* last) {
 
 TEST(ExponentField, InjectionFileExamples) {
   const ExponentRow rows[] = {
-      {1.0f, "  1.0000E+00"},
-      {-1.0f, " -1.0000E+00"},
-      {-0.0254f, " -2.5400E-02"},   // stored -0.025399999693…
-      {300.0f, "  3.0000E+02"},
-      {1.0e-6f, "  1.0000E-06"},    // stored 9.99999997475…e-7: rounds up across the power
-      {12345.678f, "  1.2346E+04"}, // stored 12345.677734375
-      {9.778443f, "  9.7784E+00"},
-      {-0.22155674f, " -2.2156E-01"},
-      {0.1f, "  1.0000E-01"},
-      {1.0e10f, "  1.0000E+10"},    // exact: 9765625 * 2^10
+      {1.0f, "  1.0000E+00"},       {-1.0f, " -1.0000E+00"},
+      {-0.0254f, " -2.5400E-02"},                               // stored -0.025399999693…
+      {300.0f, "  3.0000E+02"},     {1.0e-6f, "  1.0000E-06"},  // stored 9.99999997475…e-7: rounds up across the power
+      {12345.678f, "  1.2346E+04"},                             // stored 12345.677734375
+      {9.778443f, "  9.7784E+00"},  {-0.22155674f, " -2.2156E-01"},
+      {0.1f, "  1.0000E-01"},       {1.0e10f, "  1.0000E+10"},  // exact: 9765625 * 2^10
   };
   expect_point_fields(std::begin(rows), std::end(rows));
 }
 
 TEST(ExponentField, TiesRoundToEven) {
   const ExponentRow rows[] = {
-      {1.03125f, "  1.0312E+00"},
-      {1.09375f, "  1.0938E+00"},
-      {12344.5f, "  1.2344E+04"},
-      {12345.5f, "  1.2346E+04"},
-      {0.00390625f, "  3.9062E-03"},  // 2^-8, the only tie below 1e-2
-      {99998.5f, "  9.9998E+04"},
-      {99999.5f, "  1.0000E+05"},     // the tie rounds up and carries into a new digit
+      {1.03125f, "  1.0312E+00"},  {1.09375f, "  1.0938E+00"},    {12344.5f, "  1.2344E+04"},
+      {12345.5f, "  1.2346E+04"},  {0.00390625f, "  3.9062E-03"},  // 2^-8, the only tie below 1e-2
+      {99998.5f, "  9.9998E+04"},  {99999.5f, "  1.0000E+05"},     // the tie rounds up and carries into a new digit
       {-99999.5f, " -1.0000E+05"},
   };
   expect_point_fields(std::begin(rows), std::end(rows));
@@ -248,21 +235,21 @@ TEST(ExponentField, CarriesAndPowersOfTen) {
 
 TEST(ExponentField, ExtremesZeroInfinityNaN) {
   const ExponentRow rows[] = {
-      {float_from_bits(0x7F7FFFFF), "  3.4028E+38"},   // largest
+      {float_from_bits(0x7F7FFFFF), "  3.4028E+38"},  // largest
       {float_from_bits(0xFF7FFFFF), " -3.4028E+38"},
-      {float_from_bits(0x00800000), "  1.1755E-38"},   // smallest normal
-      {float_from_bits(0x007FFFFF), "  1.1755E-38"},   // largest subnormal
-      {float_from_bits(0x000116C2), "  9.9999E-41"},   // 1e-40f, stored 71362 * 2^-149
-      {float_from_bits(0x00000001), "  1.4013E-45"},   // smallest subnormal
+      {float_from_bits(0x00800000), "  1.1755E-38"},  // smallest normal
+      {float_from_bits(0x007FFFFF), "  1.1755E-38"},  // largest subnormal
+      {float_from_bits(0x000116C2), "  9.9999E-41"},  // 1e-40f, stored 71362 * 2^-149
+      {float_from_bits(0x00000001), "  1.4013E-45"},  // smallest subnormal
       {float_from_bits(0x80000001), " -1.4013E-45"},
       {0.0f, "  0.0000E+00"},
       {-0.0f, "  0.0000E+00"},
       {std::numeric_limits<float>::infinity(), " Infinity   "},
       {-std::numeric_limits<float>::infinity(), " -Infinity  "},
-      {float_from_bits(0x7FC00000), " NaN        "},   // quiet
-      {float_from_bits(0xFFC00000), " NaN        "},   // negative quiet
-      {float_from_bits(0x7F800001), " NaN        "},   // signalling
-      {float_from_bits(0x7FFFFFFF), " NaN        "},   // every payload bit set
+      {float_from_bits(0x7FC00000), " NaN        "},  // quiet
+      {float_from_bits(0xFFC00000), " NaN        "},  // negative quiet
+      {float_from_bits(0x7F800001), " NaN        "},  // signalling
+      {float_from_bits(0x7FFFFFFF), " NaN        "},  // every payload bit set
   };
   expect_point_fields(std::begin(rows), std::end(rows));
 }
@@ -279,9 +266,9 @@ TEST(ExponentField, OtherWidthsAndDigits) {
   const GeneralRow rows[] = {
       {1.0f, 10, 3, " 1.000E+00"},
       {1.0f, 8, 0, "  1.E+00"},
-      {1.5f, 6, 0, "2.E+00"},          // tie at one digit: 2 is even
+      {1.5f, 6, 0, "2.E+00"},  // tie at one digit: 2 is even
       {2.5f, 6, 0, "2.E+00"},
-      {-1.0f, 11, 4, "-1.0000E+00"},   // exactly filled
+      {-1.0f, 11, 4, "-1.0000E+00"},  // exactly filled
       {12345.678f, 12, 6, "1.234568E+04"},
       {float_from_bits(0x7F7FFFFF), 14, 6, "  3.402823E+38"},
       // 21 digits of 0.100000001490116119384765625: beyond what a float determines.
@@ -341,8 +328,7 @@ TEST(ExponentField, EveryExactTieRoundsToEven) {
       if (odd >= (std::int64_t{1} << 24)) continue;
       const float value = std::ldexp(static_cast<float>(odd), binary_exponent);
       const int rounded = static_cast<int>(n % 2 == 0 ? n : n + 1);
-      const std::string expected =
-          rounded == 100000 ? point_field_text(10000, e + 1) : point_field_text(rounded, e);
+      const std::string expected = rounded == 100000 ? point_field_text(10000, e + 1) : point_field_text(rounded, e);
       ASSERT_EQ(render_exponent_field(value, 12, 4), expected) << n << "5e" << e - 5;
       ASSERT_EQ(fast_field(value), expected) << n << "5e" << e - 5;
       ++ties;
@@ -366,7 +352,8 @@ TEST(ExponentField, TiesRoundToEvenAtEveryNumberOfDigits) {
       if (five_to_j > 10 * lowest) break;
       // k odd, k * 5^j in [10^S, 10^(S+1)); a fixed stride keeps the number of cases small.
       const std::int64_t first = (lowest + five_to_j - 1) / five_to_j | 1;
-      for (std::int64_t k = first; k * five_to_j < 10 * lowest && k < (std::int64_t{1} << 24); k += std::int64_t{2} * 97) {
+      for (std::int64_t k = first; k * five_to_j < 10 * lowest && k < (std::int64_t{1} << 24);
+           k += std::int64_t{2} * 97) {
         const std::int64_t tie = k * five_to_j;  // ends in 5: k is odd
         std::int64_t kept = tie / 10;
         if (kept % 2 != 0) ++kept;
@@ -428,8 +415,14 @@ TEST(ExponentField, HotPathAgreesOnRandomBitPatterns) {
 // written from. Zero reads back as +0, as the field shows no sign for it.
 TEST(ExponentField, NineDigitsReadBackExactly) {
   std::mt19937 generator(31);
-  std::vector<float> values = {float_from_bits(0x00000001), float_from_bits(0x007FFFFF), float_from_bits(0x00800000),
-                               float_from_bits(0x7F7FFFFF), 0.1f, 1.0f / 3.0f, 16777215.0f, 16777217.0f};
+  std::vector<float> values = {float_from_bits(0x00000001),
+                               float_from_bits(0x007FFFFF),
+                               float_from_bits(0x00800000),
+                               float_from_bits(0x7F7FFFFF),
+                               0.1f,
+                               1.0f / 3.0f,
+                               16777215.0f,
+                               16777217.0f};
   for (int i = 0; i < 500'000; ++i) values.push_back(float_from_bits(static_cast<std::uint32_t>(generator())));
   for (float value : values) {
     if (!std::isfinite(value) || value == 0.0f) continue;

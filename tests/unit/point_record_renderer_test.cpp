@@ -32,8 +32,8 @@ const Particle typical_particle{1.0f, 0.0f, 0.0f, 1.0e-5f, 300.0f, 1.0e-7f};
 
 // The record as the format walk makes it, record end included.
 std::string reference_record(const Particle& particle, float x, float y, float z, int significant_digits) {
-  const std::array<float, 9> values{x, y, z, particle[0], particle[1], particle[2], particle[3], particle[4],
-                                    particle[5]};
+  const std::array<float, 9> values{x,           y,           z,           particle[0], particle[1],
+                                    particle[2], particle[3], particle[4], particle[5]};
   return textio::format_record(textio::point_record_format(textio::PointRecordShape{significant_digits}), values) +
          "\r\n";
 }
@@ -82,9 +82,7 @@ TEST(PointRecordRenderer, GridsOfEveryPlaneAsTheFormattedWriterWritesThem) {
     std::int32_t n;
     float d, c1, c2, p;
   } discs[] = {
-      {4, 1.0f, 10.0f, 20.0f, 5.0f},
-      {100, 0.01f, 0.5f, 0.5f, 0.0f},
-      {8000, 0.01f, 0.5f, 0.25f, -1.0f},
+      {4, 1.0f, 10.0f, 20.0f, 5.0f},        {100, 0.01f, 0.5f, 0.5f, 0.0f}, {8000, 0.01f, 0.5f, 0.25f, -1.0f},
       {8000, 2.0f, 0.0f, 0.0f, -0.0f},       // coordinates through zero, both signs of it
       {5000, 1e-5f, 1000.0f, -3.0f, 1e-3f},  // spacing below the edge tolerance, far off centre
       {3000, 250.0f, -1e6f, 1e6f, 7.0f},     // centre so far out that neighbours round together
@@ -120,12 +118,25 @@ TEST(PointRecordRenderer, GridsOfEveryPlaneAsTheFormattedWriterWritesThem) {
 std::vector<Triple> awkward_triples(std::mt19937& random, std::size_t count) {
   const float infinity = std::numeric_limits<float>::infinity();
   const std::vector<float> awkward = {
-      0.0f, -0.0f, infinity, -infinity, std::numeric_limits<float>::quiet_NaN(),
+      0.0f,
+      -0.0f,
+      infinity,
+      -infinity,
+      std::numeric_limits<float>::quiet_NaN(),
       std::bit_cast<float>(0xFFC00001u),  // a negative NaN with a payload
       std::bit_cast<float>(0x7F800001u),  // a signalling NaN
-      std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min(),
-      std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
-      1.03125f, 1.09375f, 9.99997f, 99999.5f, -0.0254f, 1e-6f, 12345.678f,
+      std::numeric_limits<float>::denorm_min(),
+      -std::numeric_limits<float>::denorm_min(),
+      std::numeric_limits<float>::max(),
+      -std::numeric_limits<float>::max(),
+      std::numeric_limits<float>::min(),
+      1.03125f,
+      1.09375f,
+      9.99997f,
+      99999.5f,
+      -0.0254f,
+      1e-6f,
+      12345.678f,
   };
   std::vector<Triple> triples;
   float shown[3] = {0, 0, 0};
@@ -167,8 +178,8 @@ TEST(PointRecordRenderer, ParticleFieldsOfAnyValue) {
   const float infinity = std::numeric_limits<float>::infinity();
   const Particle particles[] = {
       {std::numeric_limits<float>::quiet_NaN(), -infinity, infinity, -0.0f, 0.0f, -1.0f},
-      {std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(), -12345.678f, 1.03125f,
-       9.99997f, -0.0254f},
+      {std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(), -12345.678f, 1.03125f, 9.99997f,
+       -0.0254f},
   };
   for (const Particle& particle : particles) {
     for (int digits : every_significant_digits) {

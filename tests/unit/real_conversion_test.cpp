@@ -84,7 +84,7 @@ TEST(RealConversionTruncation, LowThirtyTwoBitsOfTheTruncatedValue) {
       {-(0x1p32 + 1), -1},
       {0x1p63 - 1024, -1024},  // the largest double below 2^63
       {0x1p63, 0},
-      {-0x1p63, 0},            // fits in 64 bits, yet its magnitude is 2^63
+      {-0x1p63, 0},  // fits in 64 bits, yet its magnitude is 2^63
       {1e20, 0},
       {std::numeric_limits<double>::infinity(), 0},
       {-std::numeric_limits<double>::infinity(), 0},

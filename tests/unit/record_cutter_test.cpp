@@ -72,7 +72,10 @@ TEST(RecordCutter, LineEnds) {
       {"\n\n", {"", ""}},
       {"a\n\x1a\nb\n", {"a"}},  // the single byte 0x1A is the end of file
       {"a\n\x1a\r\nb\n", {"a"}},
-      {"\x1a" "x\n", {"\x1a" "x"}},
+      {"\x1a"
+       "x\n",
+       {"\x1a"
+        "x"}},
       {"", {}},
   };
   for (const auto& c : cases) {

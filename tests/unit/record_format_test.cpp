@@ -38,8 +38,8 @@ TEST(RecordFormat, PointRecords) {
        "( (  -2.2156E-01  -2.2156E-01   5.0000E+00   1.0000E+00   0.0000E+00   0.0000E+00"
        "   1.0000E-04   3.0000E+02   1.0000E-06 ) )"},
       // NaN and the infinities stand at the left of their fields and keep the length.
-      {{std::numeric_limits<float>::quiet_NaN(), infinity, -infinity, -0.0f, 3.4028235e38f,
-        -1.0e-45f, 99999.5f, -9.99997f, 1.03125f},
+      {{std::numeric_limits<float>::quiet_NaN(), infinity, -infinity, -0.0f, 3.4028235e38f, -1.0e-45f, 99999.5f,
+        -9.99997f, 1.03125f},
        "( (  NaN          Infinity     -Infinity     0.0000E+00   3.4028E+38  -1.4013E-45"
        "   1.0000E+05  -1.0000E+01   1.0312E+00 ) )"},
   };
@@ -68,8 +68,7 @@ TEST(RecordFormat, PointRecordWalkEndsAtTheFirstFieldWithoutAValue) {
        "   7.0000E+00   8.0000E+00   9.0000E+00 ) )"},
   };
   for (const WalkRow& row : rows) {
-    EXPECT_EQ(format_record(textio::point_record_format(), row.values), row.expected)
-        << row.values.size() << " values";
+    EXPECT_EQ(format_record(textio::point_record_format(), row.values), row.expected) << row.values.size() << " values";
   }
 }
 

@@ -86,16 +86,16 @@ TEST(RepeatedPositions, ChosenDiscsAsThePlainCountFindsThem) {
     float d, c1, c2, p;
     const char* plane;
   } discs[] = {
-      {100, 0.01f, 0.5f, 0.5f, 0.0f, "xy"},          // the typical run: nothing repeats
-      {100000, 0.01f, 0.5f, 0.5f, 0.0f, "xy"},       // columns 2e-5 or 3e-5 apart at 5 digits
+      {100, 0.01f, 0.5f, 0.5f, 0.0f, "xy"},     // the typical run: nothing repeats
+      {100000, 0.01f, 0.5f, 0.5f, 0.0f, "xy"},  // columns 2e-5 or 3e-5 apart at 5 digits
       {100000, 0.01f, 0.5f, 0.5f, 0.0f, "yz"},
-      {8000, 2.0f, 0.0f, 0.0f, -0.0f, "xz"},         // through zero, both signs of it
-      {5000, 1e-5f, 1000.0f, -3.0f, 1e-3f, "xy"},    // far off centre: whole rows alike
-      {3000, 250.0f, -1e6f, 1e6f, 7.0f, "yz"},       // neighbours round together
-      {2000, 0.1f, nan, 0.5f, 0.0f, "xy"},           // every x field NaN
-      {2000, 0.1f, 0.5f, infinity, 0.0f, "xz"},      // every row field Infinity
-      {2000, 0.1f, 3.4028230e38f, 0.0f, 0.0f, "xy"}, // placed columns overflow into Infinity
-      {20000, 1e-4f, 9.9999e-5f, 0.0f, 0.0f, "xy"},  // across a power of ten
+      {8000, 2.0f, 0.0f, 0.0f, -0.0f, "xz"},          // through zero, both signs of it
+      {5000, 1e-5f, 1000.0f, -3.0f, 1e-3f, "xy"},     // far off centre: whole rows alike
+      {3000, 250.0f, -1e6f, 1e6f, 7.0f, "yz"},        // neighbours round together
+      {2000, 0.1f, nan, 0.5f, 0.0f, "xy"},            // every x field NaN
+      {2000, 0.1f, 0.5f, infinity, 0.0f, "xz"},       // every row field Infinity
+      {2000, 0.1f, 3.4028230e38f, 0.0f, 0.0f, "xy"},  // placed columns overflow into Infinity
+      {20000, 1e-4f, 9.9999e-5f, 0.0f, 0.0f, "xy"},   // across a power of ten
   };
   for (const auto& d : discs) {
     SCOPED_TRACE(testing::Message() << "N=" << d.n << " D=" << d.d << " centre " << d.c1 << ", " << d.c2 << " "

@@ -18,8 +18,7 @@ const std::string report_line_end = test_support::on_windows ? "\r\n" : "\r\r\n"
 
 // A handle that was valid once and is closed already: closing it again fails.
 platform::OpenResult closed_handle() {
-  platform::OpenResult opened =
-      platform::open_file(platform::device_path("NUL"), platform::Disposition::open_existing);
+  platform::OpenResult opened = platform::open_file(platform::device_path("NUL"), platform::Disposition::open_existing);
   platform::close_handle(opened.handle);
   return opened;
 }

@@ -1,8 +1,8 @@
 // The call chain on POSIX: backtrace for the frames, dladdr for the module that holds each one.
-#include <atomic>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <setjmp.h>
+#include <atomic>
 
 #include "platform/call_chain_frames.h"
 #include "platform/platform.h"

@@ -1,13 +1,13 @@
 // Console events, termination requests and processor faults on POSIX, delivered as signals.
 //
 // Everything reached from a handler here is signal-safe: no allocation, no locks, no stdio.
-#include <atomic>
-#include <cstdint>
-#include <new>
 #include <pthread.h>
 #include <signal.h>
 #include <ucontext.h>
 #include <unistd.h>
+#include <atomic>
+#include <cstdint>
+#include <new>
 
 #include "platform/platform.h"
 #include "platform/posix/call_chain_walk.h"
@@ -153,7 +153,7 @@ void find_stack_limit() {
 }
 
 void use_alternate_stack(void* stack) {
-  stack_t alternate {};
+  stack_t alternate{};
   alternate.ss_sp = stack;
   alternate.ss_size = alternate_stack_size;
   ::sigaltstack(&alternate, nullptr);
@@ -180,7 +180,7 @@ void* prepare_thread_for_events() {
 
 void leave_thread_for_events(void* alternate_stack) {
   if (alternate_stack == nullptr) return;
-  stack_t disabled {};
+  stack_t disabled{};
   disabled.ss_flags = SS_DISABLE;
   ::sigaltstack(&disabled, nullptr);
   delete[] static_cast<char*>(alternate_stack);

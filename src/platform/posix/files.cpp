@@ -1,9 +1,9 @@
 // Opening, cutting and closing files on POSIX, with the sharing rule made real by flock.
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "platform/platform.h"
 #include "platform/posix/system_calls.h"

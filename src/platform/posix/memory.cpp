@@ -1,8 +1,8 @@
 // Memory on POSIX: the large tables of a run, and transparent huge pages for them.
-#include <cstdint>
-#include <new>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <cstdint>
+#include <new>
 
 #include "platform/platform.h"
 #include "platform/posix/system_calls.h"

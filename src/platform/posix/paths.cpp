@@ -1,9 +1,9 @@
 // Full paths and device files on POSIX.
+#include <unistd.h>
 #include <cctype>
 #include <climits>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/platform.h"

@@ -1,12 +1,12 @@
 // Error descriptions, the command processor and the end of the process on POSIX.
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <pthread.h>
-#include <spawn.h>
-#include <time.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/posix/system_calls.h"
@@ -35,8 +35,8 @@ std::size_t describe_error_signal_safe(int native_error, char* buffer, std::size
   if (text == nullptr) {
     char digits[16];
     std::size_t count = 0;
-    unsigned long magnitude = native_error < 0 ? 0ul - static_cast<unsigned long>(native_error)
-                                               : static_cast<unsigned long>(native_error);
+    unsigned long magnitude =
+        native_error < 0 ? 0ul - static_cast<unsigned long>(native_error) : static_cast<unsigned long>(native_error);
     do {
       digits[count++] = static_cast<char>('0' + magnitude % 10);
       magnitude /= 10;
@@ -89,7 +89,9 @@ void run_system_command(const std::string& command) {
 std::uintptr_t current_thread_token() { return static_cast<std::uintptr_t>(::pthread_self()); }
 
 void wait_briefly() {
-  struct timespec millisecond {0, 1000000};
+  struct timespec millisecond {
+    0, 1000000
+  };
   ::nanosleep(&millisecond, nullptr);
 }
 

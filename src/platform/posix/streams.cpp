@@ -1,6 +1,6 @@
 // Standard streams and raw reads and writes on POSIX descriptors.
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 #include "platform/platform.h"
 #include "platform/posix/system_calls.h"
@@ -69,7 +69,7 @@ IoResult write_all_at(Handle handle, const char* data, std::size_t size, std::ui
   IoResult result;
   while (result.bytes < size) {
     ssize_t put = detail::system_calls.pwrite(static_cast<int>(handle), data + result.bytes, size - result.bytes,
-                           static_cast<off_t>(offset + result.bytes));
+                                              static_cast<off_t>(offset + result.bytes));
     if (put < 0) {
       if (errno == EINTR) continue;
       result.native_error = errno;

@@ -5,9 +5,7 @@
 // directly; the test build's holds wrappers that count each call and fail the chosen ones.
 #pragma once
 
-#include <cstddef>
 #include <fcntl.h>
-#include <new>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,6 +14,8 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstddef>
+#include <new>
 
 namespace platform::detail {
 
@@ -74,10 +74,10 @@ inline int sigaction(int signal, const struct sigaction* action, struct sigactio
 
 }  // namespace real
 
-inline constexpr SystemCalls real_system_calls{
-    &real::open,     &real::read,  &real::write, &real::pwrite, &real::ftruncate, &real::close,
-    &real::flock,    &real::allocate, &real::create_thread, &real::fstat, &real::fcntl, &real::lseek,
-    &real::getcwd,   &real::spawn, &real::wait, &real::sigaction};
+inline constexpr SystemCalls real_system_calls{&real::open,          &real::read,  &real::write, &real::pwrite,
+                                               &real::ftruncate,     &real::close, &real::flock, &real::allocate,
+                                               &real::create_thread, &real::fstat, &real::fcntl, &real::lseek,
+                                               &real::getcwd,        &real::spawn, &real::wait,  &real::sigaction};
 
 #ifdef INJGEN_TEST_HOOKS
 // The counting wrappers of the test build (posix/test_hooks.cpp), constant from the start.

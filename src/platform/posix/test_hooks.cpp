@@ -27,12 +27,33 @@ char tally_path[4096] = {};
 
 // The codes a test may want; any other is given by its number.
 constexpr NamedError named_errors[] = {
-    {"ENOSPC", ENOSPC}, {"EFBIG", EFBIG},   {"EIO", EIO},         {"EINTR", EINTR},   {"EACCES", EACCES},
-    {"EPERM", EPERM},   {"EROFS", EROFS},   {"EDQUOT", EDQUOT},   {"EPIPE", EPIPE},   {"EAGAIN", EAGAIN},
-    {"EWOULDBLOCK", EWOULDBLOCK}, {"ENOLCK", ENOLCK}, {"EMFILE", EMFILE}, {"ENFILE", ENFILE},
-    {"ENOENT", ENOENT}, {"ENOTDIR", ENOTDIR}, {"EISDIR", EISDIR}, {"ENXIO", ENXIO},   {"ENODEV", ENODEV},
-    {"ENAMETOOLONG", ENAMETOOLONG}, {"EINVAL", EINVAL}, {"ELOOP", ELOOP}, {"ENOMEM", ENOMEM}, {"EBADF", EBADF},
-    {"ECHILD", ECHILD}, {"ERANGE", ERANGE}, {"ESPIPE", ESPIPE},
+    {"ENOSPC", ENOSPC},
+    {"EFBIG", EFBIG},
+    {"EIO", EIO},
+    {"EINTR", EINTR},
+    {"EACCES", EACCES},
+    {"EPERM", EPERM},
+    {"EROFS", EROFS},
+    {"EDQUOT", EDQUOT},
+    {"EPIPE", EPIPE},
+    {"EAGAIN", EAGAIN},
+    {"EWOULDBLOCK", EWOULDBLOCK},
+    {"ENOLCK", ENOLCK},
+    {"EMFILE", EMFILE},
+    {"ENFILE", ENFILE},
+    {"ENOENT", ENOENT},
+    {"ENOTDIR", ENOTDIR},
+    {"EISDIR", EISDIR},
+    {"ENXIO", ENXIO},
+    {"ENODEV", ENODEV},
+    {"ENAMETOOLONG", ENAMETOOLONG},
+    {"EINVAL", EINVAL},
+    {"ELOOP", ELOOP},
+    {"ENOMEM", ENOMEM},
+    {"EBADF", EBADF},
+    {"ECHILD", ECHILD},
+    {"ERANGE", ERANGE},
+    {"ESPIPE", ESPIPE},
 };
 
 int slot_of(int fd) { return slot_of_handle(static_cast<Handle>(fd)); }
@@ -211,11 +232,11 @@ void write_tally() {
 namespace platform::detail {
 
 const SystemCalls system_calls{
-    &test_hooks::hooked_open,      &test_hooks::hooked_read,   &test_hooks::hooked_write,
-    &test_hooks::hooked_pwrite,    &test_hooks::hooked_ftruncate, &test_hooks::hooked_close,
-    &test_hooks::hooked_flock,     &test_hooks::hooked_allocate, &test_hooks::hooked_create_thread,
-    &test_hooks::hooked_fstat,     &test_hooks::hooked_fcntl,  &test_hooks::hooked_lseek,
-    &test_hooks::hooked_getcwd,    &test_hooks::hooked_spawn,  &test_hooks::hooked_wait,
+    &test_hooks::hooked_open,     &test_hooks::hooked_read,      &test_hooks::hooked_write,
+    &test_hooks::hooked_pwrite,   &test_hooks::hooked_ftruncate, &test_hooks::hooked_close,
+    &test_hooks::hooked_flock,    &test_hooks::hooked_allocate,  &test_hooks::hooked_create_thread,
+    &test_hooks::hooked_fstat,    &test_hooks::hooked_fcntl,     &test_hooks::hooked_lseek,
+    &test_hooks::hooked_getcwd,   &test_hooks::hooked_spawn,     &test_hooks::hooked_wait,
     &test_hooks::hooked_sigaction};
 
 }  // namespace platform::detail

@@ -1,8 +1,8 @@
 // Threads the program starts, and waiting without lost wake-ups, on POSIX.
-#include <climits>
-#include <new>
 #include <pthread.h>
 #include <signal.h>
+#include <climits>
+#include <new>
 #if defined(__linux__)
 #include <linux/futex.h>
 #include <sys/syscall.h>
@@ -63,13 +63,12 @@ void join_thread(Thread& thread) {
 static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
 
 void wait_while_equal(const std::atomic<std::uint32_t>& word, std::uint32_t expected) {
-  ::syscall(SYS_futex, reinterpret_cast<const std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, expected, nullptr,
-            nullptr, 0);
+  ::syscall(SYS_futex, reinterpret_cast<const std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr,
+            0);
 }
 
 void wake_all(const std::atomic<std::uint32_t>& word) {
-  ::syscall(SYS_futex, reinterpret_cast<const std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr,
-            0);
+  ::syscall(SYS_futex, reinterpret_cast<const std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 #else
 void wait_while_equal(const std::atomic<std::uint32_t>& word, std::uint32_t expected) { word.wait(expected); }

@@ -79,7 +79,8 @@ IoResult write_all(Handle handle, const char* data, std::size_t size) {
   IoResult result;
   while (result.bytes < size) {
     DWORD put = 0;
-    if (!detail::system_calls.write_file(native(handle), data + result.bytes, request_size(size - result.bytes), &put)) {
+    if (!detail::system_calls.write_file(native(handle), data + result.bytes, request_size(size - result.bytes),
+                                         &put)) {
       result.native_error = static_cast<int>(::GetLastError());
       return result;
     }
@@ -105,8 +106,8 @@ IoResult write_all_at(Handle handle, const char* data, std::size_t size, std::ui
     at.Offset = static_cast<DWORD>(where & 0xFFFFFFFFu);
     at.OffsetHigh = static_cast<DWORD>(where >> 32);
     DWORD put = 0;
-    if (!detail::system_calls.write_file_at(native(handle), data + result.bytes, request_size(size - result.bytes), &put,
-                                            &at)) {
+    if (!detail::system_calls.write_file_at(native(handle), data + result.bytes, request_size(size - result.bytes),
+                                            &put, &at)) {
       result.native_error = static_cast<int>(::GetLastError());
       return result;
     }

@@ -21,17 +21,18 @@ struct SystemCalls {
   BOOL (*write_file)(HANDLE handle, const void* data, DWORD size, DWORD* put);              // write
   // At the offset `at` gives; on a handle for ordinary use it also moves the file pointer.
   BOOL (*write_file_at)(HANDLE handle, const void* data, DWORD size, DWORD* put, OVERLAPPED* at);  // pwrite
-  BOOL (*set_end_of_file)(HANDLE handle);                                                    // truncate
-  BOOL (*close_handle)(HANDLE handle);                                                       // close
+  BOOL (*set_end_of_file)(HANDLE handle);                                                          // truncate
+  BOOL (*close_handle)(HANDLE handle);                                                             // close
   void* (*allocate)(std::size_t bytes);  // memory for a large table; nullptr when refused       allocate
-  HANDLE (*create_thread)(LPTHREAD_START_ROUTINE run, void* argument);                       // thread
-  DWORD (*get_file_type)(HANDLE handle);                                                     // fstat
-  BOOL (*set_file_pointer)(HANDLE handle, LARGE_INTEGER offset, DWORD method);               // lseek
-  DWORD (*get_full_path_name)(const char* name, DWORD size, char* path);                     // getcwd
-  BOOL (*create_process)(const char* program, char* command_line, STARTUPINFOA* startup,
-                         PROCESS_INFORMATION* started);                                      // spawn
-  DWORD (*wait_for_process)(HANDLE process);                                                 // wait
-  BOOL (*set_console_ctrl_handler)(PHANDLER_ROUTINE handler);                                // sigaction
+  HANDLE (*create_thread)(LPTHREAD_START_ROUTINE run, void* argument);          // thread
+  DWORD (*get_file_type)(HANDLE handle);                                        // fstat
+  BOOL (*set_file_pointer)(HANDLE handle, LARGE_INTEGER offset, DWORD method);  // lseek
+  DWORD (*get_full_path_name)(const char* name, DWORD size, char* path);        // getcwd
+  BOOL (*create_process)
+  (const char* program, char* command_line, STARTUPINFOA* startup,
+   PROCESS_INFORMATION* started);                              // spawn
+  DWORD (*wait_for_process)(HANDLE process);                   // wait
+  BOOL (*set_console_ctrl_handler)(PHANDLER_ROUTINE handler);  // sigaction
 };
 
 namespace real {
@@ -73,11 +74,13 @@ inline BOOL set_console_ctrl_handler(PHANDLER_ROUTINE handler) { return ::SetCon
 
 }  // namespace real
 
-inline constexpr SystemCalls real_system_calls{
-    &real::create_file,   &real::read_file,        &real::write_file,    &real::write_file_at,
-    &real::set_end_of_file, &real::close_handle,   &real::allocate,      &real::create_thread,
-    &real::get_file_type, &real::set_file_pointer, &real::get_full_path_name, &real::create_process,
-    &real::wait_for_process, &real::set_console_ctrl_handler};
+inline constexpr SystemCalls real_system_calls{&real::create_file,        &real::read_file,
+                                               &real::write_file,         &real::write_file_at,
+                                               &real::set_end_of_file,    &real::close_handle,
+                                               &real::allocate,           &real::create_thread,
+                                               &real::get_file_type,      &real::set_file_pointer,
+                                               &real::get_full_path_name, &real::create_process,
+                                               &real::wait_for_process,   &real::set_console_ctrl_handler};
 
 #ifdef INJGEN_TEST_HOOKS
 // The counting wrappers of the test build (windows/test_hooks.cpp), constant from the start.

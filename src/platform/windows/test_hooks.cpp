@@ -29,10 +29,18 @@ DWORD main_thread = 0;
 // The errno names a rule gives, as the Win32 codes of the same meaning; any other code is
 // given by its number.
 constexpr NamedError named_errors[] = {
-    {"ENOSPC", ERROR_DISK_FULL},          {"EFBIG", ERROR_FILE_TOO_LARGE},      {"EIO", ERROR_IO_DEVICE},
-    {"EACCES", ERROR_ACCESS_DENIED},      {"EPIPE", ERROR_NO_DATA},             {"EAGAIN", ERROR_NOT_ENOUGH_MEMORY},
-    {"ENOMEM", ERROR_NOT_ENOUGH_MEMORY},  {"EMFILE", ERROR_TOO_MANY_OPEN_FILES}, {"ENOENT", ERROR_FILE_NOT_FOUND},
-    {"EINVAL", ERROR_INVALID_PARAMETER},  {"EBADF", ERROR_INVALID_HANDLE},     {"ERANGE", ERROR_INSUFFICIENT_BUFFER},
+    {"ENOSPC", ERROR_DISK_FULL},
+    {"EFBIG", ERROR_FILE_TOO_LARGE},
+    {"EIO", ERROR_IO_DEVICE},
+    {"EACCES", ERROR_ACCESS_DENIED},
+    {"EPIPE", ERROR_NO_DATA},
+    {"EAGAIN", ERROR_NOT_ENOUGH_MEMORY},
+    {"ENOMEM", ERROR_NOT_ENOUGH_MEMORY},
+    {"EMFILE", ERROR_TOO_MANY_OPEN_FILES},
+    {"ENOENT", ERROR_FILE_NOT_FOUND},
+    {"EINVAL", ERROR_INVALID_PARAMETER},
+    {"EBADF", ERROR_INVALID_HANDLE},
+    {"ERANGE", ERROR_INSUFFICIENT_BUFFER},
     {"EWOULDBLOCK", ERROR_SHARING_VIOLATION},
 };
 
@@ -227,13 +235,13 @@ void write_tally() {
 
 namespace platform::detail {
 
-const SystemCalls system_calls{
-    &test_hooks::hooked_create_file,   &test_hooks::hooked_read_file,        &test_hooks::hooked_write_file,
-    &test_hooks::hooked_write_file_at, &test_hooks::hooked_set_end_of_file,  &test_hooks::hooked_close_handle,
-    &test_hooks::hooked_allocate,      &test_hooks::hooked_create_thread,    &test_hooks::hooked_get_file_type,
-    &test_hooks::hooked_set_file_pointer, &test_hooks::hooked_get_full_path_name,
-    &test_hooks::hooked_create_process, &test_hooks::hooked_wait_for_process,
-    &test_hooks::hooked_set_console_ctrl_handler};
+const SystemCalls system_calls{&test_hooks::hooked_create_file,        &test_hooks::hooked_read_file,
+                               &test_hooks::hooked_write_file,         &test_hooks::hooked_write_file_at,
+                               &test_hooks::hooked_set_end_of_file,    &test_hooks::hooked_close_handle,
+                               &test_hooks::hooked_allocate,           &test_hooks::hooked_create_thread,
+                               &test_hooks::hooked_get_file_type,      &test_hooks::hooked_set_file_pointer,
+                               &test_hooks::hooked_get_full_path_name, &test_hooks::hooked_create_process,
+                               &test_hooks::hooked_wait_for_process,   &test_hooks::hooked_set_console_ctrl_handler};
 
 }  // namespace platform::detail
 

@@ -29,7 +29,7 @@ struct Channel;
 // What a connection sets up on the main thread's side of a channel, and loses when it ends:
 // a value, so that a channel is reset whole, never field by field.
 struct Connection {
-  std::string file_name;  // the full path of a file, or the console's own name; shown in reports
+  std::string file_name;         // the full path of a file, or the console's own name; shown in reports
   bool read_only = false;        // every write is refused
   bool disk_file = false;        // a file on a disk, which is cut behind this run's records
   bool positioned = false;       // written at explicit offsets, so its records may be gathered
@@ -61,8 +61,8 @@ struct Channel : Connection {
   RecordSizes& records() const { return view().records; }
 
   ChannelNumber number;
-  std::size_t index;             // in the channel table, and of its view
-  GatheredOutput gathered;       // positioned channels only, once their first record is written
+  std::size_t index;        // in the channel table, and of its view
+  GatheredOutput gathered;  // positioned channels only, once their first record is written
   std::unique_ptr<ChannelInput> input;
 };
 

@@ -118,7 +118,8 @@ CloseFailure close_all_channels() {
   for (Channel& each : all_channels()) {
     if (!each.connected() || each.standard_stream()) continue;
     std::string file_name = each.file_name;
-    if (const int refused = detach_channel(each); refused != 0) return CloseFailure{&each, refused, std::move(file_name)};
+    if (const int refused = detach_channel(each); refused != 0)
+      return CloseFailure{&each, refused, std::move(file_name)};
   }
   return {};
 }

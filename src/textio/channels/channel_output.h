@@ -42,7 +42,7 @@ ChannelFailure flush_all_channels();
 struct CloseFailure {
   Channel* channel = nullptr;  // nullptr when every channel closed cleanly
   int native_error = 0;
-  std::string file_name;       // the channel's, which the close has made it forget
+  std::string file_name;  // the channel's, which the close has made it forget
 };
 
 // Closes every connected channel but the standard streams, which stay open, dropping whatever

@@ -12,7 +12,7 @@ namespace textio {
 namespace {
 
 constexpr std::size_t gathered_capacity = 1 << 20;
-constexpr std::size_t page_size = 4096;  // file pages: a page written whole is written once
+constexpr std::size_t page_size = 4096;                        // file pages: a page written whole is written once
 constexpr std::size_t large_page_size = std::size_t{2} << 20;  // the usual large page
 constexpr std::size_t gathered_size = gathered_part_count * gathered_capacity;
 static_assert(gathered_size % large_page_size == 0, "the parts fill whole large pages");

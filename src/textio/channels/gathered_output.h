@@ -26,13 +26,13 @@ struct Channel;
 // finished.
 struct GatheredOutput {
   std::unique_ptr<char[], platform::FreeLarge> storage;
-  char* parts[gathered_part_count] = {};   // the bytes of each part; the views point here too
-  std::size_t capacity = 0;                // 0: every record is handed over at once
+  char* parts[gathered_part_count] = {};             // the bytes of each part; the views point here too
+  std::size_t capacity = 0;                          // 0: every record is handed over at once
   std::size_t write_size[gathered_part_count] = {};  // what the writer writes of each handed part
-  std::atomic<std::uint32_t> handed{0};    // parts handed to the writer
-  std::atomic<std::uint32_t> doorbell{0};  // moves whenever the writer has something new to see
-  std::atomic<bool> stopping{false};       // the writer returns once it has seen this
-  std::unique_ptr<WriterThread> writer;    // nullptr while the main thread writes the parts itself
+  std::atomic<std::uint32_t> handed{0};              // parts handed to the writer
+  std::atomic<std::uint32_t> doorbell{0};            // moves whenever the writer has something new to see
+  std::atomic<bool> stopping{false};                 // the writer returns once it has seen this
+  std::unique_ptr<WriterThread> writer;              // nullptr while the main thread writes the parts itself
 };
 
 // Starts gathering the records of a positioned channel whose next record goes at

@@ -102,9 +102,8 @@ struct HandlerViews {
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
                   std::atomic<std::uint32_t>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free &&
                   std::atomic<std::size_t>::is_always_lock_free && std::atomic<std::uintptr_t>::is_always_lock_free &&
-                  std::atomic<platform::Handle>::is_always_lock_free &&
-                  std::atomic<const char*>::is_always_lock_free && std::atomic<FileStage>::is_always_lock_free &&
-                  std::atomic<Replacement>::is_always_lock_free,
+                  std::atomic<platform::Handle>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free &&
+                  std::atomic<FileStage>::is_always_lock_free && std::atomic<Replacement>::is_always_lock_free,
               "a handler may touch lock-free atomics only");
 // NOLINTEND(misc-redundant-expression)
 

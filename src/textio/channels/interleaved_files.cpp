@@ -17,7 +17,8 @@ Channel& channel_of(int view_index) { return all_channels()[view_index]; }
 
 // The failure a settlement leaves to report: its failed cut first.
 ChannelFailure failure_of(const Settlement& settlement, Channel& otherwise, int native_error) {
-  if (settlement.cut_failed >= 0) return refusal_on(channel_of(settlement.cut_failed), WriteFailure::refused, settlement.cut_error);
+  if (settlement.cut_failed >= 0)
+    return refusal_on(channel_of(settlement.cut_failed), WriteFailure::refused, settlement.cut_error);
   if (settlement.first_refused >= 0) {
     return refusal_on(channel_of(settlement.first_refused), WriteFailure::refused, settlement.refused_error);
   }
@@ -76,7 +77,8 @@ ChannelFailure settle_refusal(Channel& channel, int native_error) {
   stop_writer(channel);
   stop_writer(*partner);
   MainFileWork work;
-  const Settlement settlement = settle_in_turn(views, static_cast<int>(channel.index), static_cast<int>(partner->index));
+  const Settlement settlement =
+      settle_in_turn(views, static_cast<int>(channel.index), static_cast<int>(partner->index));
   return failure_of(settlement, channel, native_error);
 }
 

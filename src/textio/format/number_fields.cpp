@@ -46,8 +46,7 @@ ScientificText split_scientific(const char* first, const char* last) {
   const char* letter = std::find(first, last, 'e');
   int magnitude = 0;
   for (const char* p = letter + 2; p < last; ++p) magnitude = magnitude * 10 + (*p - '0');
-  return {std::string_view(first, static_cast<std::size_t>(letter - first)),
-          letter[1] == '-' ? -magnitude : magnitude};
+  return {std::string_view(first, static_cast<std::size_t>(letter - first)), letter[1] == '-' ? -magnitude : magnitude};
 }
 
 // "E", the sign of the exponent (always written), and at least `min_digits` digits.
@@ -92,8 +91,8 @@ std::string render_free_form_number(double value) {
   // Step 2: the form is chosen by r, |v| rounded to 15 significant digits, not by |v|
   // itself: 0.09999999999999999 rounds to 0.1 and is written fixed, and a value just below
   // 1e15 whose rounding reaches 1e15 is written in exponent form.
-  auto result = std::to_chars(buffer, std::end(buffer), magnitude, std::chars_format::scientific,
-                              significant_digits - 1);
+  auto result =
+      std::to_chars(buffer, std::end(buffer), magnitude, std::chars_format::scientific, significant_digits - 1);
   const int r_exponent = split_scientific(buffer, result.ptr).exponent;
 
   if (r_exponent >= -1 && r_exponent < significant_digits) {
@@ -113,8 +112,7 @@ std::string render_free_form_number(double value) {
 
   // Step 4: exponent form with 16 significant digits; its exponent is that of the 16-digit
   // rounding, which may be one below r's (999999999999999.875 gives 9.999999999999999E+014).
-  result = std::to_chars(buffer, std::end(buffer), magnitude, std::chars_format::scientific,
-                         significant_digits);
+  result = std::to_chars(buffer, std::end(buffer), magnitude, std::chars_format::scientific, significant_digits);
   const ScientificText scientific = split_scientific(buffer, result.ptr);
   std::string text = sign;
   text.append(scientific.mantissa);
@@ -255,7 +253,7 @@ void render_exponent_field_into(char* out, float value, PointRecordShape shape) 
   // Step 4: round to the nearer integer. Only a fraction within the error of one half can round
   // differently from the exact value (this includes every exact tie); those few values go
   // through the exact path.
-  auto digits = static_cast<std::uint32_t>(scaled);  // truncation is floor: s is positive
+  auto digits = static_cast<std::uint32_t>(scaled);              // truncation is floor: s is positive
   const double fraction = scaled - static_cast<double>(digits);  // exact: within a factor of 2
   if (std::fabs(fraction - 0.5) < tie_margin) {
     render_point_field_exactly(out, value, shape);

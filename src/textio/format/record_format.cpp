@@ -10,8 +10,7 @@ namespace {
 
 // Walks `items` once, appending to `record` and taking values from `next`. Returns false
 // when the walk met a data field with no value left: the record ends there.
-bool walk(const std::vector<FormatItem>& items, std::string& record, std::span<const float> values,
-          std::size_t& next) {
+bool walk(const std::vector<FormatItem>& items, std::string& record, std::span<const float> values, std::size_t& next) {
   for (const FormatItem& format_item : items) {
     if (const auto* text = std::get_if<Text>(&format_item.item)) {
       record += text->characters;
@@ -39,8 +38,7 @@ bool walk(const std::vector<FormatItem>& items, std::string& record, std::span<c
 
 }  // namespace
 
-void append_formatted_record(std::string& record, const RecordFormat& format,
-                             std::span<const float> values) {
+void append_formatted_record(std::string& record, const RecordFormat& format, std::span<const float> values) {
   std::size_t next = 0;
   walk(format.items, record, values, next);
 }

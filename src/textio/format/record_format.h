@@ -52,8 +52,7 @@ std::string format_record(const RecordFormat& format, std::span<const float> val
 
 // The same characters appended to `record`, so that a writer can reuse one buffer for
 // every record.
-void append_formatted_record(std::string& record, const RecordFormat& format,
-                             std::span<const float> values);
+void append_formatted_record(std::string& record, const RecordFormat& format, std::span<const float> values);
 
 // The header record of the injection file and the origin file (46 characters, no values).
 const RecordFormat& header_format();

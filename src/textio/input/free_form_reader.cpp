@@ -187,9 +187,7 @@ template <typename Item>
 bool settled_without_number(const NumericValue& value, Item& item, Item if_true, Item if_false) {
   switch (value.kind) {
     case NumericValue::Kind::keep: return true;
-    case NumericValue::Kind::logical:
-      item = value.truth ? if_true : if_false;
-      return true;
+    case NumericValue::Kind::logical: item = value.truth ? if_true : if_false; return true;
     case NumericValue::Kind::number: break;
   }
   return false;

@@ -9,9 +9,7 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 
-bool is_exponent_letter(char c) {
-  return c == 'D' || c == 'E' || c == 'Q' || c == 'd' || c == 'e' || c == 'q';
-}
+bool is_exponent_letter(char c) { return c == 'D' || c == 'E' || c == 'Q' || c == 'd' || c == 'e' || c == 'q'; }
 
 // Advances `pos` over a run of digits and returns the run.
 std::string_view take_digits(std::string_view text, std::size_t& pos) {
@@ -22,9 +20,7 @@ std::string_view take_digits(std::string_view text, std::size_t& pos) {
 
 }  // namespace
 
-bool ends_numeric_value(char c) {
-  return c == ' ' || c == '\t' || c == ',' || c == '/' || c == ')' || c == '*';
-}
+bool ends_numeric_value(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/' || c == ')' || c == '*'; }
 
 ReadFailure check_numeric_syntax(std::string_view value) {
   bool seen_point = false;
@@ -81,8 +77,8 @@ ReadFailure convert_integer_form(std::string_view value, std::int32_t& result) {
     if (magnitude > limit) return ReadFailure::conversion;
   }
   // Widened before the negation so that 2^31 does not overflow.
-  const std::int64_t signed_value = negative ? -static_cast<std::int64_t>(magnitude)
-                                             : static_cast<std::int64_t>(magnitude);
+  const std::int64_t signed_value =
+      negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
   result = static_cast<std::int32_t>(signed_value);
   return ReadFailure::none;
 }

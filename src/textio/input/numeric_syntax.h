@@ -29,11 +29,11 @@ ReadFailure convert_integer_form(std::string_view value, std::int32_t& result);
 
 // A real-form value cut into its parts; the views point into the value's text.
 struct DecimalParts {
-  bool negative = false;                 // the text begins with a minus sign
-  std::string_view integer_digits;       // digits before the point
-  std::string_view fraction_digits;      // digits after the point
-  bool exponent_negative = false;        // the exponent carries a minus sign
-  std::string_view exponent_digits;      // empty when the value has no exponent
+  bool negative = false;             // the text begins with a minus sign
+  std::string_view integer_digits;   // digits before the point
+  std::string_view fraction_digits;  // digits after the point
+  bool exponent_negative = false;    // the exponent carries a minus sign
+  std::string_view exponent_digits;  // empty when the value has no exponent
 };
 
 // Cuts a value that passed the syntax check by the real-form syntax: [sign] digits [. digits]

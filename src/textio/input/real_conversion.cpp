@@ -43,9 +43,7 @@ class DigitSequence {
 
   std::size_t size() const { return integer_.size() + fraction_.size(); }
 
-  char operator[](std::size_t i) const {
-    return i < integer_.size() ? integer_[i] : fraction_[i - integer_.size()];
-  }
+  char operator[](std::size_t i) const { return i < integer_.size() ? integer_[i] : fraction_[i - integer_.size()]; }
 
   // Index of the first non-zero digit, or size() when every digit is zero.
   std::size_t first_non_zero() const {
@@ -149,8 +147,8 @@ bool convert_to_single(const DecimalParts& parts, float& result) {
   const auto m = static_cast<std::int64_t>(used);
 
   // Step 4: the value is Z x 10^e.
-  const std::int64_t e = written_exponent - static_cast<std::int64_t>(parts.fraction_digits.size()) +
-                         static_cast<std::int64_t>(ignored);
+  const std::int64_t e =
+      written_exponent - static_cast<std::int64_t>(parts.fraction_digits.size()) + static_cast<std::int64_t>(ignored);
 
   // Step 5: Z has m digits, so Z x 10^e lies in [10^(e+m-1), 10^(e+m)).
   if (e + m > overflowing_magnitude) return false;

@@ -12,12 +12,11 @@ constexpr std::size_t line_request_size = 4096;
 
 }  // namespace
 
-RecordCutter::RecordCutter(ByteSource& bytes, RequestSize request_size)
-    : bytes_(bytes), request_size_(request_size) {}
+RecordCutter::RecordCutter(ByteSource& bytes, RequestSize request_size) : bytes_(bytes), request_size_(request_size) {}
 
 bool RecordCutter::fill(ReadStatus& status) {
   if (ended_) return false;
-  std::size_t want = request_size_ == RequestSize::block       ? block_size
+  std::size_t want = request_size_ == RequestSize::block      ? block_size
                      : request_size_ == RequestSize::one_line ? line_request_size
                                                               : 1;
   if (read_ahead_start_ > 0) {

@@ -46,7 +46,7 @@ class RecordCutter : public RecordSource {
 
   ByteSource& bytes_;
   RequestSize request_size_;
-  std::string read_ahead_;        // bytes taken from the source, not yet cut into records
+  std::string read_ahead_;  // bytes taken from the source, not yet cut into records
   std::size_t read_ahead_start_ = 0;
   std::string record_;
   bool ended_ = false;

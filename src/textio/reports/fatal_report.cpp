@@ -103,9 +103,8 @@ void write_channel_report(ErrorNumber number, int channel_number, std::string_vi
 
 void write_math_report() {
   // Each line carries its own CR LF, so text mode makes every line end CR CR LF.
-  compose_and_write(
-      [](ReportText& text) { text.append("\r\nrun-time error M6201: MATH\r\n- sqrt: DOMAIN error\r\n"); }, true, 0,
-      math_error_number);
+  compose_and_write([](ReportText& text) { text.append("\r\nrun-time error M6201: MATH\r\n- sqrt: DOMAIN error\r\n"); },
+                    true, 0, math_error_number);
 }
 
 }  // namespace textio

@@ -1,7 +1,6 @@
 // The numbered conditions the program can meet, and their message texts.
 #include "textio/reports/message_catalogue.h"
 
-
 namespace textio {
 namespace {
 

@@ -34,8 +34,8 @@ void ReportText::append(std::string_view text) {
 
 void ReportText::append_decimal(long long value) {
   // Formed as unsigned, so that the most negative value has a magnitude too.
-  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                           : static_cast<unsigned long long>(value);
+  unsigned long long magnitude =
+      value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   if (value < 0) put('-');
   char digits[24];
   std::size_t first = digits_of(magnitude, 10, false, digits);

@@ -140,7 +140,8 @@ void end_with_math_report() {
 
 bool claim_run_end_for_event(std::uint32_t status) {
   claim::Word expected = handler_state::unclaimed;
-  const claim::Word mine = claim::word(status, claim::Kind::handler, claim::thread_named(platform::current_thread_token()));
+  const claim::Word mine =
+      claim::word(status, claim::Kind::handler, claim::thread_named(platform::current_thread_token()));
   return handler_state::run_end_claim().compare_exchange_strong(expected, mine);
 }
 
@@ -174,10 +175,8 @@ void end_after_fault(ErrorNumber number, ReportArguments arguments, std::uintptr
     // The first to end the run; the normal end, which a fault is never left to, so that no
     // status of success follows a fault; or the main thread's report, which this fault cut off
     // before it was out: the fault is then the run's one report.
-    const bool report_cut_off =
-        claim::kind_of(expected) == claim::Kind::reporting && thread == claim::main_thread;
-    if (expected == handler_state::unclaimed || claim::kind_of(expected) == claim::Kind::normal_end ||
-        report_cut_off) {
+    const bool report_cut_off = claim::kind_of(expected) == claim::Kind::reporting && thread == claim::main_thread;
+    if (expected == handler_state::unclaimed || claim::kind_of(expected) == claim::Kind::normal_end || report_cut_off) {
       if (!held.compare_exchange_weak(expected, claim::word(status, claim::Kind::handler, thread))) continue;
       write_report(condition_code(number), arguments, faulting_instruction);
       finish_files_for_handler(self, false);

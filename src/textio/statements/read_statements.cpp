@@ -3,9 +3,9 @@
 
 #include "textio/channels/channel_input.h"
 #include "textio/input/free_form_reader.h"
+#include "textio/run/run_end.h"
 #include "textio/statements/failure_numbers.h"
 #include "textio/statements/write_statements.h"
-#include "textio/run/run_end.h"
 
 namespace textio {
 namespace {
@@ -27,9 +27,7 @@ void read_integer(Channel& channel, std::int32_t& item) {
   end_run_unless_ok(read_integer_item(records_of(channel), item), channel);
 }
 
-void read_real(Channel& channel, float& item) {
-  end_run_unless_ok(read_real_item(records_of(channel), item), channel);
-}
+void read_real(Channel& channel, float& item) { end_run_unless_ok(read_real_item(records_of(channel), item), channel); }
 
 void read_text(Channel& channel, char* item, std::size_t length) {
   end_run_unless_ok(read_text_item(records_of(channel), item, length), channel);
