@@ -28,9 +28,8 @@ struct SystemCalls {
   DWORD (*get_file_type)(HANDLE handle);                                        // fstat
   BOOL (*set_file_pointer)(HANDLE handle, LARGE_INTEGER offset, DWORD method);  // lseek
   DWORD (*get_full_path_name)(const char* name, DWORD size, char* path);        // getcwd
-  BOOL (*create_process)
-  (const char* program, char* command_line, STARTUPINFOA* startup,
-   PROCESS_INFORMATION* started);                              // spawn
+  // spawn
+  BOOL (*create_process)(const char* program, char* command_line, STARTUPINFOA* startup, PROCESS_INFORMATION* started);
   DWORD (*wait_for_process)(HANDLE process);                   // wait
   BOOL (*set_console_ctrl_handler)(PHANDLER_ROUTINE handler);  // sigaction
 };
