@@ -13,12 +13,15 @@ apt-get update
 # time: /usr/bin/time, for the peak memory that bench/run.sh reports.
 # groff-base: groff, with which the tests render the manual pages and check them for warnings.
 # libcli11-dev: CLI11, the header-only parser of the command line, for every build.
-apt-get install -y --no-install-recommends g++ cmake make libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev time groff-base
+# ninja-build: the generator of every preset; it builds on all the machine's processors.
+apt-get install -y --no-install-recommends g++ cmake ninja-build libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev time groff-base
 [ "${1:-}" = test ] || exit 0
 
 # The Debian package: dpkg-shlibdeps finds its dependencies, file is what CPack asks it with,
 # man-db reads the installed manual page, lintian checks the package as Debian does.
 apt-get install -y --no-install-recommends dpkg-dev file man-db lintian
+# tools/lint.sh: the formatter and the static analysis that the tree is kept clean by.
+apt-get install -y --no-install-recommends clang-format-14 clang-tidy-14
 # The fuzzers: clang with libFuzzer; llvm-14 for readable stack traces.
 apt-get install -y --no-install-recommends clang-14 libclang-rt-14-dev llvm-14
 # The Windows builds and their tests: mingw-w64 for both targets, GoogleTest's source to build
