@@ -233,16 +233,22 @@ double smallest_squared_distance(const Points& points, double best, const std::f
   }
 }
 
+// Sorts the positions and drops each that repeats an earlier one; returns how many it dropped.
+std::size_t drop_repeated(std::vector<Point>& points) {
+  std::sort(points.begin(), points.end());
+  const auto distinct_end = std::unique(points.begin(), points.end());
+  const auto repeated = static_cast<std::size_t>(points.end() - distinct_end);
+  points.erase(distinct_end, points.end());
+  return repeated;
+}
+
 }  // namespace
 
 Spacing measure_spacing(std::vector<Point>& points) {
   Spacing spacing;
-  // Step 1: sort the positions, count and drop the repeated ones. Neighbours in this order are
-  // a pair known to exist: an upper bound of the answer.
-  std::sort(points.begin(), points.end());
-  const auto distinct_end = std::unique(points.begin(), points.end());
-  spacing.repeated = static_cast<std::size_t>(points.end() - distinct_end);
-  points.erase(distinct_end, points.end());
+  // Step 1: count and drop the repeated positions. Neighbours in the sorted order that leaves
+  // are a pair known to exist: an upper bound of the answer.
+  spacing.repeated = drop_repeated(points);
   if (points.size() < 2) return spacing;
   double best = std::numeric_limits<double>::infinity();
   for (std::size_t i = 1; i < points.size(); ++i) best = std::min(best, squared_distance(points[i - 1], points[i]));
@@ -270,10 +276,7 @@ namespace detail {
 
 Spacing measure_spacing_by_all_pairs(std::vector<Point> points) {
   Spacing spacing;
-  std::sort(points.begin(), points.end());
-  const auto distinct_end = std::unique(points.begin(), points.end());
-  spacing.repeated = static_cast<std::size_t>(points.end() - distinct_end);
-  points.erase(distinct_end, points.end());
+  spacing.repeated = drop_repeated(points);
   if (points.size() < 2) return spacing;
   double best = std::numeric_limits<double>::infinity();
   for (std::size_t i = 0; i < points.size(); ++i) {

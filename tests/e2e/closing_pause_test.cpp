@@ -10,11 +10,7 @@
 namespace e2e {
 namespace {
 
-const std::string dialogue_to_farewell = dialogue_head() +
-                                         "number of points in a column or row =   11\r\n"
-                                         "  8.862269056440426E-004\r\n"
-                                         "Actual number of injection points =     97\r\n"
-                                         " Thank you!\r\n";
+const std::string dialogue_to_farewell = dialogue_head() + typical_reports();
 
 // A run held at its pause, answered one reply at a time.
 class PauseDialogue : public ::testing::Test {

@@ -22,15 +22,6 @@ std::string parameters(const std::string& output_name) {
   return typical_parameter_file({{test_support::output_name_record, output_name}});
 }
 
-// The console records of a typical run from the reply to the farewell, with `between` after
-// the count report.
-std::string reports_and_farewell(const std::string& between = "") {
-  return "number of points in a column or row =   11\r\n"
-         "  8.862269056440426E-004\r\n"
-         "Actual number of injection points =     97\r\n" +
-         between + " Thank you!\r\n";
-}
-
 // The injection file and the origin file of the typical run, as a run in a fresh directory
 // writes them.
 struct TypicalFiles {
@@ -233,7 +224,7 @@ TEST(Connections, ReservedNamesTakeTheirRecords) {
     if (row.files.count("p.txt") != 0) dir.write("p.txt", row.files.at("p.txt"));
     const RunResult run = run_injgen(dir, piped(row.reply + "\n" + row.input));
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.out, dialogue_head() + reports_and_farewell(row.shown_records) + pause_prompt);
+    EXPECT_EQ(run.out, dialogue_head() + typical_reports(row.shown_records) + pause_prompt);
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(snapshot(dir) == row.files) << "other files, or other bytes in them";
   }
@@ -256,7 +247,7 @@ TEST(Connections, WriteRefusedByTheDevice) {
   TempDir dir;
   dir.write("p.txt", parameters("'/dev/full'"));
   const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
-  EXPECT_EQ(run.out, dialogue_head() + reports_and_farewell().substr(0, reports_and_farewell().find(" Thank")));
+  EXPECT_EQ(run.out, dialogue_head() + typical_reports().substr(0, typical_reports().find(" Thank")));
   const std::string report = "kavrel: " + std::string(std::strerror(ENOSPC)) +
                              "\r\r\nkavrel: severe (38): error during write, unit 12, file /dev/full\r\r\n";
   EXPECT_EQ(run.err.substr(0, report.size()), report);
@@ -313,7 +304,7 @@ TEST_F(ReadOnlyFiles, ReadOnlyParameterFileIsReadWhole) {
   make_read_only(dir, "p.txt");
   const RunResult run = run_injgen(dir, unprivileged("p.txt\n\n"));
   EXPECT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(run.out, dialogue_head() + reports_and_farewell() + pause_prompt);
+  EXPECT_EQ(run.out, dialogue_head() + typical_reports() + pause_prompt);
   EXPECT_EQ(dir.read("inj.dat"), typical_files().injection);
 }
 
@@ -323,7 +314,7 @@ TEST_F(ReadOnlyFiles, ReadOnlyOutputConnectsAndRefusesItsFirstRecord) {
   dir.write("inj.dat", "former content\r\n");
   make_read_only(dir, "inj.dat");
   const RunResult run = run_injgen(dir, unprivileged("p.txt\n\n"));
-  EXPECT_EQ(run.out, dialogue_head() + reports_and_farewell().substr(0, reports_and_farewell().find(" Thank")));
+  EXPECT_EQ(run.out, dialogue_head() + typical_reports().substr(0, typical_reports().find(" Thank")));
   const std::string report =
       "kavrel: severe (47): write to READONLY file, unit 12, file " + dir.file("inj.dat") + "\r\r\n";
   EXPECT_EQ(run.err.substr(0, report.size()), report);

@@ -258,4 +258,11 @@ std::string dialogue_head() {
          " What is the input file name?\r\n";
 }
 
+std::string typical_reports(const std::string& between) {
+  return "number of points in a column or row =   11\r\n"
+         "  8.862269056440426E-004\r\n"
+         "Actual number of injection points =     97\r\n" +
+         between + " Thank you!\r\n";
+}
+
 }  // namespace e2e

@@ -169,6 +169,9 @@ std::vector<std::string> records_of(const std::string& file);
 
 // The console records up to the prompt, as every run writes them.
 std::string dialogue_head();
+// The console records of the typical run (typical_parameters()) from the count report to the
+// farewell, with `between` after the count report.
+std::string typical_reports(const std::string& between = "");
 inline const std::string pause_prompt = "Kelvaro Pause - Enter command<CR> or <CR> to continue.\n";
 
 }  // namespace e2e

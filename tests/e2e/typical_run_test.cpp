@@ -20,12 +20,7 @@ TEST(TypicalRun, DialogueFilesAndStatus) {
   dir.write("params.txt", parameter_file(typical_parameters()));
   const RunResult run = run_injgen(dir, piped("params.txt\n\n"));
 
-  EXPECT_EQ(run.out, dialogue_head() +
-                         "number of points in a column or row =   11\r\n"
-                         "  8.862269056440426E-004\r\n"
-                         "Actual number of injection points =     97\r\n"
-                         " Thank you!\r\n" +
-                         pause_prompt);
+  EXPECT_EQ(run.out, dialogue_head() + typical_reports() + pause_prompt);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exit_status, 0);
 
@@ -80,12 +75,7 @@ TEST(TypicalRun, ExhaustedInputAtThePauseEndsTheRun) {
   TempDir dir;
   dir.write("params.txt", parameter_file(typical_parameters()));
   const RunResult run = run_injgen(dir, piped("params.txt\n"));
-  EXPECT_EQ(run.out, dialogue_head() +
-                         "number of points in a column or row =   11\r\n"
-                         "  8.862269056440426E-004\r\n"
-                         "Actual number of injection points =     97\r\n"
-                         " Thank you!\r\n" +
-                         pause_prompt);
+  EXPECT_EQ(run.out, dialogue_head() + typical_reports() + pause_prompt);
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(dir.read("inj.dat"), complete.read("inj.dat"));

@@ -18,11 +18,7 @@ std::string parameters(const std::string& output_name) {
   return typical_parameter_file({{test_support::output_name_record, output_name}});
 }
 
-const std::string typical_console = dialogue_head() +
-                                    "number of points in a column or row =   11\r\n"
-                                    "  8.862269056440426E-004\r\n"
-                                    "Actual number of injection points =     97\r\n"
-                                    " Thank you!\r\n";
+const std::string typical_console = dialogue_head() + typical_reports();
 
 // The injection file and the origin file of the typical run.
 struct TypicalFiles {
