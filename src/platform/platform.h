@@ -73,6 +73,11 @@ struct OpenResult {
   // Written at explicit offsets (write_all_at): a regular file, or the null device, which takes
   // such writes alike. Its records may be gathered into large writes and written again.
   bool positioned = false;
+  // A regular file known to hold nothing, so that there is no earlier content to cut away. The
+  // cut is skipped for it: on ext4 a file cut to nothing has its whole content written back
+  // when it is closed, which would hold up the run's end by the time of that write-back. Left
+  // false where the size is not looked at (Windows, where the cut costs nothing).
+  bool empty = false;
 };
 
 // Opens `path` for reading and writing, letting other openers read but not write; when write

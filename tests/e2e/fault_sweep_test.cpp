@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -329,6 +330,30 @@ std::vector<SweepCase> sweep_cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, FaultSweep, ::testing::ValuesIn(sweep_cases()), case_name);
+
+// Each file is cut once, before either gets a record, when it holds an earlier content, and not
+// at all when it holds nothing: ext4 writes a file cut to nothing back whole when it is closed,
+// which would hold up the end of every run into a new file by the time of that write-back.
+TEST(Cuts, OnlyAFileThatHoldsSomethingIsCut) {
+  INJGEN_POSIX_ONLY("the size of a file is looked at on POSIX alone");
+  const Reference reference = reference_run(typical);
+  EXPECT_EQ(reference.tally.count("truncate", injection_name), 1);
+  EXPECT_EQ(reference.tally.count("truncate", origin_name), 1);
+
+  // A new injection file, and an origin file left empty.
+  TempDir dir;
+  prepare_run_directory(dir, typical, reference);
+  std::filesystem::remove(dir.file(injection_name));
+  dir.write(origin_name, "");
+  const RunResult run = run_injgen(dir, sweep_run(dir, typical, ""));
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(dir.read(injection_name), reference.injection.bytes);
+  EXPECT_EQ(dir.read(origin_name), reference.origin.bytes);
+  const CallTally tally = read_call_tally(dir.file(".tally"));
+  ASSERT_TRUE(tally.written);
+  EXPECT_EQ(tally.count("truncate", injection_name), 0);
+  EXPECT_EQ(tally.count("truncate", origin_name), 0);
+}
 
 }  // namespace
 }  // namespace e2e

@@ -96,6 +96,7 @@ OpenResult open_file(const std::string& path, Disposition disposition) {
     return refused(failure_from_errno(code), code);
   }
   result.disk_file = S_ISREG(info.st_mode);
+  result.empty = result.disk_file && info.st_size == 0;
   result.positioned = result.disk_file || is_null_device(info);
   // Others may read the file but not write it: a writer holds the lock exclusively, a reader
   // shares it, so a second channel or a second run on the same file is refused. Devices are

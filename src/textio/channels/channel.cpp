@@ -115,7 +115,7 @@ void attach_channel(Channel& channel, std::string file_name, const platform::Ope
   channel.read_only = opened.read_only;
   channel.disk_file = opened.disk_file;
   channel.positioned = opened.positioned;
-  channel.cut_pending = opened.disk_file;
+  channel.cut_pending = opened.disk_file && !opened.empty;
   connect_view(channel, opened.handle, false, opened.disk_file, opened.positioned);
 }
 

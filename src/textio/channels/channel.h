@@ -33,7 +33,7 @@ struct Connection {
   bool read_only = false;        // every write is refused
   bool disk_file = false;        // a file on a disk, which is cut behind this run's records
   bool positioned = false;       // written at explicit offsets, so its records may be gathered
-  bool cut_pending = false;      // the file is to be cut behind its first record
+  bool cut_pending = false;      // may hold an earlier content: to be cut behind its first record
   std::uint64_t end_offset = 0;  // positioned: where the next record goes
   // Written in turn with another channel (this one first when `turn` is 0): after a refusal the
   // two are left as writing them record by record would have left them (interleaved_files.h).

@@ -47,7 +47,7 @@ ChannelFailure begin_writing(Channel& channel) {
   Channel* const in_turn[] = {channel.turn == 0 ? &channel : partner, channel.turn == 0 ? partner : &channel};
   for (Channel* each : in_turn) each->view().replacement.store(Replacement::pending);
   for (Channel* each : in_turn) {
-    if (!each->disk_file) continue;
+    if (!each->cut_pending) continue;
     MainFileWork work;
     if (const int refused = platform::cut_at_offset(each->handle(), 0); refused != 0) {
       return refusal_on(*each, WriteFailure::refused, refused);
