@@ -25,10 +25,9 @@ cpus="${CPUS-0,1}"
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000000 10000000)
 
-if [ ! -x /usr/bin/time ]; then
-  echo "bench/injplot_run.sh needs /usr/bin/time (Debian package: time)" >&2
-  exit 1
-fi
+# shellcheck source=bench/timing.sh
+. "$top/bench/timing.sh"
+need_time bench/injplot_run.sh
 pin=()
 if [ -n "$cpus" ]; then
   command -v taskset >/dev/null || { echo "bench/injplot_run.sh needs taskset (util-linux), or CPUS=" >&2; exit 1; }
@@ -43,17 +42,10 @@ mkdir -p "$bench_dir"
 largest=0
 for n in "${sizes[@]}"; do [ "$n" -gt "$largest" ] && largest=$n; done
 need_kb=$((largest * 2 * 126 / 1024 + 65536))
-free_kb=$(df -Pk "$bench_dir" | awk 'NR == 2 { print $4 }')
-if [ "$free_kb" -lt "$need_kb" ]; then
-  echo "bench/injplot_run.sh: $bench_dir has $((free_kb / 1024)) MiB free, needs $((need_kb / 1024)) MiB" >&2
-  exit 1
-fi
+need_free_space bench/injplot_run.sh "$bench_dir" "$need_kb"
 
 work="$(mktemp -d "$bench_dir/injplot.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-
-now_ns() { date +%s%N; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # One timed run of COMMAND...; prints "seconds peak_kib". Standard output goes to $work/out.
 time_run() {

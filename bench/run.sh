@@ -23,10 +23,9 @@ read -r -a runs <<<"${RUNS:-dialogue digits9}"
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(100000 1000000 10000000)
 
-if [ ! -x /usr/bin/time ]; then
-  echo "bench/run.sh needs /usr/bin/time (Debian package: time)" >&2
-  exit 1
-fi
+# shellcheck source=bench/timing.sh
+. "$top/bench/timing.sh"
+need_time bench/run.sh
 if [ ! -x "$injgen" ]; then
   (cd "$top" && cmake --preset bench >/dev/null && cmake --build --preset bench >/dev/null)
 fi
@@ -36,19 +35,10 @@ mkdir -p "$bench_dir"
 largest=0
 for n in "${sizes[@]}"; do [ "$n" -gt "$largest" ] && largest=$n; done
 need_kb=$((largest * 3 * 2 * 162 / 1024 + 65536))
-free_kb=$(df -Pk "$bench_dir" | awk 'NR == 2 { print $4 }')
-if [ "$free_kb" -lt "$need_kb" ]; then
-  echo "bench/run.sh: $bench_dir has $((free_kb / 1024)) MiB free, needs $((need_kb / 1024)) MiB" >&2
-  exit 1
-fi
+need_free_space bench/run.sh "$bench_dir" "$need_kb"
 
 work="$(mktemp -d "$bench_dir/run.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-
-now_ns() { date +%s%N; }
-
-# Median of the numbers on standard input.
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 parameters() {
   printf '%s\n' "$1" xy 0.0 0.01 0.5 0.5 1.0 0.0 0.0 1.0e-5 300.0 1.0e-7 inj.dat
