@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "injplot/units.h"
+#include "injplot/reading/units.h"
 
 namespace injplot {
 

@@ -1,7 +1,7 @@
 // The verdict of --check on one file: sound, or the faults it has, each with its figure.
 #include "injplot/file_check.h"
 
-#include "injplot/number_text.h"
+#include "injplot/measures/number_text.h"
 
 namespace injplot {
 

@@ -9,11 +9,11 @@
 
 #include "injplot/command_line.h"
 #include "injplot/file_check.h"
-#include "injplot/injection_reader.h"
-#include "injplot/picture_words.h"
+#include "injplot/measures/summary_text.h"
+#include "injplot/picture/picture_text.h"
+#include "injplot/picture/svg_picture.h"
+#include "injplot/reading/injection_reader.h"
 #include "injplot/replacing_file.h"
-#include "injplot/summary_text.h"
-#include "injplot/svg_picture.h"
 #include "version_notice.h"
 
 namespace injplot {

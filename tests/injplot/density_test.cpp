@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
-#include "injplot/density_grid.h"
-#include "injplot/file_summary.h"
+#include "injplot/measures/density_grid.h"
+#include "injplot/measures/file_summary.h"
 #include "picture_reading.h"
 #include "test_files.h"
 #include "xml_document.h"
@@ -42,7 +42,7 @@ TEST(Density, CellValuesOfASmallFile) {
   TempDir dir;
   dir.write("f.dat", small_file(records));
   const FileSummary file = injplot::summarise_file(dir.file("f.dat"), {});
-  const CellLayout cells = injplot::cells_for(file, 1.0);
+  const CellLayout cells = injplot::cells_for(file, 4.0, 16.0);
   EXPECT_EQ(cells.grid_columns, 4u);
   EXPECT_EQ(cells.side, 4.0);
   EXPECT_EQ(cells.origin_across, -0.5);
@@ -68,7 +68,7 @@ TEST(Density, CellValuesOfASmallFile) {
   TempDir scattered;
   scattered.write("s.dat", small_file({{0, 0, 1}, {2, 0, 1}, {0, 2, 1}, {2, 2, 1}, {0.5, 1.5, 1}}));
   const FileSummary loose = injplot::summarise_file(scattered.file("s.dat"), {});
-  const CellLayout free_cells = injplot::cells_for(loose, 100.0);
+  const CellLayout free_cells = injplot::cells_for(loose, 0.04, 16.0);
   EXPECT_EQ(free_cells.grid_columns, 0u);
   EXPECT_DOUBLE_EQ(free_cells.side, std::sqrt(16.0 * 4.0 / 5.0));
   EXPECT_EQ(free_cells.origin_across, 0.0);

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <random>
 
-#include "injplot/distinct_positions.h"
-#include "injplot/enclosing_circle.h"
-#include "injplot/grid_gaps.h"
+#include "injplot/measures/distinct_positions.h"
+#include "injplot/measures/enclosing_circle.h"
+#include "injplot/measures/grid_gaps.h"
 
 namespace injplot {
 namespace {

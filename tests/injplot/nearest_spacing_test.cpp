@@ -1,5 +1,5 @@
 // The smallest spacing between neighbours, against the comparison of every pair.
-#include "injplot/nearest_spacing.h"
+#include "injplot/measures/nearest_spacing.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "injplot/file_summary.h"
-#include "injplot/injection_reader.h"
+#include "injplot/measures/file_summary.h"
+#include "injplot/reading/injection_reader.h"
 #include "test_files.h"
 
 namespace injplot_test {

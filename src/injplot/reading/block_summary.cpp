@@ -1,0 +1,66 @@
+// What one block of an injection file's lines holds, read apart from every other block.
+#include "injplot/reading/block_summary.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "injplot/reading/injection_reader.h"
+
+namespace injplot {
+
+void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordParser& parser, BlockSummary& summary) {
+  const std::size_t fields = layout.names.size();
+  summary.lines = 0;
+  summary.records = 0;
+  summary.error_line = 0;
+  summary.error.clear();
+  summary.positions.clear();
+  summary.extents = Extents{};
+  summary.field_ranges.assign(fields, Range{});
+  summary.non_finite.assign(fields, 0);
+  summary.non_finite_points = 0;
+  summary.failure = nullptr;
+  try {
+    if (block.too_long) {
+      summary.lines = 1;
+      summary.error_line = 1;
+      summary.error = too_long_message(std::string_view(block.bytes.data(), block.bytes.size()));
+      return;
+    }
+    const std::string_view text(block.bytes.data(), block.bytes.size());
+    std::vector<double> values(fields);
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.find('\n', start);
+      const bool last = end == std::string_view::npos;
+      if (last) end = text.size();
+      ++summary.lines;
+      const RecordParser::Outcome outcome =
+          parser.parse(text.substr(start, end - start), last && block.unterminated_end, values, summary.error);
+      start = end + 1;
+      if (outcome == RecordParser::Outcome::blank) continue;
+      if (outcome == RecordParser::Outcome::damaged) {
+        summary.error_line = summary.lines;
+        return;
+      }
+      ++summary.records;
+      for (std::size_t i = 0; i < fields; ++i) {
+        if (std::isfinite(values[i])) {
+          summary.field_ranges[i].add(values[i]);
+        } else {
+          ++summary.non_finite[i];
+        }
+      }
+      const Point p{values[layout.coordinate[0]], values[layout.coordinate[1]], values[layout.coordinate[2]]};
+      summary.positions.push_back({p, layout.mass_flow ? values[*layout.mass_flow] : 1.0});
+      if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+        ++summary.non_finite_points;
+        continue;
+      }
+      for (int axis = 0; axis < 3; ++axis) summary.extents[axis].add(p[axis]);
+    }
+  } catch (...) {
+    summary.failure = std::current_exception();
+  }
+}
+
+}  // namespace injplot
