@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "cli/command_line_parser.h"
 #include "injplot/command_line.h"
 #include "injplot/file_check.h"
 #include "injplot/measures/summary_text.h"
@@ -150,10 +151,7 @@ int run_injplot(const std::vector<std::string>& arguments, std::ostream& out, st
       return write_all(out, "injplot " INJGEN_PROJECT_VERSION_TEXT "\n" INJGEN_VERSION_NOTICE, reason)
                  ? exit_ok
                  : refused(err, "the version", reason);
-    case CommandLine::Action::usage_error:
-      err << "injplot: " << command.error
-          << "\nUsage: injplot [--check] FILE... [-o OUT.svg] [--units SI]; try 'injplot --help'.\n";
-      return exit_usage;
+    case CommandLine::Action::usage_error: err << cli::mistake_text("injplot", command.error); return exit_usage;
     case CommandLine::Action::check: return check_files(command, reading, out, err);
     case CommandLine::Action::draw: break;
   }
