@@ -19,8 +19,8 @@ struct Reading {
 
 Reading read(RecordParser& parser, const std::string& line) {
   Reading reading{RecordParser::Outcome::blank, {}, {}};
-  reading.outcome = parser.parse(line, false, reading.values, reading.error);
-  if (reading.outcome != RecordParser::Outcome::record) reading.values.clear();
+  reading.outcome = parser.parse(line, false, reading.error);
+  if (reading.outcome == RecordParser::Outcome::record) reading.values = parser.values();
   return reading;
 }
 

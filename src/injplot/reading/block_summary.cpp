@@ -1,6 +1,7 @@
 // What one block of an injection file's lines holds, read apart from every other block.
 #include "injplot/reading/block_summary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -28,14 +29,29 @@ void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordPa
       return;
     }
     const std::string_view text(block.bytes.data(), block.bytes.size());
-    std::vector<double> values(fields);
+    const std::vector<double>& values = parser.values();
+    // A field the parser says did not change keeps its value, and so the block's range of it;
+    // of those, only a value that is not finite counts again.
+    std::vector<char> not_finite(fields, 0);
+    std::size_t not_finite_fields = 0;
+    bool first = true;
+    const auto count = [&](std::size_t i) {
+      const bool finite = std::isfinite(values[i]);
+      if (finite) {
+        summary.field_ranges[i].add(values[i]);
+      } else {
+        ++summary.non_finite[i];
+      }
+      not_finite_fields += (finite ? 0 : 1) - (not_finite[i] != 0 ? 1 : 0);
+      not_finite[i] = finite ? 0 : 1;
+    };
     for (std::size_t start = 0; start < text.size();) {
       std::size_t end = text.find('\n', start);
       const bool last = end == std::string_view::npos;
       if (last) end = text.size();
       ++summary.lines;
       const RecordParser::Outcome outcome =
-          parser.parse(text.substr(start, end - start), last && block.unterminated_end, values, summary.error);
+          parser.parse(text.substr(start, end - start), last && block.unterminated_end, summary.error);
       start = end + 1;
       if (outcome == RecordParser::Outcome::blank) continue;
       if (outcome == RecordParser::Outcome::damaged) {
@@ -43,12 +59,19 @@ void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordPa
         return;
       }
       ++summary.records;
-      for (std::size_t i = 0; i < fields; ++i) {
-        if (std::isfinite(values[i])) {
-          summary.field_ranges[i].add(values[i]);
-        } else {
-          ++summary.non_finite[i];
+      if (first || parser.all_changed()) {
+        for (std::size_t i = 0; i < fields; ++i) count(i);
+        first = false;
+      } else {
+        const std::vector<std::size_t>& changed = parser.changed();
+        if (not_finite_fields > 0) {
+          for (std::size_t i = 0; i < fields; ++i) {
+            if (not_finite[i] != 0 && std::find(changed.begin(), changed.end(), i) == changed.end()) {
+              ++summary.non_finite[i];
+            }
+          }
         }
+        for (std::size_t i : changed) count(i);
       }
       const Point p{values[layout.coordinate[0]], values[layout.coordinate[1]], values[layout.coordinate[2]]};
       summary.positions.push_back({p, layout.mass_flow ? values[*layout.mass_flow] : 1.0});

@@ -42,43 +42,42 @@ constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 }  // namespace
 
 bool parse_plain_number(std::string_view text, double& value) {
-  // Step 1: the significand as an integer and the power of ten it is scaled by.
+  // Step 1: the significand as an integer and the power of ten it is scaled by. Leading zeros
+  // are passed over first; then at most 19 digits always fit into 64 bits, so no digit needs a
+  // test of its own.
   const char* p = text.data();
   const char* const end = p + text.size();
   bool negative = false;
   if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  const char* const first_digit = p;
+  while (p != end && *p == '0') ++p;
   std::uint64_t significand = 0;
-  int significant_digits = 0;
+  const char* significant_start = p;
+  for (; p != end && is_digit(*p); ++p) significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
+  std::ptrdiff_t significant = p - significant_start;
+  bool any_digit = p != first_digit;
   int exponent = 0;
-  bool any_digit = false;
-  for (; p != end && is_digit(*p); ++p) {
-    any_digit = true;
-    if (significand == 0 && *p == '0') continue;
-    if (++significant_digits > 19) return false;
-    significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
-  }
   if (p != end && *p == '.') {
-    for (++p; p != end && is_digit(*p); ++p) {
-      any_digit = true;
-      --exponent;
-      if (significand == 0 && *p == '0') continue;
-      if (++significant_digits > 19) return false;
-      significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
+    const char* const fraction = ++p;
+    if (significant == 0) {
+      while (p != end && *p == '0') ++p;
     }
+    significant_start = p;
+    for (; p != end && is_digit(*p); ++p) significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
+    exponent = -static_cast<int>(p - fraction);
+    significant += p - significant_start;
+    any_digit = any_digit || p != fraction;
   }
-  if (!any_digit) return false;
+  if (!any_digit || significant > 19) return false;
   if (p != end) {
     if (*p != 'E' && *p != 'e' && *p != 'D' && *p != 'd') return false;
     ++p;
     bool exponent_negative = false;
     if (p != end && (*p == '-' || *p == '+')) exponent_negative = *p++ == '-';
+    const char* const exponent_digits = p;
     int written = 0;
-    int digits = 0;
-    for (; p != end && is_digit(*p); ++p) {
-      if (++digits > 4) return false;
-      written = written * 10 + (*p - '0');
-    }
-    if (digits == 0 || p != end) return false;
+    for (; p != end && is_digit(*p) && p - exponent_digits < 4; ++p) written = written * 10 + (*p - '0');
+    if (p == exponent_digits || p != end) return false;
     exponent += exponent_negative ? -written : written;
   }
 

@@ -30,41 +30,59 @@ std::string quoted_token(std::string_view token) {
 
 }  // namespace
 
-RecordParser::RecordParser(const FieldLayout& layout) : layout_(layout) {}
+RecordParser::RecordParser(const FieldLayout& layout) : layout_(layout), values_(layout.names.size()) {}
 
-RecordParser::Outcome RecordParser::parse(std::string_view line, bool ends_file, std::vector<double>& values,
-                                          std::string& error) {
-  values.resize(layout_.names.size());
-  if (parse_like_last(line, values) || parse_common(line, values)) return Outcome::record;
-  return parse_general(line, ends_file, values, error);
+RecordParser::Outcome RecordParser::parse(std::string_view line, bool ends_file, std::string& error) {
+  all_changed_ = false;
+  if (parse_like_last(line)) return Outcome::record;
+  all_changed_ = true;
+  if (parse_common(line)) return Outcome::record;
+  return parse_general(line, ends_file, error);
 }
 
-bool RecordParser::parse_like_last(std::string_view line, std::vector<double>& values) {
+bool RecordParser::parse_like_last(std::string_view line) {
   if (line.size() != last_length_ || last_length_ == 0) return false;
-  // Step 1: the bytes that differ, eight at a time, each within a number or the line is not
-  // like the last one. Numbers are in order, so the search for the one holding a byte only
-  // moves forward.
+  // Step 1: the bytes that differ, found eight at a time: first a mark for each word of eight
+  // that differs at all (without a branch, as most lines differ in a word or two only), then in
+  // each marked word its bytes. Each must lie within a number, or the line is not like the last
+  // one. Numbers are in order, so the search for the one holding a byte only moves forward, and
+  // once a number has changed the rest of it need not be compared.
   changed_.clear();
+  const char* const text = line.data();
+  const char* const last = last_.data();
+  const std::size_t size = line.size();
+  const std::size_t words = size / 8;
+  std::array<std::uint64_t, (longest_kept / 8 + 63) / 64> marks{};
+  for (std::size_t w = 0; w < words; ++w) {
+    std::uint64_t now, before;
+    std::memcpy(&now, text + 8 * w, 8);
+    std::memcpy(&before, last + 8 * w, 8);
+    marks[w / 64] |= static_cast<std::uint64_t>(now != before) << (w % 64);
+  }
   std::size_t number = 0;
   const auto differs_at = [&](std::size_t at) {
     while (number < spans_.size() && spans_[number].start + spans_[number].length <= at) ++number;
-    if (number == spans_.size() || at < spans_[number].start) return false;
-    if (changed_.empty() || changed_.back() != number) changed_.push_back(number);
-    return true;
+    if (number == spans_.size() || at < spans_[number].start) return std::size_t{0};
+    changed_.push_back(number);
+    const std::size_t resume = spans_[number].start + spans_[number].length;  // where the comparing goes on
+    ++number;
+    return resume;
   };
-  const char* const text = line.data();
   std::size_t at = 0;
-  for (; at + 8 <= line.size(); at += 8) {
-    std::uint64_t now, before;
-    std::memcpy(&now, text + at, 8);
-    std::memcpy(&before, last_.data() + at, 8);
-    if (now == before) continue;
-    for (std::size_t k = at; k < at + 8; ++k) {
-      if (text[k] != last_[k] && !differs_at(k)) return false;
+  for (std::size_t w = 0; w < words; ++w) {
+    if ((marks[w / 64] >> (w % 64) & 1) == 0) continue;
+    for (std::size_t k = std::max(at, 8 * w); k < 8 * w + 8; ++k) {
+      if (text[k] == last[k]) continue;
+      at = differs_at(k);
+      if (at == 0) return false;
+      k = at - 1;
     }
   }
-  for (; at < line.size(); ++at) {
-    if (text[at] != last_[at] && !differs_at(at)) return false;
+  for (std::size_t k = std::max(at, 8 * words); k < size; ++k) {
+    if (text[k] == last[k]) continue;
+    at = differs_at(k);
+    if (at == 0) return false;
+    k = at - 1;
   }
   // Step 2: the changed numbers, each of which must be plain (so that it holds no blank or
   // parenthesis, and the line's form is the last one's).
@@ -74,14 +92,13 @@ bool RecordParser::parse_like_last(std::string_view line, std::vector<double>& v
       last_length_ = 0;  // some values are this line's already: the last line is no longer kept
       return false;
     }
-    last_values_[k] = value;
+    values_[k] = value;
   }
   std::memcpy(last_.data(), text, line.size());
-  std::copy(last_values_.begin(), last_values_.end(), values.begin());
   return true;
 }
 
-bool RecordParser::parse_common(std::string_view line, std::vector<double>& values) {
+bool RecordParser::parse_common(std::string_view line) {
   const char* const begin = line.data();
   const char* p = begin;
   const char* const end = p + line.size();
@@ -94,7 +111,7 @@ bool RecordParser::parse_common(std::string_view line, std::vector<double>& valu
   skip_blanks();
   if (p == end || *p != '(') return false;
   ++p;
-  const std::size_t expected = values.size();
+  const std::size_t expected = values_.size();
   last_length_ = 0;  // kept again only once this line has the form
   spans_.clear();
   std::size_t field = 0;
@@ -107,7 +124,7 @@ bool RecordParser::parse_common(std::string_view line, std::vector<double>& valu
     if (p != end && !is_blank(*p) && *p != ')') return false;
     if (field == expected) return false;
     const std::string_view token(start, static_cast<std::size_t>(p - start));
-    if (!parse_plain_number(token, values[field])) return false;
+    if (!parse_plain_number(token, values_[field])) return false;
     spans_.push_back({static_cast<std::size_t>(start - begin), token.size()});
     ++field;
   }
@@ -119,15 +136,11 @@ bool RecordParser::parse_common(std::string_view line, std::vector<double>& valu
   if (p != end || field != expected) return false;
   // Kept for the next line, which is most likely of the same form.
   last_length_ = line.size() <= longest_kept ? line.size() : 0;
-  if (last_length_ > 0) {
-    std::memcpy(last_.data(), begin, line.size());
-    last_values_.assign(values.begin(), values.end());
-  }
+  if (last_length_ > 0) std::memcpy(last_.data(), begin, line.size());
   return true;
 }
 
-RecordParser::Outcome RecordParser::parse_general(std::string_view line, bool ends_file, std::vector<double>& values,
-                                                  std::string& error) {
+RecordParser::Outcome RecordParser::parse_general(std::string_view line, bool ends_file, std::string& error) {
   cut_line(line, tokens_);
   if (tokens_.blank) return Outcome::blank;
   const auto fail = [&](std::string message) {
@@ -146,8 +159,9 @@ RecordParser::Outcome RecordParser::parse_general(std::string_view line, bool en
   }
   if (found != expected)
     return fail("expected " + std::to_string(expected) + " numbers, found " + std::to_string(found));
+  last_length_ = 0;  // the values are no longer the kept line's
   for (std::size_t i = 0; i < found; ++i) {
-    const NumberStatus status = parse_number(tokens_.tokens[i], values[i]);
+    const NumberStatus status = parse_number(tokens_.tokens[i], values_[i]);
     if (status == NumberStatus::not_a_number) {
       return fail("field " + std::to_string(i + 1) + " (" + layout_.names[i] + "): " + quoted_token(tokens_.tokens[i]) +
                   " is not a number");

@@ -3,15 +3,33 @@
 
 #include <cstddef>
 #include <istream>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace injplot {
+
+// Allocates bytes that are left as they are when a vector of them grows: a block is grown to be
+// read into, and clearing it first would cost as much again as the read.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  using std::allocator<T>::allocator;
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Arguments>
+  void construct(U* p, Arguments&&... arguments) {
+    ::new (static_cast<void*>(p)) U(std::forward<Arguments>(arguments)...);
+  }
+};
+using Bytes = std::vector<char, UninitialisedAllocator<char>>;
 
 // Whole lines of a file: each ends with a line feed, but the file's last line when
 // `unterminated_end`. When `too_long`, the bytes are the start of a line longer than the
 // longest line a source passes; nothing follows such a block.
 struct TextBlock {
-  std::vector<char> bytes;
+  Bytes bytes;
   bool unterminated_end = false;
   bool too_long = false;
 };
@@ -30,7 +48,7 @@ class BlockSource {
   std::istream& in_;
   std::size_t block_size_;
   std::size_t longest_line_;
-  std::vector<char> carry_;  // the start of a line cut by the end of the last block
+  Bytes carry_;  // the start of a line cut by the end of the last block
   bool finished_ = false;
 };
 

@@ -19,8 +19,8 @@ std::string unit_of(std::string_view name, Units units) {
   return "";
 }
 
-std::string with_unit(const std::string& text, const std::string& unit) {
-  return unit.empty() ? text : text + " " + unit;
+std::string with_unit(const std::string& text, const std::string& unit, const char* between) {
+  return unit.empty() ? text : text + between + unit;
 }
 
 std::string density_unit(bool mass_flow, Units units) {

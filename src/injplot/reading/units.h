@@ -12,8 +12,8 @@ enum class Units { none, si };
 // and w, K for temperature, kg/s for a mass flow; empty for any other field and without units.
 std::string unit_of(std::string_view name, Units units);
 
-// `text` followed by a blank and `unit`, or `text` alone when the unit is empty.
-std::string with_unit(const std::string& text, const std::string& unit);
+// `text` followed by `between` (a blank) and `unit`, or `text` alone when the unit is empty.
+std::string with_unit(const std::string& text, const std::string& unit, const char* between = " ");
 
 // The unit of a mass flow per unit area ("kg/(s m^2)"), or of points per unit area when the file
 // has no mass flow; empty without units.
