@@ -10,6 +10,7 @@
 #include "cli/command_line_parser.h"
 #include "injplot/command_line.h"
 #include "injplot/file_check.h"
+#include "injplot/measures/number_text.h"
 #include "injplot/measures/summary_text.h"
 #include "injplot/picture/picture_text.h"
 #include "injplot/picture/svg_picture.h"
@@ -83,11 +84,11 @@ int check_files(const CommandLine& command, const ReadingOptions& reading, std::
 
 std::string picture_line(const std::string& output, const Picture& picture, const std::vector<FileSummary>& files) {
   std::string line = "picture " + output + ": ";
-  if (picture.panels > 1) line += std::to_string(picture.panels) + " panels, ";
+  if (picture.panels > 1) line += count_text(picture.panels) + " panels, ";
   if (picture.marks > 0 || picture.cells == 0)
-    line += std::to_string(picture.marks) + (picture.marks == 1 ? " mark, " : " marks, ");
+    line += count_text(picture.marks) + (picture.marks == 1 ? " mark, " : " marks, ");
   if (picture.cells > 0)
-    line += std::to_string(picture.cells) + (picture.cells == 1 ? " density square, " : " density squares, ");
+    line += count_text(picture.cells) + (picture.cells == 1 ? " density square, " : " density squares, ");
   return line + plane_in_words(files, picture.plane) + "\n";
 }
 
@@ -119,6 +120,10 @@ int draw_files(const CommandLine& command, const ReadingOptions& reading, std::o
     picture = draw_picture(files, command.units);
   } catch (const std::bad_alloc&) {
     err << "injplot: not enough memory for the picture; no picture written\n";
+    return exit_failure;
+  } catch (const InputError& error) {
+    // A file read again for its density view or marks no longer holds what it held.
+    err << "injplot: " << error.located_message() << "; no picture written\n";
     return exit_failure;
   }
   const std::string failure = replace_file(command.output, picture.svg);

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <sstream>
+
+#include "injplot/picture/colour_scale.h"
 
 #include "picture_reading.h"
 #include "test_files.h"
@@ -28,7 +31,10 @@ TEST(Picture, TypicalRunHasOneMarkPerPointWithinTheFilesExtents) {
   EXPECT_EQ(svg->of_class("marks")[0]->children.size(), 97u);
   EXPECT_TRUE(svg->of_class("repeated-marks").empty());
   EXPECT_TRUE(svg->of_class("density").empty());
-  EXPECT_TRUE(svg->of_class("legend").empty());  // one file, nothing repeated: nothing to explain
+  // One file, nothing repeated: the legend holds only the velocity, with a remark that it lies in
+  // the plane.
+  EXPECT_EQ(legend_of(*svg), "velocity (1, 0, 0)|along +x, in the plane of the points|");
+  EXPECT_EQ(svg->of_class("key-velocity").size(), 1u);
 
   // The points span 0.49557 to 0.50443 on x and y; marks sit to within 0.01 pixel.
   const PanelReading panel(*svg->of_class("panel")[0]);
@@ -102,7 +108,9 @@ TEST(Picture, TheTypicalPairStandsSideBySideAtOneScale) {
   for (const XmlElement* text : legend->descendants("text")) legend_text += text->text + "|";
   EXPECT_NE(legend_text.find("inj.dat|97 points, z = 0|"), std::string::npos) << legend_text;
   EXPECT_NE(legend_text.find("inj_origin.dat|97 points, z = 0|"), std::string::npos) << legend_text;
-  EXPECT_NE(title_of(*svg).find("194 points in the xy plane at z = 0"), std::string::npos);
+  // Each file's points, never their sum.
+  EXPECT_NE(title_of(*svg).find(" \xE2\x80\x94 97 points each in the xy plane at z = 0"), std::string::npos)
+      << title_of(*svg);
   EXPECT_NE(notes_of(*svg).find("The files lie apart"), std::string::npos) << notes_of(*svg);
 }
 
@@ -150,6 +158,36 @@ TEST(Picture, FilesOverACommonRegionAreDrawnOverEachOther) {
     EXPECT_EQ(svg->of_class("legend").size(), 1u);
     EXPECT_EQ(result.out.find("panels"), std::string::npos) << result.out;
   }
+}
+
+// A run drawn as a density view and a small run over it as marks: the marks and their swatch in
+// one colour, which the colour scale does not hold; the density view's swatch is its scale's.
+TEST(Picture, AnOverlaysLegendShowsEachFileAsItIsDrawn) {
+  TempDir dir;
+  dir.write("large.dat", injection_file(disc_in_plane("xy", 0.0, 130)));
+  dir.write("small.dat", injection_file(disc_in_plane("xy", 0.0, 9)));
+  const RunResult result = run({dir.file("large.dat"), dir.file("small.dat"), "-o", dir.file("both.svg")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto svg = parse_xml(dir.read("both.svg"));
+  ASSERT_EQ(svg->of_class("panel").size(), 1u);
+  ASSERT_EQ(svg->of_class("density").size(), 1u);
+  const auto marks = svg->of_class("marks");
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0]->attribute("data-file"), dir.file("small.dat"));
+  const XmlElement* legend = svg->of_class("legend").at(0);
+  const auto file_keys = legend->of_class("key-file");
+  ASSERT_EQ(file_keys.size(), 1u);
+  EXPECT_EQ(file_keys[0]->attribute("fill"), marks[0]->attribute("fill"));
+  EXPECT_EQ(legend->of_class("key-density").size(), 3u);  // the scale's three colours
+  std::set<std::string> scale;
+  for (int level = 0; level <= 20; ++level) scale.insert(injplot::deviation_colour(level, 10));
+  EXPECT_EQ(scale.count(marks[0]->attribute("fill")), 0u) << marks[0]->attribute("fill");
+  for (const XmlElement* outline : svg->of_class("outline")) {
+    EXPECT_EQ(scale.count(outline->attribute("stroke")), 0u) << outline->attribute("stroke");
+  }
+  // Counted apart (disc_in_plane keeps 13,040 of 130 x 130 and 45 of 9 x 9), never added up.
+  EXPECT_NE(title_of(*svg).find(" \xE2\x80\x94 13,040 and 45 points in the xy plane"), std::string::npos)
+      << title_of(*svg);
 }
 
 TEST(Picture, ThePlaneIsTheAxisOnWhichAllPointsAgree) {

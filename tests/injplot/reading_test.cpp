@@ -47,8 +47,9 @@ TEST(Reading, FormsOfTheFormat) {
     const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {});
     EXPECT_EQ(summary.points, c.points);
     if (c.points > 0) {
-      ASSERT_GT(summary.positions.size(), 0u);
-      EXPECT_EQ(summary.positions[0].point[1], c.first_y);
+      const std::vector<injplot::Position> positions = positions_of(summary);
+      ASSERT_GT(positions.size(), 0u);
+      EXPECT_EQ(positions[0].point[1], c.first_y);  // the lowest row
     }
   }
 }
@@ -100,11 +101,12 @@ TEST(Reading, FieldsOfEveryWidthReadExactly) {
     dir.write("f.dat", "( x y z u v w diameter temperature mass-flow )\r\n" + c.record + "\r\n" + c.record + "\r\n");
     const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {});
     ASSERT_EQ(summary.points, 2u);
-    EXPECT_EQ(summary.positions.size(), 1u);
+    const std::vector<injplot::Position> positions = positions_of(summary);
+    ASSERT_EQ(positions.size(), 1u);
     EXPECT_EQ(summary.repeated, 1u);
-    EXPECT_EQ(summary.positions[0].point[0], c.x);
-    EXPECT_EQ(summary.positions[0].point[1], c.y);
-    EXPECT_EQ(summary.positions[0].count, 2u);
+    EXPECT_EQ(positions[0].point[0], c.x);
+    EXPECT_EQ(positions[0].point[1], c.y);
+    EXPECT_EQ(positions[0].count, 2u);
     EXPECT_EQ(summary.particle_fields.back().range.min, c.mass);
     EXPECT_EQ(summary.total_mass_flow, 2.0 * c.mass);
   }
@@ -140,10 +142,10 @@ std::string every_figure(const FileSummary& s) {
     add(gaps.largest);
     add(gaps.median);
   }
-  for (std::size_t i = 0; i < s.positions.size(); ++i) {
-    for (double c : s.positions[i].point) add(c);
-    add(s.positions[i].mass);
-    text += std::to_string(s.positions[i].count) + "\n";
+  for (const injplot::Position& position : positions_of(s)) {
+    for (double c : position.point) add(c);
+    add(position.mass);
+    text += std::to_string(position.count) + "\n";
   }
   return text;
 }

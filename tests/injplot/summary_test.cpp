@@ -22,7 +22,7 @@ TEST(Summary, TypicalRunBothFiles) {
                             "  smallest spacing    0.00088 (between nearest neighbours)\n"
                             "  smallest circle     diameter 0.00954103, centred at x = 0.5, y = 0.5\n"
                             "  gaps along x        0.00088 to 0.00089, median 0.00089 (11 columns)\n"
-                            "  gaps along y        0.00088 to 0.00089, median 0.00089 (11 columns)\n"
+                            "  gaps along y        0.00088 to 0.00089, median 0.00089 (11 rows)\n"
                             "  u                   1 for every point\n"
                             "  v                   0 for every point\n"
                             "  w                   0 for every point\n"
@@ -40,7 +40,7 @@ TEST(Summary, TypicalRunBothFiles) {
                             "  smallest spacing    0.0008862 (between nearest neighbours)\n"
                             "  smallest circle     diameter 0.00954493, centred at x = 0, y = 0\n"
                             "  gaps along x        0.0008862 to 0.00088627, median 0.0008862 (11 columns)\n"
-                            "  gaps along y        0.0008862 to 0.00088627, median 0.0008862 (11 columns)\n"
+                            "  gaps along y        0.0008862 to 0.00088627, median 0.0008862 (11 rows)\n"
                             "  u                   1 for every point\n"
                             "  v                   0 for every point\n"
                             "  w                   0 for every point\n"
@@ -60,22 +60,24 @@ TEST(Summary, RangesRepeatedPositionsAndLines) {
             "( ( 0 2 5 300 1 ) )\n( ( 0.5 2 5 310 2 ) )\n( ( 1.5 2 5 290 3 ) )\n( ( 0.5 2 5 300 4 ) )\n");
   const RunResult result = run({dir.file("line.dat")});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, dir.file("line.dat") +
-                            "\n"
-                            "  points              4\n"
-                            "  plane               xy at z = 5 (also y = 2 for every point)\n"
-                            "  x                   0 to 1.5 (extent 1.5)\n"
-                            "  y                   2 for every point\n"
-                            "  z                   5 for every point\n"
-                            "  smallest spacing    0.5 (between nearest neighbours)\n"
-                            "  repeated positions  1 point stands where an earlier point stands already\n"
-                            "  smallest circle     diameter 1.5, centred at x = 0.75, y = 2\n"
-                            "  gaps along x        0.5 to 1, median 0.5 (3 columns), uneven\n"
-                            "  temperature         290 to 310\n"
-                            "  massflow            1 to 4\n"
-                            "  total mass flow     10 (sum of massflow)\n"
-                            "picture " +
-                            dir.file("line.svg") + ": 3 marks, xy plane at z = 5\n");
+  EXPECT_EQ(result.out,
+            dir.file("line.dat") +
+                "\n"
+                "  points              4\n"
+                "  plane               xy at z = 5 (also y = 2 for every point)\n"
+                "  x                   0 to 1.5 (extent 1.5)\n"
+                "  y                   2 for every point\n"
+                "  z                   5 for every point\n"
+                "  smallest spacing    0.5 (between nearest neighbours)\n"
+                "  repeated positions  1 point stands where an earlier point stands already (2 points and 60 % of the "
+                "mass flow on 1 shared position)\n"
+                "  smallest circle     diameter 1.5, centred at x = 0.75, y = 2\n"
+                "  gaps along x        0.5 to 1, median 0.5 (3 columns), uneven\n"
+                "  temperature         290 to 310\n"
+                "  massflow            1 to 4\n"
+                "  total mass flow     10 (sum of massflow)\n"
+                "picture " +
+                dir.file("line.svg") + ": 3 marks, xy plane at z = 5\n");
 }
 
 // With --units SI every figure carries its unit; the numbers stay as they were.
@@ -94,7 +96,7 @@ TEST(Summary, InSIUnits) {
                             "  smallest spacing    0.00088 m (between nearest neighbours)\n"
                             "  smallest circle     diameter 0.00954103 m, centred at x = 0.5 m, y = 0.5 m\n"
                             "  gaps along x        0.00088 to 0.00089 m, median 0.00089 m (11 columns)\n"
-                            "  gaps along y        0.00088 to 0.00089 m, median 0.00089 m (11 columns)\n"
+                            "  gaps along y        0.00088 to 0.00089 m, median 0.00089 m (11 rows)\n"
                             "  u                   1 m/s for every point\n"
                             "  v                   0 m/s for every point\n"
                             "  w                   0 m/s for every point\n"

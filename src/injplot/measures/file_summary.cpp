@@ -1,12 +1,15 @@
-// Everything injplot learns from one injection file in one pass over it.
+// Everything injplot learns from one injection file, in one pass over it where its order allows.
 #include "injplot/measures/file_summary.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <thread>
 
 #include "injplot/measures/compensated_sum.h"
 #include "injplot/measures/nearest_spacing.h"
+#include "injplot/measures/position_measures.h"
+#include "injplot/measures/position_store.h"
 #include "injplot/reading/block_summary.h"
 #include "injplot/reading/injection_reader.h"
 #include "injplot/reading/ordered_blocks.h"
@@ -14,11 +17,42 @@
 namespace injplot {
 namespace {
 
-// Step 1 of a file: read its blocks, each on some thread, and gather their summaries in order.
-void gather_blocks(InjectionReader& reader, const ReadingOptions& options, FileSummary& summary,
-                   std::vector<std::size_t>& particle_indices, CompensatedSum& mass_flow) {
+// Points read before the order of a file is judged: enough for many rows of any grid, few
+// enough to hold (32 bytes each). A file of no more points is measured in memory.
+constexpr std::size_t judged_points = std::size_t{1} << 16;
+
+// Thrown while a file is read as it comes: its points are in no order that lets it be measured
+// so, and it is read again into memory.
+struct MeasureInMemory {};
+
+bool finite(const Point& p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+FileSummary start_summary(const std::string& name, const FieldLayout& layout, const ReadingOptions& options) {
+  FileSummary summary;
+  summary.name = name;
+  summary.reading = options;
+  summary.has_header = layout.from_header;
+  for (std::size_t i = 0; i < layout.names.size(); ++i) {
+    if (i == layout.coordinate[0] || i == layout.coordinate[1] || i == layout.coordinate[2]) continue;
+    summary.particle_fields.push_back({layout.names[i], Range{}, 0});
+  }
+  for (int axis = 0; axis < 3; ++axis) summary.coordinates[axis].name = layout.names[layout.coordinate[axis]];
+  if (layout.mass_flow) summary.mass_flow_field = layout.names[*layout.mass_flow];
+  return summary;
+}
+
+// Step 1 of a file: read its blocks, each on some thread, gather their summaries in order, and
+// hand each point with finite coordinates to `sink`, in the file's order.
+template <class Sink>
+void read_records(InjectionReader& reader, const ReadingOptions& options, FileSummary& summary, Sink& sink) {
   const FieldLayout& layout = reader.layout();
+  std::vector<std::size_t> particle_indices;
+  for (std::size_t i = 0; i < layout.names.size(); ++i) {
+    if (i != layout.coordinate[0] && i != layout.coordinate[1] && i != layout.coordinate[2])
+      particle_indices.push_back(i);
+  }
   std::vector<RecordParser> parsers(std::max<std::size_t>(1, options.threads), RecordParser(layout));
+  CompensatedSum mass_flow;
   std::size_t lines_before = reader.header_lines();
   const auto read = [&](TextBlock& block) { return reader.next_block(block); };
   const auto work = [&](const TextBlock& block, std::size_t thread, BlockSummary& result) {
@@ -43,30 +77,133 @@ void gather_blocks(InjectionReader& reader, const ReadingOptions& options, FileS
     for (const PositionRecord& record : block.positions) {
       const bool finite_mass = std::isfinite(record.mass);
       if (finite_mass && layout.mass_flow) mass_flow.add(record.mass);
-      const Point& p = record.point;
-      if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) {
-        summary.positions.add(p, finite_mass ? record.mass : 0.0);
-      }
+      if (finite(record.point)) sink.add(PointMass{record.point, finite_mass ? record.mass : 0.0});
     }
   };
   process_blocks_in_order(options.threads, read, work, take);
+  summary.total_mass_flow = mass_flow.value();
 }
 
-// Step 2: what the distinct positions tell, one measure after the other, so that the memory each
-// needs for a while is never needed at once.
-void measure_positions(FileSummary& summary) {
-  summary.positions.finish();
-  summary.repeated = summary.positions.points() - summary.positions.size();
-  if (summary.positions.size() == 0) return;
-  summary.plane = plane_of(summary.extents);
-  summary.smallest_spacing = smallest_spacing(summary.positions);
+// Takes the points of a file in its order: holds the first ones, judges from them the axis its
+// rows follow, then measures each position as its row is complete. Throws MeasureInMemory as
+// soon as a point comes before its row.
+class OrderedSink {
+ public:
+  explicit OrderedSink(std::size_t hold) : hold_(hold) {}
+
+  void add(const PointMass& point) {
+    if (!rows_) {
+      first_.push_back(point);
+      if (first_.size() == judged_points) begin();
+      return;
+    }
+    if (!rows_->add(point)) throw MeasureInMemory{};
+  }
+
+  bool judged() const { return rows_.has_value(); }
+  std::vector<PointMass>& first_points() { return first_; }
+  const AxisOrder& order() const { return order_; }
+  PositionFigures finish() {
+    rows_->finish();
+    return measures_->finish();
+  }
+
+ private:
+  void begin() {
+    const std::optional<AxisOrder> order = order_of(first_);
+    if (!order) throw MeasureInMemory{};
+    order_ = *order;
+    measures_.emplace(order_, hold_);
+    rows_.emplace(order_, [this](const Position& position) { measures_->add(position); });
+    std::vector<PointMass> first;
+    first.swap(first_);
+    for (const PointMass& point : first) {
+      if (!rows_->add(point)) throw MeasureInMemory{};
+    }
+  }
+
+  std::size_t hold_;
+  std::vector<PointMass> first_;
+  AxisOrder order_;
+  std::optional<PositionMeasures> measures_;
+  std::optional<RowSorter> rows_;
+};
+
+// Step 2: what the positions tell, in the summary's plane.
+void take_figures(FileSummary& summary, PositionFigures& figures) {
+  summary.positions = figures.positions;
+  summary.repeated = figures.points - figures.positions;
+  summary.shared_positions = figures.shared_positions;
+  summary.points_on_shared = figures.points_on_shared;
+  summary.mass_on_shared = figures.mass_on_shared;
+  summary.position_mass = figures.mass;
+  summary.smallest_spacing = figures.smallest_spacing;
+  if (summary.positions == 0) return;
   const int across = summary.plane.horizontal;
   const int up = summary.plane.vertical;
-  const DistinctPositions& positions = summary.positions;
-  summary.outline = smallest_enclosing_circle(positions.size(), [&](std::size_t i) {
-    return PlanePoint{positions[i].point[across], positions[i].point[up]};
-  });
-  summary.gaps = {measure_gaps(summary.positions, across, up), measure_gaps(summary.positions, up, across)};
+  summary.columns = {std::move(figures.columns[across]), std::move(figures.columns[up])};
+  summary.gaps = {measure_gaps(summary.columns[0], across, summary.positions, summary.extents[up].constant()),
+                  measure_gaps(summary.columns[1], up, summary.positions, summary.extents[across].constant())};
+  summary.hull = std::move(figures.hulls[summary.plane.normal]);
+  const std::vector<PlanePoint>& hull = summary.hull;
+  summary.outline = smallest_enclosing_circle(hull.size(), [&](std::size_t i) { return hull[i]; });
+}
+
+// The positions held in memory, sorted in the plane's order of rows, measured.
+void measure_held(FileSummary& summary, std::vector<Position> positions) {
+  summary.measuring = Measuring::in_memory;
+  summary.order = order_for(summary.plane);
+  PositionMeasures measures(summary.order, 0);
+  for (const Position& position : positions) measures.add(position);
+  PositionFigures figures = measures.finish();
+  if (figures.spacing_gave_up) {
+    std::vector<Point> points;
+    points.reserve(positions.size());
+    for (const Position& position : positions) points.push_back(position.point);
+    figures.smallest_spacing = measure_spacing(points).smallest;
+  }
+  take_figures(summary, figures);
+  summary.held = std::move(positions);
+  summary.all_held = true;
+}
+
+FileSummary summarise_in_memory(const std::string& name, const ReadingOptions& options) {
+  InjectionReader reader(name, options.block_size);
+  FileSummary summary = start_summary(name, reader.layout(), options);
+  PositionStore store;
+  read_records(reader, options, summary, store);
+  summary.plane = plane_of(summary.extents);
+  measure_held(summary, store.take(order_for(summary.plane)));
+  return summary;
+}
+
+// Measured as read, or nothing when the file must be held in memory to be measured.
+std::optional<FileSummary> summarise_as_read(const std::string& name, const ReadingOptions& options) {
+  InjectionReader reader(name, options.block_size);
+  FileSummary summary = start_summary(name, reader.layout(), options);
+  OrderedSink sink(options.held_positions);
+  try {
+    read_records(reader, options, summary, sink);
+  } catch (const MeasureInMemory&) {
+    return std::nullopt;
+  }
+  summary.plane = plane_of(summary.extents);
+  if (!sink.judged()) {
+    // A file of few points: held whole already.
+    PositionStore store;
+    for (const PointMass& point : sink.first_points()) store.add(point);
+    measure_held(summary, store.take(order_for(summary.plane)));
+    return summary;
+  }
+  PositionFigures figures = sink.finish();
+  // The hull is not known along the order's primary axis, nor the spacing when the sweep gave
+  // up: held in memory, the positions tell both.
+  if (figures.spacing_gave_up || !figures.hull_known[summary.plane.normal]) return std::nullopt;
+  summary.order = sink.order();
+  take_figures(summary, figures);
+  summary.all_held = figures.all_held;
+  summary.held = std::move(figures.held);
+  return summary;
 }
 
 }  // namespace
@@ -84,26 +221,40 @@ std::size_t helping_threads() {
 }
 
 FileSummary summarise_file(const std::string& name, const ReadingOptions& options) {
-  InjectionReader reader(name, options.block_size);
-  const FieldLayout& layout = reader.layout();
-
-  FileSummary summary;
-  summary.name = name;
-  summary.has_header = layout.from_header;
-  std::vector<std::size_t> particle_indices;
-  for (std::size_t i = 0; i < layout.names.size(); ++i) {
-    if (i == layout.coordinate[0] || i == layout.coordinate[1] || i == layout.coordinate[2]) continue;
-    particle_indices.push_back(i);
-    summary.particle_fields.push_back({layout.names[i], Range{}, 0});
+  // A file that cannot be read twice (a pipe) is held in memory from the start.
+  std::error_code error;
+  if (std::filesystem::is_regular_file(name, error)) {
+    if (std::optional<FileSummary> summary = summarise_as_read(name, options)) return std::move(*summary);
   }
-  for (int axis = 0; axis < 3; ++axis) summary.coordinates[axis].name = layout.names[layout.coordinate[axis]];
-  if (layout.mass_flow) summary.mass_flow_field = layout.names[*layout.mass_flow];
+  return summarise_in_memory(name, options);
+}
 
-  CompensatedSum mass_flow;
-  gather_blocks(reader, options, summary, particle_indices, mass_flow);
-  summary.total_mass_flow = mass_flow.value();
-  measure_positions(summary);
-  return summary;
+void for_each_position(const FileSummary& file, const std::function<void(const Position&)>& take) {
+  if (file.all_held) {
+    for (const Position& position : file.held) take(position);
+    return;
+  }
+  // Read again, the positions come as they did the first time, or the file has changed.
+  std::size_t positions = 0;
+  const auto changed = [&file] { return InputError(file.name, 0, "changed while it was read"); };
+  RowSorter rows(file.order, [&](const Position& position) {
+    if (++positions > file.positions) throw changed();
+    take(position);
+  });
+  struct Replay {
+    RowSorter& rows;
+    const std::function<InputError()>& changed;
+    void add(const PointMass& point) {
+      if (!rows.add(point)) throw changed();
+    }
+  };
+  const std::function<InputError()> changed_error = changed;
+  Replay replay{rows, changed_error};
+  InjectionReader reader(file.name, file.reading.block_size);
+  FileSummary again = start_summary(file.name, reader.layout(), file.reading);
+  read_records(reader, file.reading, again, replay);
+  rows.finish();
+  if (positions != file.positions || again.points != file.points) throw changed();
 }
 
 }  // namespace injplot

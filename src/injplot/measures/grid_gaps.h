@@ -2,8 +2,7 @@
 #pragma once
 
 #include <cstddef>
-
-#include "injplot/measures/distinct_positions.h"
+#include <vector>
 
 namespace injplot {
 
@@ -32,8 +31,9 @@ struct AxisGaps {
   bool even() const { return grid && !(deviation() > gap_tolerance); }
 };
 
-// The gaps along `axis` of `positions`; `other` is the plane's other in-plane axis. Memory is 8
-// bytes a position while it runs. Throws std::bad_alloc.
-AxisGaps measure_gaps(const DistinctPositions& positions, int axis, int other);
+// The gaps along `axis` of `positions` distinct positions whose coordinate on that axis takes
+// the sorted distinct `values`; `other_constant` says the other in-plane coordinate is the same
+// for every position. Memory is 8 bytes a value while it runs. Throws std::bad_alloc.
+AxisGaps measure_gaps(const std::vector<double>& values, int axis, std::size_t positions, bool other_constant);
 
 }  // namespace injplot

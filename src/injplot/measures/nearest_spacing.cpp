@@ -15,21 +15,14 @@
 #include <cstdint>
 #include <functional>
 
-#include "injplot/measures/distinct_positions.h"
-
 namespace injplot {
 namespace {
 
-// The points of a sorted vector, or of the distinct positions, seen alike.
+// The points of a sorted vector.
 struct VectorPoints {
   const std::vector<Point>& points;
   std::size_t size() const { return points.size(); }
   const Point& operator[](std::size_t i) const { return points[i]; }
-};
-struct PositionPoints {
-  const DistinctPositions& positions;
-  std::size_t size() const { return positions.size(); }
-  const Point& operator[](std::size_t i) const { return positions[i].point; }
 };
 
 constexpr std::size_t crowded = 64;
@@ -254,22 +247,6 @@ Spacing measure_spacing(std::vector<Point>& points) {
   for (std::size_t i = 1; i < points.size(); ++i) best = std::min(best, squared_distance(points[i - 1], points[i]));
   spacing.smallest = std::sqrt(smallest_squared_distance(VectorPoints{points}, best, [&] { return points; }));
   return spacing;
-}
-
-std::optional<double> smallest_spacing(const DistinctPositions& positions) {
-  if (positions.size() < 2) return std::nullopt;
-  // Step 1: points one after the other in the file are a pair known to exist.
-  double best = std::numeric_limits<double>::infinity();
-  for (std::size_t i = 1; i < positions.size(); ++i) {
-    best = std::min(best, squared_distance(positions[i - 1].point, positions[i].point));
-  }
-  const auto copy = [&] {
-    std::vector<Point> points;
-    points.reserve(positions.size());
-    for (std::size_t i = 0; i < positions.size(); ++i) points.push_back(positions[i].point);
-    return points;
-  };
-  return std::sqrt(smallest_squared_distance(PositionPoints{positions}, best, copy));
 }
 
 namespace detail {

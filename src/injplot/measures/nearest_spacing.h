@@ -18,11 +18,6 @@ struct Spacing {
 // which is why the caller hands them over.
 Spacing measure_spacing(std::vector<Point>& points);
 
-class DistinctPositions;
-// The smallest distance between two of the positions; none below two of them. Memory is 16
-// bytes a position while it runs.
-std::optional<double> smallest_spacing(const DistinctPositions& positions);
-
 namespace detail {
 // The same by comparing every pair: the yardstick for tests.
 Spacing measure_spacing_by_all_pairs(std::vector<Point> points);

@@ -49,4 +49,28 @@ std::string fixed_text(double value, int decimals) {
   return text;
 }
 
+std::string count_text(std::size_t count) {
+  const std::string digits = std::to_string(count);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+std::string percent_text(double percent) {
+  const double magnitude = std::fabs(percent);
+  if (!std::isfinite(magnitude)) return shortest_text(magnitude);
+  if (magnitude == 0.0) return "0";
+  // Two significant digits, but no decimals from 10 on: "100", not "1e+02".
+  int decimals = magnitude >= 10.0 ? 0 : 1 - static_cast<int>(std::floor(std::log10(magnitude)));
+  std::string text = fixed_text(magnitude, decimals);
+  // Rounding may carry into a new digit (9.96 gives "10.0"): then one decimal fewer.
+  if (decimals > 0 && std::stod(text) >= std::pow(10.0, 2 - decimals) * (1.0 - 1e-12)) {
+    text = fixed_text(magnitude, --decimals);
+  }
+  return text;
+}
+
 }  // namespace injplot

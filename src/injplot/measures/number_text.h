@@ -1,6 +1,7 @@
 // Writing numbers for people: data values as the file has them, derived values to 6 digits.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace injplot {
@@ -15,5 +16,10 @@ std::string significant_text(double value, int digits = 6);
 std::string resolved_text(double value, int exponent);
 // `value` with `decimals` digits after the point ("12.50"): coordinates in the picture.
 std::string fixed_text(double value, int decimals);
+// A count with a comma between each three digits ("999,972"), as people read long counts.
+std::string count_text(std::size_t count);
+// A percentage without its sign, to two significant digits but never in exponent form and never
+// with a digit after the point beyond the tens: "100", "33", "4.5", "0.12", "0".
+std::string percent_text(double percent);
 
 }  // namespace injplot

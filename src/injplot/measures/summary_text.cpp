@@ -55,56 +55,77 @@ std::string plane_text(const FileSummary& file, Units units) {
   return text;
 }
 
-std::string non_finite_text(const FileSummary& file) {
-  std::string fields;
-  const auto add = [&](const FieldSummary& field) {
-    if (field.non_finite == 0) return;
-    fields += (fields.empty() ? "" : ", ") + field.name + " " + std::to_string(field.non_finite);
-  };
-  for (const FieldSummary& field : file.coordinates) add(field);
-  for (const FieldSummary& field : file.particle_fields) add(field);
-  std::string text = std::to_string(file.non_finite_values()) + " (" + fields + ")";
-  if (file.non_finite_points > 0) {
-    text += "; " + std::to_string(file.non_finite_points) +
-            (file.non_finite_points == 1 ? " point is" : " points are") + " not drawn";
+std::string repeated_text(const FileSummary& file) {
+  std::string text = count_text(file.repeated) + (file.repeated == 1 ? " point stands" : " points stand") +
+                     " where an earlier point stands already";
+  if (file.mass_flow_field && file.position_mass > 0.0) {
+    text += " (" + count_text(file.points_on_shared) + " points and " +
+            percent_text(100.0 * file.mass_on_shared / file.position_mass) + " % of the mass flow on " +
+            count_text(file.shared_positions) +
+            (file.shared_positions == 1 ? " shared position)" : " shared positions)");
   }
   return text;
 }
 
-std::string gaps_text(const AxisGaps& gaps, Units units) {
+std::string non_finite_text(const FileSummary& file) {
+  std::string fields;
+  const auto add = [&](const FieldSummary& field) {
+    if (field.non_finite == 0) return;
+    fields += (fields.empty() ? "" : ", ") + field.name + " " + count_text(field.non_finite);
+  };
+  for (const FieldSummary& field : file.coordinates) add(field);
+  for (const FieldSummary& field : file.particle_fields) add(field);
+  std::string text = count_text(file.non_finite_values()) + " (" + fields + ")";
+  if (file.non_finite_points > 0) {
+    text += "; " + count_text(file.non_finite_points) + (file.non_finite_points == 1 ? " point is" : " points are") +
+            " not drawn";
+  }
+  return text;
+}
+
+// The gaps along the plane's across axis are between its columns; along its up axis, between
+// its rows.
+std::string gaps_text(const AxisGaps& gaps, const char* lines, Units units) {
   const std::string unit = unit_of("x", units);
   std::string text = significant_text(gaps.smallest) + " to " + with_unit(significant_text(gaps.largest), unit) +
-                     ", median " + with_unit(significant_text(gaps.median), unit) + " (" +
-                     std::to_string(gaps.columns) + " columns)";
+                     ", median " + with_unit(significant_text(gaps.median), unit) + " (" + count_text(gaps.columns) +
+                     " " + lines + ")";
   if (!gaps.even()) text += ", uneven";
   return text;
 }
 
 }  // namespace
 
-std::string circle_text(const FileSummary& file, Units units) {
+std::string circle_text(const FileSummary& file, Units units, const char* between) {
   const std::string unit = unit_of("x", units);
   const Circle& circle = *file.outline;
   const double diameter = 2.0 * circle.radius;
-  // The centre to the diameter's six digits: a finer figure would tell rounding noise.
+  // The centre to the diameter's six digits, but no finer than a tenth of the points' spacing:
+  // within that the smallest circle moves as the rim's points fall, and a finer figure would tell
+  // rounding noise (0.50000002 for 0.5).
+  const auto exponent_of = [](double value) { return static_cast<int>(std::floor(std::log10(value))); };
   const auto centre = [&](double value) {
     if (!(diameter > 0.0) || !std::isfinite(diameter)) return significant_text(value);
-    return resolved_text(value, static_cast<int>(std::floor(std::log10(diameter))) - 5);
+    int exponent = exponent_of(diameter) - 5;
+    if (file.smallest_spacing && *file.smallest_spacing > 0.0 && std::isfinite(*file.smallest_spacing)) {
+      exponent = std::max(exponent, exponent_of(*file.smallest_spacing) - 1);
+    }
+    return resolved_text(value, exponent);
   };
   // A spread near the largest double has a diameter beyond it.
   const std::string size =
       std::isfinite(diameter) ? significant_text(diameter) : "over " + significant_text(DBL_MAX, 2);
-  return "diameter " + with_unit(size, unit) + ", centred at " + axis_name(file.plane.horizontal) + " = " +
-         with_unit(centre(circle.centre[0]), unit) + ", " + axis_name(file.plane.vertical) + " = " +
-         with_unit(centre(circle.centre[1]), unit);
+  return "diameter " + with_unit(size, unit, between) + ", centred at " + axis_name(file.plane.horizontal) + " = " +
+         with_unit(centre(circle.centre[0]), unit, between) + ", " + axis_name(file.plane.vertical) + " = " +
+         with_unit(centre(circle.centre[1]), unit, between);
 }
 
 std::string summary_text(const FileSummary& file, Units units) {
   Table table;
   const std::string length = unit_of("x", units);
-  table.row("points", std::to_string(file.points));
+  table.row("points", count_text(file.points));
   if (!file.has_header) table.row("header", "none: fields taken as x y z u v w diameter temperature mass-flow");
-  if (file.positions.size() > 0) {
+  if (file.positions > 0) {
     table.row("plane", plane_text(file, units));
     for (int axis = 0; axis < 3; ++axis) {
       const Range& range = file.extents[axis];
@@ -119,16 +140,15 @@ std::string summary_text(const FileSummary& file, Units units) {
       spacing = "none: every point at one position";
     }
     table.row("smallest spacing", spacing);
-    if (file.repeated > 0) {
-      table.row("repeated positions", std::to_string(file.repeated) +
-                                          (file.repeated == 1 ? " point stands" : " points stand") +
-                                          " where an earlier point stands already");
-    }
+    if (file.repeated > 0) table.row("repeated positions", repeated_text(file));
   }
   if (file.non_finite_values() > 0) table.row("non-finite values", non_finite_text(file));
   if (file.outline) table.row("smallest circle", circle_text(file, units));
-  for (const AxisGaps& gaps : file.gaps) {
-    if (gaps.grid) table.row(std::string("gaps along ") + axis_name(gaps.axis), gaps_text(gaps, units));
+  for (std::size_t k = 0; k < file.gaps.size(); ++k) {
+    const AxisGaps& gaps = file.gaps[k];
+    if (gaps.grid) {
+      table.row(std::string("gaps along ") + axis_name(gaps.axis), gaps_text(gaps, k == 0 ? "columns" : "rows", units));
+    }
   }
   if (file.points > 0) {
     for (const FieldSummary& field : file.particle_fields) {

@@ -16,7 +16,7 @@ namespace injplot {
 std::string summary_text(const FileSummary& file, Units units);
 
 // "diameter 0.00954103, centred at x = 0.5, y = 0.5": the smallest circle holding the points of
-// `file`, which must have one.
-std::string circle_text(const FileSummary& file, Units units);
+// `file`, which must have one; `between` stands between a number and its unit.
+std::string circle_text(const FileSummary& file, Units units, const char* between = " ");
 
 }  // namespace injplot

@@ -1,5 +1,6 @@
-// The colours of a density view: a sequential scale that stays readable in grey and for readers
-// with a colour vision deficiency (viridis).
+// The colours of a density view: a diverging scale about the nominal flux, blue below it and red
+// above it (ColorBrewer's RdBu), which stays readable for readers with a colour vision
+// deficiency; and the greys of the share of repeated points.
 #include "injplot/picture/colour_scale.h"
 
 #include <algorithm>
@@ -9,37 +10,49 @@
 namespace injplot {
 namespace {
 
-// Viridis at ten evenly spaced points; between them the colour is interpolated.
-constexpr unsigned char stops[][3] = {{0x44, 0x01, 0x54}, {0x48, 0x28, 0x78}, {0x3e, 0x49, 0x89}, {0x31, 0x68, 0x8e},
-                                      {0x26, 0x82, 0x8e}, {0x1f, 0x9e, 0x89}, {0x35, 0xb7, 0x79}, {0x6e, 0xce, 0x58},
-                                      {0xb5, 0xde, 0x2b}, {0xfd, 0xe7, 0x25}};
+// RdBu from its darkest blue to its darkest red, the light middle grey enough to stand out on
+// the white page.
+constexpr unsigned char stops[][3] = {{0x21, 0x66, 0xac}, {0x43, 0x93, 0xc3}, {0x92, 0xc5, 0xde},
+                                      {0xd1, 0xe5, 0xf0}, {0xe3, 0xe3, 0xe3}, {0xfd, 0xdb, 0xc7},
+                                      {0xf4, 0xa5, 0x82}, {0xd6, 0x60, 0x4d}, {0xb2, 0x18, 0x2b}};
 constexpr int stop_count = sizeof stops / sizeof stops[0];
+
+std::string hex(int r, int g, int b) {
+  char text[8];
+  // Seven characters and the zero: the channels are 0 to 255, so the text always fits.
+  (void)std::snprintf(text, sizeof text, "#%02x%02x%02x", r, g, b);
+  return text;
+}
 
 }  // namespace
 
-std::string colour_at(double t) {
-  if (!(t > 0.0)) t = 0.0;
-  if (t > 1.0) t = 1.0;
+int deviation_level(double share, double range, int half_levels) {
+  if (!(range > 0.0) || std::isnan(share)) return half_levels;
+  const double steps = std::round(share / range * half_levels);
+  return half_levels + static_cast<int>(std::clamp(steps, -double(half_levels), double(half_levels)));
+}
+
+std::string deviation_colour(int level, int half_levels) {
+  // From 0 (the darkest blue) to 1 (the darkest red), the middle level on the middle stop.
+  const double t = std::clamp(static_cast<double>(level) / (2.0 * half_levels), 0.0, 1.0);
   const double position = t * (stop_count - 1);
   const int low = std::min(stop_count - 2, static_cast<int>(position));
   const double share = position - low;
-  char text[8];
   int channel[3];
   for (int c = 0; c < 3; ++c) {
     channel[c] = static_cast<int>(std::lround(stops[low][c] + share * (stops[low + 1][c] - stops[low][c])));
   }
-  // Seven characters and the zero: the channels are 0 to 255, so the text always fits.
-  (void)std::snprintf(text, sizeof text, "#%02x%02x%02x", channel[0], channel[1], channel[2]);
-  return text;
+  return hex(channel[0], channel[1], channel[2]);
 }
 
-int colour_level(double value, double top, int levels) {
-  if (!(value > 0.0) || !(top > 0.0)) return 0;
-  const double share = value / top;
-  if (!(share < 1.0)) return levels - 1;
-  return std::min(levels - 1, static_cast<int>(share * levels));
+int share_level(double share, int levels) {
+  if (!(share > 0.0)) return 0;
+  return std::min(levels - 1, 1 + static_cast<int>(share * (levels - 1)));
 }
 
-std::string level_colour(int level, int levels) { return colour_at((level + 0.5) / levels); }
+std::string share_colour(int level, int levels) {
+  const int grey = static_cast<int>(std::lround(255.0 * (1.0 - static_cast<double>(level) / (levels - 1))));
+  return hex(grey, grey, grey);
+}
 
 }  // namespace injplot

@@ -1,18 +1,24 @@
-// The colours of a density view: a sequential scale that stays readable in grey and for readers
-// with a colour vision deficiency (viridis).
+// The colours of a density view: a diverging scale about the nominal flux, blue below it and red
+// above it (ColorBrewer's RdBu), which stays readable for readers with a colour vision
+// deficiency; and the greys of the share of repeated points.
 #pragma once
 
 #include <string>
 
 namespace injplot {
 
-// The colour at `t` from 0 (dark blue-violet) to 1 (yellow), as "#rrggbb"; t is clamped.
-std::string colour_at(double t);
+// The level, from 0 to 2 * half_levels, of a deviation `share` (0.05 for 5 % above) on a scale
+// that spans -range to +range: level half_levels holds the deviations within half a level of 0,
+// so that a uniform file is one colour; a deviation beyond the range takes the end level.
+int deviation_level(double share, double range, int half_levels);
 
-// The level, from 0 to levels - 1, of `value` on a scale from 0 to `top` (> 0).
-int colour_level(double value, double top, int levels);
+// The colour of a level, as "#rrggbb": the neutral grey in the middle, darker blue below, darker
+// red above.
+std::string deviation_colour(int level, int half_levels);
 
-// The colour of a level: that at the middle of its share of the scale.
-std::string level_colour(int level, int levels);
+// The grey of a share from 0 (white) to 1 (black), in `levels` steps: the level of `share`, and
+// its colour.
+int share_level(double share, int levels);
+std::string share_colour(int level, int levels);
 
 }  // namespace injplot

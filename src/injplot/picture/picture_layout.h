@@ -61,7 +61,14 @@ inline constexpr std::size_t least_marks_per_file = 500;
 // form no grid, so that the colour tells the density and not the chance of a point.
 inline constexpr double smallest_cell = 4.0;
 inline constexpr double points_per_cell = 16.0;
-inline constexpr int colour_levels = 64;
+// The colour scale: this many levels each side of the nominal flux, spanning at least this
+// share of it either way (more when the squares stray further), so that noise in the last
+// digits stays in the middle level and a stripe of 5 % shows five levels off it.
+inline constexpr int deviation_half_levels = 10;
+inline constexpr double least_deviation_range = 0.10;
+// The small panel of repeated points: the greys of their share, and its width.
+inline constexpr int share_levels = 11;
+inline constexpr double repeat_panel_width = 180.0;
 
 // The legend and the colour bar, in a column right of the panels.
 inline constexpr double legend_gap = 24.0;     // the last frame to the column
@@ -78,7 +85,10 @@ inline constexpr double colour_bar_title = 36.0;  // two lines above the bar
 
 // Colours that stay apart for readers with a colour vision deficiency (Okabe and Ito).
 inline constexpr const char* palette[] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7", "#E69F00", "#56B4E9", "#000000"};
-inline constexpr std::size_t palette_size = sizeof palette / sizeof palette[0];
+// Beside a density view the files' marks take colours that its scale of blues and reds does
+// not hold; the density view's own outline is black.
+inline constexpr const char* density_palette[] = {"#000000", "#009E73", "#CC79A7", "#E69F00"};
+inline constexpr const char* density_outline = "#000000";
 inline constexpr const char* repeated_colour = "#000000";
 inline constexpr const char* grid_colour = "#e4e4e4";
 inline constexpr const char* frame_colour = "#444444";

@@ -117,7 +117,7 @@ double mark_spacing(const FileSummary& file, double scale) {
 }
 
 bool needs_density(const FileSummary& file, double scale, std::size_t mark_share) {
-  return file.positions.size() > mark_share || mark_spacing(file, scale) < 3.0 * layout::smallest_mark;
+  return file.positions > mark_share || mark_spacing(file, scale) < 3.0 * layout::smallest_mark;
 }
 
 // The common scale of `panels`, each at most `side` pixels on its longer side.
@@ -127,6 +127,19 @@ double common_scale(const std::vector<FileSummary>& files, const std::vector<std
   for (const auto& members : panels)
     scale = std::min(scale, scale_for(extent_of(union_of(files, members, plane)), side));
   return std::isfinite(scale) ? scale : 1.0;
+}
+
+// The smallest of 1, 1.5, 2, 2.5, 3, 4, 5, 6 and 8 times a power of ten that is at least `share`:
+// a range the colour bar's ends and halves label in round numbers.
+double deviation_range_for(double share) {
+  if (!(share > 0.0) || !std::isfinite(share)) return 0.0;
+  double power = std::pow(10.0, std::floor(std::log10(share)));
+  for (;;) {
+    for (double factor : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0}) {
+      if (factor * power >= share * (1.0 - 1e-12)) return factor * power;
+    }
+    power *= 10.0;
+  }
 }
 
 // Ticks as close as their labels allow, never closer than tick_spacing, the same step in every
@@ -154,7 +167,7 @@ PlaneView picture_plane(const std::vector<FileSummary>& files) {
   bool common = true;
   const FileSummary* first = nullptr;
   for (const FileSummary& file : files) {
-    if (file.positions.size() == 0) continue;
+    if (file.positions == 0) continue;
     for (int axis = 0; axis < 3; ++axis) all[axis].add(file.extents[axis]);
     if (!file.plane.in_plane) common = false;
     if (first != nullptr && file.plane.normal != first->plane.normal) common = false;
@@ -171,7 +184,7 @@ PicturePlan plan_picture(const std::vector<FileSummary>& files) {
   plan.files.resize(files.size());
   std::vector<std::size_t> drawn;
   for (std::size_t f = 0; f < files.size(); ++f) {
-    if (files[f].positions.size() > 0) drawn.push_back(f);
+    if (files[f].positions > 0) drawn.push_back(f);
   }
   const std::size_t mark_share =
       std::max(layout::least_marks_per_file, layout::mark_limit / std::max<std::size_t>(1, drawn.size()));
@@ -219,6 +232,7 @@ PicturePlan plan_picture(const std::vector<FileSummary>& files) {
   place_ticks(plan);
 
   // Step 4: marks or a density view for each file.
+  double typical = 0.0;
   for (std::size_t f : drawn) {
     const FileSummary& file = files[f];
     FilePlan& drawing = plan.files[f];
@@ -227,9 +241,9 @@ PicturePlan plan_picture(const std::vector<FileSummary>& files) {
       // the file to its marks.
       DensityGrid density =
           density_of(file, cells_for(file, layout::smallest_cell / plan.scale, layout::points_per_cell));
-      if (std::isfinite(density.highest())) {
+      if (std::isfinite(density.nominal) && density.nominal > 0.0) {
         drawing.drawing = FilePlan::Drawing::density;
-        plan.density_top = std::max(plan.density_top, density.highest());
+        typical = std::max(typical, density.typical_deviation());
         drawing.density = std::move(density);
         continue;
       }
@@ -238,9 +252,24 @@ PicturePlan plan_picture(const std::vector<FileSummary>& files) {
     const double spacing = mark_spacing(file, plan.scale);
     drawing.mark_radius = std::clamp(std::isfinite(spacing) ? spacing / 3.0 : layout::largest_mark,
                                      layout::smallest_mark, layout::largest_mark);
-    drawing.marks = file.positions.size();
-    for (std::size_t i = 0; i < file.positions.size(); ++i)
-      drawing.repeated_marks += file.positions[i].count > 1 ? 1 : 0;
+    drawing.marks = file.positions;
+    drawing.repeated_marks = file.shared_positions;
+  }
+
+  // Step 5: the colour scale, wide enough for all but the strayest hundredth of the squares; and
+  // the files' colours, none of which it holds when there is a density view.
+  const bool density = std::any_of(plan.files.begin(), plan.files.end(),
+                                   [](const FilePlan& drawing) { return drawing.density.has_value(); });
+  if (density) plan.deviation_range = std::max(layout::least_deviation_range, deviation_range_for(typical));
+  std::size_t next = 0;
+  for (FilePlan& drawing : plan.files) {
+    if (drawing.density) {
+      drawing.colour = layout::density_outline;
+    } else if (density) {
+      drawing.colour = layout::density_palette[next++ % std::size(layout::density_palette)];
+    } else {
+      drawing.colour = layout::palette[next++ % std::size(layout::palette)];
+    }
   }
   return plan;
 }

@@ -35,6 +35,7 @@ struct FilePlan {
   std::size_t marks = 0;           // drawn, one for each distinct position
   std::size_t repeated_marks = 0;  // marks at a position of several points
   std::optional<DensityGrid> density;
+  const char* colour = nullptr;  // of the marks and the outline
 };
 
 struct PicturePlan {
@@ -43,7 +44,9 @@ struct PicturePlan {
   std::vector<PanelPlan> panels;
   std::vector<FilePlan> files;  // one for each file, in order
   bool apart = false;           // the files lie apart at one scale: one panel each region
-  double density_top = 0.0;     // the colour scale's top, shared by every density view
+  // The share of the nominal flux the colour scale spans either way, shared by every density
+  // view; 0 without one.
+  double deviation_range = 0.0;
 };
 
 // The plane all files are drawn in: their common plane when every file lies in a coordinate
@@ -56,7 +59,8 @@ PlaneView picture_plane(const std::vector<FileSummary>& files);
 // stand less than three smallest marks apart, each region gets a panel of its own, beside the
 // others and at one scale. A file whose marks would merge at that scale, or that has more
 // positions than its share of the mark limit, is drawn as a density view, and a panel shows at
-// most one density view. Throws std::bad_alloc.
+// most one density view. Files get colours that no density view's scale holds. Throws InputError
+// (a file read again has changed), std::bad_alloc.
 PicturePlan plan_picture(const std::vector<FileSummary>& files);
 
 }  // namespace injplot

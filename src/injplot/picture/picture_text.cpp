@@ -1,6 +1,8 @@
 // How much room a picture's words take, and the words for names, counts and the plane.
 #include "injplot/picture/picture_text.h"
 
+#include <algorithm>
+
 #include "injplot/measures/number_text.h"
 #include "injplot/picture/picture_layout.h"
 
@@ -42,7 +44,20 @@ std::vector<std::string> wrapped(const std::string& text, double width, double s
   return lines;
 }
 
-std::string points_text(std::size_t count) { return std::to_string(count) + (count == 1 ? " point" : " points"); }
+std::string points_text(std::size_t count) { return count_text(count) + (count == 1 ? " point" : " points"); }
+
+std::string points_of_each(const std::vector<const FileSummary*>& files) {
+  if (files.size() == 1) return files[0]->points == 0 ? "no points" : points_text(files[0]->points);
+  std::size_t least = files[0]->points;
+  std::size_t most = least;
+  for (const FileSummary* file : files) {
+    least = std::min(least, file->points);
+    most = std::max(most, file->points);
+  }
+  if (least == most) return points_text(least) + " each";
+  if (files.size() == 2) return count_text(files[0]->points) + " and " + points_text(files[1]->points);
+  return count_text(least) + " to " + points_text(most);
+}
 
 std::string file_names_text(const std::vector<FileSummary>& files) {
   if (files.size() == 1) return shortened(files[0].name, 60);
@@ -57,14 +72,14 @@ std::string plane_in_words(const std::vector<FileSummary>& files, const PlaneVie
   Range positions;
   bool any = false;
   for (const FileSummary& file : files) {
-    if (file.positions.size() == 0) continue;
+    if (file.positions == 0) continue;
     positions.add(file.extents[plane.normal]);
     any = true;
   }
   if (!any) return "no points";
   bool in_plane = plane.in_plane;
   for (const FileSummary& file : files) {
-    if (file.positions.size() > 0 && !file.extents[plane.normal].constant()) in_plane = false;
+    if (file.positions > 0 && !file.extents[plane.normal].constant()) in_plane = false;
   }
   if (!in_plane) return "projected onto " + across + "-" + up;
   if (positions.constant()) return across + up + " plane at " + normal + " = " + shortest_text(positions.min);

@@ -22,8 +22,12 @@ std::string shortened(const std::string& name, std::size_t most);
 // `text` cut into lines of at most `width` pixels at font `size`, at blanks.
 std::vector<std::string> wrapped(const std::string& text, double width, double size);
 
-// "1 point", "97 points".
+// "1 point", "97 points", "999,972 points".
 std::string points_text(std::size_t count);
+
+// The points of each of `files` (at least one), never added up: "97 points", "97 points each",
+// "97 and 1,000 points", "97 to 1,000 points".
+std::string points_of_each(const std::vector<const FileSummary*>& files);
 
 // "inj.dat", "inj.dat and inj_origin.dat", "a.dat and 2 more files".
 std::string file_names_text(const std::vector<FileSummary>& files);

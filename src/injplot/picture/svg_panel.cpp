@@ -10,17 +10,7 @@
 namespace injplot {
 namespace {
 
-// From data coordinates to the canvas, in halves so that coordinates near the largest double
-// stay finite.
-struct Mapping {
-  const Window& window;
-  const PanelPlace& place;
-  double scale;
-  double x(double across) const { return place.left + (across / 2.0 - window.across_low / 2.0) * scale * 2.0; }
-  double y(double up) const { return place.top + (window.up_high / 2.0 - up / 2.0) * scale * 2.0; }
-};
-
-void draw_grid(SvgWriter& svg, const PanelPlan& panel, const PanelPlace& place, const Mapping& to) {
+void draw_grid(SvgWriter& svg, const PanelPlan& panel, const PanelPlace& place, const CellMapping& to) {
   svg.open("g", {{"class", "grid"}, {"stroke", layout::grid_colour}, {"stroke-width", "1"}});
   for (const Tick& tick : panel.across_ticks) {
     svg.element("line", {{"x1", px(to.x(tick.value))},
@@ -37,12 +27,12 @@ void draw_grid(SvgWriter& svg, const PanelPlan& panel, const PanelPlace& place, 
   svg.close("g");
 }
 
-// The cells as runs of equal colour along each row, one path for each colour, and the runs of
-// cells with a repeated position in one hatched path over them.
-void draw_density(SvgWriter& svg, const FileSummary& file, const DensityGrid& grid, double top, const Mapping& to) {
+}  // namespace
+
+void draw_cells(SvgWriter& svg, const DensityGrid& grid, const std::function<int(std::size_t)>& level_of, int levels,
+                const std::function<std::string(int)>& colour_of, const CellMapping& to) {
   const CellLayout& cells = grid.cells;
-  std::vector<std::string> paths(layout::colour_levels);
-  std::string hatched;
+  std::vector<std::string> paths(static_cast<std::size_t>(levels));
   // Absolute coordinates only, so that neighbouring runs and rows share their edges exactly and
   // no seam shows between them.
   const auto add_run = [&](std::string& path, std::size_t row, std::size_t first, std::size_t end) {
@@ -57,53 +47,55 @@ void draw_density(SvgWriter& svg, const FileSummary& file, const DensityGrid& gr
   for (std::size_t row = 0; row < cells.rows; ++row) {
     const std::size_t base = row * cells.columns;
     for (std::size_t column = 0; column < cells.columns;) {
-      if (grid.points[base + column] == 0) {
+      if (!grid.occupied(base + column)) {
         ++column;
         continue;
       }
-      const int level = colour_level(grid.density(base + column), top, layout::colour_levels);
+      const int level = level_of(base + column);
       std::size_t end = column + 1;
-      while (end < cells.columns && grid.points[base + end] > 0 &&
-             colour_level(grid.density(base + end), top, layout::colour_levels) == level) {
-        ++end;
-      }
+      while (end < cells.columns && grid.occupied(base + end) && level_of(base + end) == level) ++end;
       add_run(paths[static_cast<std::size_t>(level)], row, column, end);
       column = end;
     }
-    for (std::size_t column = 0; column < cells.columns;) {
-      if (grid.repeated[base + column] == 0) {
-        ++column;
-        continue;
-      }
-      std::size_t end = column + 1;
-      while (end < cells.columns && grid.repeated[base + end] != 0) ++end;
-      add_run(hatched, row, column, end);
-      column = end;
-    }
   }
-  svg.open("g", {{"class", "density"}, {"data-file", file.name}, {"shape-rendering", "crispEdges"}});
-  for (int level = 0; level < layout::colour_levels; ++level) {
+  svg.open("g", {{"shape-rendering", "crispEdges"}});
+  for (int level = 0; level < levels; ++level) {
     const std::string& path = paths[static_cast<std::size_t>(level)];
     if (!path.empty())
-      svg.element(
-          "path",
-          {{"data-level", std::to_string(level)}, {"fill", level_colour(level, layout::colour_levels)}, {"d", path}});
+      svg.element("path", {{"data-level", std::to_string(level)}, {"fill", colour_of(level)}, {"d", path}});
   }
-  if (!hatched.empty())
-    svg.element("path", {{"class", "repeated-cells"}, {"fill", "url(#repeated-hatch)"}, {"d", hatched}});
   svg.close("g");
 }
 
-void draw_marks(SvgWriter& svg, const FileSummary& file, const FilePlan& drawing, const char* colour, const Mapping& to,
+namespace {
+
+// The cells in the colours of their deviation from the nominal flux.
+void draw_density(SvgWriter& svg, const FileSummary& file, const DensityGrid& grid, double range,
+                  const CellMapping& to) {
+  svg.open("g", {{"class", "density"}, {"data-file", file.name}, {"data-nominal", shortest_text(grid.nominal)}});
+  const int half = layout::deviation_half_levels;
+  draw_cells(
+      svg, grid, [&](std::size_t i) { return deviation_level(grid.deviation(i), range, half); }, 2 * half + 1,
+      [&](int level) { return deviation_colour(level, half); }, to);
+  svg.close("g");
+}
+
+void draw_marks(SvgWriter& svg, const FileSummary& file, const FilePlan& drawing, const CellMapping& to,
                 const PlaneView& plane) {
-  svg.open("g", {{"class", "marks"}, {"data-file", file.name}, {"fill", colour}, {"fill-opacity", "0.85"}});
-  std::string& text = svg.text();
-  const auto circle = [&](const Point& p, const std::string& r) {
-    text.append("<circle cx=\"").append(px(to.x(p[plane.horizontal]))).append("\" cy=\"");
-    text.append(px(to.y(p[plane.vertical]))).append("\" r=\"").append(r).append("\"/>\n");
-  };
+  std::string marks;
+  std::string rings;
   const std::string r = px(drawing.mark_radius);
-  for (std::size_t i = 0; i < file.positions.size(); ++i) circle(file.positions[i].point, r);
+  const std::string ring = px(drawing.mark_radius + layout::repeated_ring);
+  const auto circle = [&](std::string& text, const Point& p, const std::string& radius) {
+    text.append("<circle cx=\"").append(px(to.x(p[plane.horizontal]))).append("\" cy=\"");
+    text.append(px(to.y(p[plane.vertical]))).append("\" r=\"").append(radius).append("\"/>\n");
+  };
+  for_each_position(file, [&](const Position& position) {
+    circle(marks, position.point, r);
+    if (position.count > 1) circle(rings, position.point, ring);
+  });
+  svg.open("g", {{"class", "marks"}, {"data-file", file.name}, {"fill", drawing.colour}, {"fill-opacity", "0.85"}});
+  svg.raw(marks);
   svg.close("g");
   if (drawing.repeated_marks == 0) return;
   svg.open("g", {{"class", "repeated-marks"},
@@ -111,15 +103,12 @@ void draw_marks(SvgWriter& svg, const FileSummary& file, const FilePlan& drawing
                  {"fill", "none"},
                  {"stroke", layout::repeated_colour},
                  {"stroke-width", shortest_text(layout::stroke_width)}});
-  const std::string ring = px(drawing.mark_radius + layout::repeated_ring);
-  for (std::size_t i = 0; i < file.positions.size(); ++i) {
-    if (file.positions[i].count > 1) circle(file.positions[i].point, ring);
-  }
+  svg.raw(rings);
   svg.close("g");
 }
 
 // Dashed, over a white halo that keeps it visible on any colour of a density view.
-void draw_outline(SvgWriter& svg, const FileSummary& file, const char* colour, const Mapping& to) {
+void draw_outline(SvgWriter& svg, const FileSummary& file, const char* colour, const CellMapping& to) {
   const Circle& circle = *file.outline;
   const double radius = circle.radius * to.scale;
   if (!(radius >= 1.0)) return;
@@ -144,7 +133,7 @@ void draw_outline(SvgWriter& svg, const FileSummary& file, const char* colour, c
                          {"stroke-dasharray", layout::outline_dashes}});
 }
 
-void draw_axes(SvgWriter& svg, const PanelPlan& panel, const PanelPlace& place, const Mapping& to,
+void draw_axes(SvgWriter& svg, const PanelPlan& panel, const PanelPlace& place, const CellMapping& to,
                const PictureWords& words) {
   const double bottom = place.top + place.height;
   svg.element("rect", {{"class", "frame"},
@@ -216,12 +205,10 @@ void draw_axes(SvgWriter& svg, const PanelPlan& panel, const PanelPlace& place, 
 
 }  // namespace
 
-const char* file_colour(std::size_t f) { return layout::palette[f % layout::palette_size]; }
-
 void draw_panel(SvgWriter& svg, const std::vector<FileSummary>& files, const PicturePlan& plan, std::size_t p,
                 const PanelPlace& place, const PictureWords& words) {
   const PanelPlan& panel = plan.panels[p];
-  const Mapping to{panel.window, place, plan.scale};
+  const CellMapping to{panel.window, place, plan.scale};
   svg.open("g", {{"class", "panel"}, {"data-panel", std::to_string(p)}});
   if (!words.panel_headings.empty()) {
     svg.element("text",
@@ -237,15 +224,14 @@ void draw_panel(SvgWriter& svg, const std::vector<FileSummary>& files, const Pic
   draw_grid(svg, panel, place, to);
   for (std::size_t f : panel.files) {
     if (plan.files[f].drawing == FilePlan::Drawing::density)
-      draw_density(svg, files[f], *plan.files[f].density, plan.density_top, to);
+      draw_density(svg, files[f], *plan.files[f].density, plan.deviation_range, to);
   }
   for (std::size_t f : panel.files) {
-    if (plan.files[f].drawing == FilePlan::Drawing::marks)
-      draw_marks(svg, files[f], plan.files[f], file_colour(f), to, plan.plane);
+    if (plan.files[f].drawing == FilePlan::Drawing::marks) draw_marks(svg, files[f], plan.files[f], to, plan.plane);
   }
   for (std::size_t f : panel.files) {
     if (files[f].outline && plan.files[f].drawing != FilePlan::Drawing::nothing)
-      draw_outline(svg, files[f], file_colour(f), to);
+      draw_outline(svg, files[f], plan.files[f].colour, to);
   }
   draw_axes(svg, panel, place, to, words);
   svg.close("g");

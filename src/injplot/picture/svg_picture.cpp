@@ -30,9 +30,10 @@ double widest_label(const std::vector<Tick>& ticks) {
 }
 
 // Step 3: the canvas around the panels: room for each panel's up labels on its left, the title
-// above, the across labels, the axis name and the notes below, the colour bar and the legend on
-// the right.
-Canvas canvas_for(const PicturePlan& plan, const PictureWords& words, bool colour_bar) {
+// above, the across labels, the axis name and the notes below, and on the right a column of the
+// colour bar, the small panels of repeated points and the legend.
+Canvas canvas_for(const std::vector<FileSummary>& files, const PicturePlan& plan, const PictureWords& words,
+                  bool colour_bar) {
   Canvas canvas;
   double cursor = 0.0;
   double tallest = 0.0;
@@ -48,23 +49,19 @@ Canvas canvas_for(const PicturePlan& plan, const PictureWords& words, bool colou
     canvas.panels.push_back(place);
   }
   const PanelPlace& last = canvas.panels.back();
-  canvas.column = colour_bar || !words.legend.empty();
-  double column_width = 0.0;
-  double column_height = 0.0;
-  if (colour_bar) {
-    column_width =
-        std::max({text_width(words.colour_bar_title[0], layout::font_size),
-                  text_width(words.colour_bar_title[1], layout::small_font_size),
-                  layout::colour_bar_width + layout::label_gap + text_width("0.000e+00", layout::small_font_size)});
-    column_height += layout::colour_bar_title + layout::colour_bar_height + layout::column_gap;
+  Room column;
+  const auto stack = [&column](const Room& room) {
+    column.width = std::max(column.width, room.width);
+    column.height += room.height;
+  };
+  if (colour_bar) stack(colour_bar_room(words));
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    if (has_repeat_panel(files, plan, f)) stack(repeat_panel_room(plan, f));
   }
-  for (const LegendEntry& entry : words.legend) {
-    column_width = std::max({column_width, layout::legend_swatch + text_width(entry.name, layout::font_size),
-                             layout::legend_swatch + text_width(entry.detail, layout::small_font_size)});
-  }
-  column_height += layout::legend_row * static_cast<double>(words.legend.size());
+  stack(legend_room(words));
+  canvas.column = column.height > 0.0;
   canvas.column_left = last.left + last.width + layout::legend_gap;
-  const double content = canvas.column ? canvas.column_left + column_width + layout::column_right
+  const double content = canvas.column ? canvas.column_left + column.width + layout::column_right
                                        : last.left + last.width + layout::right_margin;
   canvas.width = std::max(
       content, std::min(layout::widest_canvas, text_width(words.title, layout::title_size) + layout::title_room));
@@ -74,7 +71,7 @@ Canvas canvas_for(const PicturePlan& plan, const PictureWords& words, bool colou
     }
   }
   canvas.notes_top = std::max(layout::plot_top + tallest + layout::below_plot,
-                              layout::plot_top + column_height + layout::outer_margin);
+                              layout::plot_top + column.height + layout::outer_margin);
   canvas.height = canvas.notes_top + layout::line_height * static_cast<double>(canvas.note_lines.size()) + 10.0;
   return canvas;
 }
@@ -88,11 +85,6 @@ void draw_document_start(SvgWriter& svg, const Canvas& canvas, const PictureWord
                    {"font-family", "DejaVu Sans, Helvetica, Arial, sans-serif"},
                    {"font-size", shortest_text(layout::font_size)}});
   svg.element("title", {}, words.title);
-  // The hatching of squares with a repeated position: dark stripes that let the colour through.
-  svg.raw(
-      "<defs>\n<pattern id=\"repeated-hatch\" patternUnits=\"userSpaceOnUse\" width=\"6\" height=\"6\" "
-      "patternTransform=\"rotate(45)\">\n<rect width=\"1.5\" height=\"6\" fill=\"#000000\" fill-opacity=\"0.45\"/>\n"
-      "</pattern>\n</defs>\n");
   svg.element("rect", {{"width", px(canvas.width)}, {"height", px(canvas.height)}, {"fill", "#ffffff"}});
   svg.element("text",
               {{"class", "title"},
@@ -132,15 +124,23 @@ Picture draw_picture(const std::vector<FileSummary>& files, Units units) {
       picture.cells += drawing.density->occupied();
     }
   }
-  const Canvas canvas = canvas_for(plan, words, colour_bar);
+  const Canvas canvas = canvas_for(files, plan, words, colour_bar);
 
   // Step 4: the document, panel by panel, then the column beside them and the notes below.
   SvgWriter svg;
   draw_document_start(svg, canvas, words);
   for (std::size_t p = 0; p < plan.panels.size(); ++p) draw_panel(svg, files, plan, p, canvas.panels[p], words);
   double column_top = layout::plot_top;
-  if (colour_bar) column_top += draw_colour_bar(svg, plan, words, canvas.column_left, column_top);
-  if (!words.legend.empty()) draw_legend(svg, words, canvas.column_left, column_top);
+  if (colour_bar) {
+    draw_colour_bar(svg, plan, words, canvas.column_left, column_top);
+    column_top += colour_bar_room(words).height;
+  }
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    if (!has_repeat_panel(files, plan, f)) continue;
+    draw_repeat_panel(svg, files, plan, f, canvas.column_left, column_top);
+    column_top += repeat_panel_room(plan, f).height;
+  }
+  if (!words.legend.empty()) draw_legend(svg, plan, words, canvas.column_left, column_top);
   draw_notes(svg, canvas);
   svg.close("svg");
   picture.svg = std::move(svg.text());

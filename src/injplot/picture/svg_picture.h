@@ -21,11 +21,12 @@ struct Picture {
 
 // Draws the files in their picture plane (see plan_picture): panels with a frame, ticks,
 // coordinates and a grid; marks in one colour per file, a repeated position ringed; density
-// views with a colour bar, a square with a repeated position hatched; the smallest circle
-// holding each file's points dashed; a title (names, point count, plane), a legend of files
-// and styles where there is more than one file or a repeated position, and notes under the
-// plot that say how to read the picture and what it leaves out. Axis names carry the length
-// unit of `units`. Throws std::bad_alloc.
+// views coloured by the deviation from their nominal flux, with a colour bar, and a small panel
+// of the share of repeated points beside them; the smallest circle holding each file's points
+// dashed; a title (names, each file's point count, plane), a legend of files, styles and the
+// velocity, and notes under the plot that say how to read the picture and what it leaves out.
+// Axis names carry the length unit of `units`. Throws InputError (a file read again has
+// changed), std::bad_alloc.
 Picture draw_picture(const std::vector<FileSummary>& files, Units units);
 
 }  // namespace injplot
