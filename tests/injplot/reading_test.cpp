@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 #include "injplot/measures/file_summary.h"
 #include "injplot/reading/injection_reader.h"
@@ -150,34 +151,57 @@ std::string every_figure(const FileSummary& s) {
   return text;
 }
 
-// A disc of 4000 points with repeated positions, varied mass flows, a value that is not finite,
-// blank lines, both line ends and no line feed at the end: the summary is the same to the last
-// bit whatever the threads and the block size, down to blocks shorter than a line.
+// Two files of 4000 points with repeated positions, varied mass flows, a value that is not
+// finite, blank lines, both line ends and no line feed at the end: a spiral, in no order, and a
+// disc in rows whose five decimals merge rows and columns, as a file of injgen's. The summary is
+// the same to the last bit whatever the threads and the block size, down to blocks shorter than
+// a line, and whether the file is measured as it is read or held in memory.
 TEST(Reading, TheSummaryIsTheSameForEveryThreadCountAndBlockSize) {
-  std::string text = "( x y z u v w diameter temperature mass-flow )\n";
-  char record[200];
-  for (int i = 0; i < 4000; ++i) {
-    const double angle = 0.01 * i;
-    const double radius = 0.005 * std::sqrt((i % 997) / 997.0);
-    // Five decimals: neighbours of the spiral meet at one position now and then.
-    (void)std::snprintf(record, sizeof record, "( ( %.5f %.5f 0.0 1.0 0.0 0.0 1.0E-05 %s %.4E ) )%s\n",
-                        0.5 + radius * std::cos(angle), 0.5 + radius * std::sin(angle), i == 1234 ? "NaN" : "300.0",
-                        1e-7 * (1 + i % 7), i % 2 ? "\r" : "");
-    text += record;
-    if (i % 500 == 0) text += "\n   \n";
-  }
-  text.pop_back();
-  TempDir dir;
-  dir.write("f.dat", text);
-  const std::string expected = every_figure(injplot::summarise_file(dir.file("f.dat"), {0, 1 << 18}));
-  for (std::size_t threads : {0, 1, 2, 4}) {
-    for (std::size_t block : {64, 1000, 1 << 18}) {
-      SCOPED_TRACE(std::to_string(threads) + " threads, blocks of " + std::to_string(block));
-      const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {threads, block});
-      EXPECT_EQ(summary.points, 4000u);
-      EXPECT_EQ(summary.particle_fields[4].non_finite, 1u);  // the NaN temperature
-      EXPECT_GT(summary.repeated, 0u);
-      EXPECT_EQ(every_figure(summary), expected);
+  const auto file_of = [](const std::function<std::array<double, 2>(int)>& position) {
+    std::string text = "( x y z u v w diameter temperature mass-flow )\n";
+    char record[200];
+    for (int i = 0; i < 4000; ++i) {
+      const auto [x, y] = position(i);
+      (void)std::snprintf(record, sizeof record, "( ( %.5f %.5f 0.0 1.0 0.0 0.0 1.0E-05 %s %.4E ) )%s\n", x, y,
+                          i == 1234 ? "NaN" : "300.0", 1e-7 * (1 + i % 7), i % 2 ? "\r" : "");
+      text += record;
+      if (i % 500 == 0) text += "\n   \n";
+    }
+    text.pop_back();
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::string text;
+  } files[] = {
+      {"a spiral", file_of([](int i) {
+         const double radius = 0.005 * std::sqrt((i % 997) / 997.0);
+         return std::array<double, 2>{0.5 + radius * std::cos(0.01 * i), 0.5 + radius * std::sin(0.01 * i)};
+       })},
+      // Rows 0.8 steps of the last decimal apart: now and then two print alike.
+      {"a disc in rows", file_of([](int i) {
+         return std::array<double, 2>{0.5 + (i % 80) * 8e-6, 0.5 + (i / 80) * 8e-6};
+       })},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.what);
+    TempDir dir;
+    dir.write("f.dat", file.text);
+    const std::string expected = every_figure(injplot::summarise_file(dir.file("f.dat"), {0, 1 << 18}));
+    for (std::size_t threads : {0, 1, 2, 4}) {
+      for (std::size_t block : {64, 1000, 1 << 18}) {
+        for (std::size_t first : {100, 1 << 16}) {
+          SCOPED_TRACE(std::to_string(threads) + " threads, blocks of " + std::to_string(block) + ", judged after " +
+                       std::to_string(first));
+          const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {threads, block, 100, first});
+          EXPECT_EQ(summary.points, 4000u);
+          EXPECT_EQ(summary.particle_fields[4].non_finite, 1u);  // the NaN temperature
+          EXPECT_GT(summary.repeated, 0u);
+          EXPECT_EQ(summary.measuring == injplot::Measuring::as_read,
+                    std::string(file.what) == "a disc in rows" && first == 100);
+          EXPECT_EQ(every_figure(summary), expected);
+        }
+      }
     }
   }
 }

@@ -17,10 +17,6 @@
 namespace injplot {
 namespace {
 
-// Points read before the order of a file is judged: enough for many rows of any grid, few
-// enough to hold (32 bytes each). A file of no more points is measured in memory.
-constexpr std::size_t judged_points = std::size_t{1} << 16;
-
 // Thrown while a file is read as it comes: its points are in no order that lets it be measured
 // so, and it is read again into memory.
 struct MeasureInMemory {};
@@ -89,12 +85,12 @@ void read_records(InjectionReader& reader, const ReadingOptions& options, FileSu
 // soon as a point comes before its row.
 class OrderedSink {
  public:
-  explicit OrderedSink(std::size_t hold) : hold_(hold) {}
+  OrderedSink(std::size_t first, std::size_t hold) : first_points_(std::max<std::size_t>(first, 2)), hold_(hold) {}
 
   void add(const PointMass& point) {
     if (!rows_) {
       first_.push_back(point);
-      if (first_.size() == judged_points) begin();
+      if (first_.size() == first_points_) begin();
       return;
     }
     if (!rows_->add(point)) throw MeasureInMemory{};
@@ -122,6 +118,7 @@ class OrderedSink {
     }
   }
 
+  std::size_t first_points_;
   std::size_t hold_;
   std::vector<PointMass> first_;
   AxisOrder order_;
@@ -181,7 +178,7 @@ FileSummary summarise_in_memory(const std::string& name, const ReadingOptions& o
 std::optional<FileSummary> summarise_as_read(const std::string& name, const ReadingOptions& options) {
   InjectionReader reader(name, options.block_size);
   FileSummary summary = start_summary(name, reader.layout(), options);
-  OrderedSink sink(options.held_positions);
+  OrderedSink sink(options.first_points, options.held_positions);
   try {
     read_records(reader, options, summary, sink);
   } catch (const MeasureInMemory&) {

@@ -23,13 +23,15 @@ struct FieldSummary {
 };
 
 // How a file is read: the threads that read blocks beside the calling thread (0: it reads them
-// itself), the size of a block, and how many distinct positions are held in memory at most
-// (more are read again from the file when they are wanted). The summary is the same for every
-// choice.
+// itself), the size of a block, how many distinct positions are held in memory at most (more
+// are read again from the file when they are wanted), and how many points are read before the
+// order of the file's rows is judged (a file of no more is measured in memory). The summary is
+// the same for every choice.
 struct ReadingOptions {
   std::size_t threads = 0;
   std::size_t block_size = 1 << 18;
   std::size_t held_positions = 10000;
+  std::size_t first_points = 1 << 16;
 };
 
 // How the file's positions were measured.
