@@ -36,7 +36,9 @@ class Tiles {
  public:
   explicit Tiles(const std::vector<double>& columns) : columns_(columns) {}
   double width(double value) {
-    if (!(hint_ < columns_.size() && columns_[hint_] == value)) {
+    if (hint_ + 1 < columns_.size() && columns_[hint_ + 1] == value) {
+      ++hint_;  // the next column of a row
+    } else if (!(hint_ < columns_.size() && columns_[hint_] == value)) {
       hint_ = static_cast<std::size_t>(std::lower_bound(columns_.begin(), columns_.end(), value) - columns_.begin());
       if (hint_ == columns_.size()) hint_ = columns_.size() - 1;
     }
@@ -130,13 +132,21 @@ DensityGrid density_of(const FileSummary& file, const CellLayout& cells) {
   const auto saturated = [](std::uint32_t a, std::uint32_t b) {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{a} + b, 0xFFFFFFFF));
   };
+  // Positions come in rows: a row's cell row and tile height are found once.
+  double row_up = std::numeric_limits<double>::quiet_NaN();
+  std::size_t row_base = 0;
+  double row_tile = 0.0;
   for_each_position(file, [&](const Position& position) {
     const double a = position.point[across];
     const double u = position.point[up];
-    const std::size_t cell = cell_of(u, cells.origin_up, cells.side, cells.rows) * cells.columns +
-                             cell_of(a, cells.origin_across, cells.side, cells.columns);
+    if (!(u == row_up)) {
+      row_up = u;
+      row_base = cell_of(u, cells.origin_up, cells.side, cells.rows) * cells.columns;
+      row_tile = tiled ? up_tiles.width(u) : 0.0;
+    }
+    const std::size_t cell = row_base + cell_of(a, cells.origin_across, cells.side, cells.columns);
     grid.mass[cell] += position.mass;
-    if (tiled) grid.area[cell] += across_tiles.width(a) * up_tiles.width(u);
+    if (tiled) grid.area[cell] += across_tiles.width(a) * row_tile;
     ++grid.positions[cell];
     grid.points[cell] = saturated(grid.points[cell], position.count);
     grid.repeated[cell] = saturated(grid.repeated[cell], position.count - 1);

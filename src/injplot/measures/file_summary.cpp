@@ -39,8 +39,10 @@ FileSummary start_summary(const std::string& name, const FieldLayout& layout, co
 
 // Step 1 of a file: read its blocks, each on some thread, gather their summaries in order, and
 // hand each point with finite coordinates to `sink`, in the file's order.
+// Without `fields` each field's range is left out: a file read again needs only its positions.
 template <class Sink>
-void read_records(InjectionReader& reader, const ReadingOptions& options, FileSummary& summary, Sink& sink) {
+void read_records(InjectionReader& reader, const ReadingOptions& options, FileSummary& summary, Sink& sink,
+                  bool fields = true) {
   const FieldLayout& layout = reader.layout();
   std::vector<std::size_t> particle_indices;
   for (std::size_t i = 0; i < layout.names.size(); ++i) {
@@ -52,7 +54,7 @@ void read_records(InjectionReader& reader, const ReadingOptions& options, FileSu
   std::size_t lines_before = reader.header_lines();
   const auto read = [&](TextBlock& block) { return reader.next_block(block); };
   const auto work = [&](const TextBlock& block, std::size_t thread, BlockSummary& result) {
-    summarise_block(block, layout, parsers[thread], result);
+    summarise_block(block, layout, parsers[thread], result, fields);
   };
   const auto take = [&](BlockSummary& block) {
     if (block.failure) std::rethrow_exception(block.failure);
@@ -213,8 +215,11 @@ std::size_t FileSummary::non_finite_values() const {
 }
 
 std::size_t helping_threads() {
+  // Two are as fast as more: the reading and the measures, on the calling thread, keep pace with
+  // what two parse; and where the program runs on two processors only (which a process cannot
+  // tell from the count of the machine's), more threads than those cost time.
   const unsigned processors = std::thread::hardware_concurrency();
-  return processors <= 1 ? 0 : std::min<std::size_t>(processors, 4);
+  return processors <= 1 ? 0 : std::min<std::size_t>(processors - 1, 2);
 }
 
 FileSummary summarise_file(const std::string& name, const ReadingOptions& options) {
@@ -249,7 +254,7 @@ void for_each_position(const FileSummary& file, const std::function<void(const P
   Replay replay{rows, changed_error};
   InjectionReader reader(file.name, file.reading.block_size);
   FileSummary again = start_summary(file.name, reader.layout(), file.reading);
-  read_records(reader, file.reading, again, replay);
+  read_records(reader, file.reading, again, replay, false);
   rows.finish();
   if (positions != file.positions || again.points != file.points) throw changed();
 }

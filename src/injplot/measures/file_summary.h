@@ -74,7 +74,7 @@ struct FileSummary {
   std::size_t non_finite_values() const;
 };
 
-// Threads that help on this machine: its processors, at most 4, none on a single one.
+// Threads that help on this machine: one fewer than its processors, at most 2.
 std::size_t helping_threads();
 
 // Reads the file named `name` to its end and sums it up. A file whose points come in rows (as

@@ -9,7 +9,8 @@
 
 namespace injplot {
 
-void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordParser& parser, BlockSummary& summary) {
+void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordParser& parser, BlockSummary& summary,
+                     bool with_fields) {
   const std::size_t fields = layout.names.size();
   summary.lines = 0;
   summary.records = 0;
@@ -45,6 +46,22 @@ void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordPa
       not_finite_fields += (finite ? 0 : 1) - (not_finite[i] != 0 ? 1 : 0);
       not_finite[i] = finite ? 0 : 1;
     };
+    const auto count_fields = [&] {
+      if (first || parser.all_changed()) {
+        for (std::size_t i = 0; i < fields; ++i) count(i);
+        first = false;
+        return;
+      }
+      const std::vector<std::size_t>& changed = parser.changed();
+      if (not_finite_fields > 0) {
+        for (std::size_t i = 0; i < fields; ++i) {
+          if (not_finite[i] != 0 && std::find(changed.begin(), changed.end(), i) == changed.end()) {
+            ++summary.non_finite[i];
+          }
+        }
+      }
+      for (std::size_t i : changed) count(i);
+    };
     for (std::size_t start = 0; start < text.size();) {
       std::size_t end = text.find('\n', start);
       const bool last = end == std::string_view::npos;
@@ -59,20 +76,7 @@ void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordPa
         return;
       }
       ++summary.records;
-      if (first || parser.all_changed()) {
-        for (std::size_t i = 0; i < fields; ++i) count(i);
-        first = false;
-      } else {
-        const std::vector<std::size_t>& changed = parser.changed();
-        if (not_finite_fields > 0) {
-          for (std::size_t i = 0; i < fields; ++i) {
-            if (not_finite[i] != 0 && std::find(changed.begin(), changed.end(), i) == changed.end()) {
-              ++summary.non_finite[i];
-            }
-          }
-        }
-        for (std::size_t i : changed) count(i);
-      }
+      if (with_fields) count_fields();
       const Point p{values[layout.coordinate[0]], values[layout.coordinate[1]], values[layout.coordinate[2]]};
       summary.positions.push_back({p, layout.mass_flow ? values[*layout.mass_flow] : 1.0});
       if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {

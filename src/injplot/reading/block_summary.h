@@ -35,7 +35,10 @@ struct BlockSummary {
 };
 
 // Reads every line of `block` with `parser` (the layout's) into `summary`, which it clears
-// first; stops at the first damaged line. Never throws: a failure is kept in the summary.
-void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordParser& parser, BlockSummary& summary);
+// first; stops at the first damaged line. Without `fields` only the records, their positions and
+// the extents are summed up, not each field's range. Never throws: a failure is kept in the
+// summary.
+void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordParser& parser, BlockSummary& summary,
+                     bool fields = true);
 
 }  // namespace injplot

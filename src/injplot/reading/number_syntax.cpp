@@ -1,8 +1,10 @@
 // Reading one number of an injection record, in any of the spellings that solvers write.
 #include "injplot/reading/number_syntax.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -35,6 +37,31 @@ bool parse_non_finite(std::string_view text, double& value) {
   return false;
 }
 
+// Appends the digits from `p` on (up to `end`) to `significand`: eight at a time where eight
+// digits follow one another (one multiplication for each pair, each four and each eight of them,
+// on a little-endian machine), the rest one by one. Returns where the digits end.
+const char* take_digits(const char* p, const char* const end, std::uint64_t& significand) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, p, 8);
+      // Every byte from '0' to '9': its high nibble 3, and still 3 once 6 is added.
+      if ((chunk & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull ||
+          ((chunk + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull) {
+        break;
+      }
+      chunk &= 0x0F0F0F0F0F0F0F0Full;
+      chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFull;
+      chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFull;
+      chunk = (chunk * 10000 + (chunk >> 32)) & 0x00000000FFFFFFFFull;
+      significand = significand * 100000000 + chunk;
+      p += 8;
+    }
+  }
+  for (; p != end && is_digit(*p); ++p) significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
+  return p;
+}
+
 // 10^0 to 10^22, every one exact in a double.
 constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -53,7 +80,7 @@ bool parse_plain_number(std::string_view text, double& value) {
   while (p != end && *p == '0') ++p;
   std::uint64_t significand = 0;
   const char* significant_start = p;
-  for (; p != end && is_digit(*p); ++p) significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
+  p = take_digits(p, end, significand);
   std::ptrdiff_t significant = p - significant_start;
   bool any_digit = p != first_digit;
   int exponent = 0;
@@ -63,7 +90,7 @@ bool parse_plain_number(std::string_view text, double& value) {
       while (p != end && *p == '0') ++p;
     }
     significant_start = p;
-    for (; p != end && is_digit(*p); ++p) significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
+    p = take_digits(p, end, significand);
     exponent = -static_cast<int>(p - fraction);
     significant += p - significant_start;
     any_digit = any_digit || p != fraction;

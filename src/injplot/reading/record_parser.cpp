@@ -2,6 +2,7 @@
 #include "injplot/reading/record_parser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -28,6 +29,28 @@ std::string quoted_token(std::string_view token) {
   return quoted;
 }
 
+std::uint64_t word_at(const char* bytes, std::size_t w) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes + 8 * w, 8);
+  return word;
+}
+
+// The first of `count` bytes (at most 8) at which `a` and `b` differ; `count` when none does.
+std::size_t first_differing_byte(const char* a, const char* b, std::size_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a, count);
+    std::memcpy(&y, b, count);
+    const std::uint64_t differing = x ^ y;
+    return differing == 0 ? count : static_cast<std::size_t>(std::countr_zero(differing)) / 8;
+  } else {
+    std::size_t k = 0;
+    while (k < count && a[k] == b[k]) ++k;
+    return k;
+  }
+}
+
 }  // namespace
 
 RecordParser::RecordParser(const FieldLayout& layout) : layout_(layout), values_(layout.names.size()) {}
@@ -44,45 +67,43 @@ bool RecordParser::parse_like_last(std::string_view line) {
   if (line.size() != last_length_ || last_length_ == 0) return false;
   // Step 1: the bytes that differ, found eight at a time: first a mark for each word of eight
   // that differs at all (without a branch, as most lines differ in a word or two only), then in
-  // each marked word its bytes. Each must lie within a number, or the line is not like the last
-  // one. Numbers are in order, so the search for the one holding a byte only moves forward, and
-  // once a number has changed the rest of it need not be compared.
+  // each marked word its differing bytes. Each must lie within a number, or the line is not like
+  // the last one. Numbers are in order, so the search for the one holding a byte only moves
+  // forward, and once a number has changed the rest of it need not be compared.
+  static_assert(longest_kept <= 8 * 64, "one mark for each word of a kept line");
   changed_.clear();
   const char* const text = line.data();
   const char* const last = last_.data();
   const std::size_t size = line.size();
   const std::size_t words = size / 8;
-  std::array<std::uint64_t, (longest_kept / 8 + 63) / 64> marks{};
-  for (std::size_t w = 0; w < words; ++w) {
-    std::uint64_t now, before;
-    std::memcpy(&now, text + 8 * w, 8);
-    std::memcpy(&before, last + 8 * w, 8);
-    marks[w / 64] |= static_cast<std::uint64_t>(now != before) << (w % 64);
-  }
+  std::uint64_t marks = 0;
+  for (std::size_t w = 0; w < words; ++w)
+    marks |= static_cast<std::uint64_t>(word_at(text, w) != word_at(last, w)) << w;
   std::size_t number = 0;
-  const auto differs_at = [&](std::size_t at) {
+  std::size_t resume = 0;  // bytes before this lie in a number known to have changed, or are equal
+  // The byte at `at` differs: it must lie in a number, which has changed then.
+  const auto changed_at = [&](std::size_t at) {
     while (number < spans_.size() && spans_[number].start + spans_[number].length <= at) ++number;
-    if (number == spans_.size() || at < spans_[number].start) return std::size_t{0};
+    if (number == spans_.size() || at < spans_[number].start) return false;
     changed_.push_back(number);
-    const std::size_t resume = spans_[number].start + spans_[number].length;  // where the comparing goes on
+    resume = spans_[number].start + spans_[number].length;
     ++number;
-    return resume;
+    return true;
   };
-  std::size_t at = 0;
-  for (std::size_t w = 0; w < words; ++w) {
-    if ((marks[w / 64] >> (w % 64) & 1) == 0) continue;
-    for (std::size_t k = std::max(at, 8 * w); k < 8 * w + 8; ++k) {
-      if (text[k] == last[k]) continue;
-      at = differs_at(k);
-      if (at == 0) return false;
-      k = at - 1;
+  while (marks != 0) {
+    const std::size_t at = 8 * static_cast<std::size_t>(std::countr_zero(marks));
+    marks &= marks - 1;
+    for (std::size_t k = std::max(at, resume); k < at + 8; ++k) {
+      k += first_differing_byte(text + k, last + k, at + 8 - k);
+      if (k < at + 8 && !changed_at(k)) return false;
+      k = std::max(k, resume) - 1;
     }
   }
-  for (std::size_t k = std::max(at, 8 * words); k < size; ++k) {
-    if (text[k] == last[k]) continue;
-    at = differs_at(k);
-    if (at == 0) return false;
-    k = at - 1;
+  for (std::size_t k = std::max(resume, 8 * words); k < size; ++k) {
+    if (text[k] != last[k]) {
+      if (!changed_at(k)) return false;
+      k = resume - 1;
+    }
   }
   // Step 2: the changed numbers, each of which must be plain (so that it holds no blank or
   // parenthesis, and the line's form is the last one's).
@@ -94,7 +115,8 @@ bool RecordParser::parse_like_last(std::string_view line) {
     }
     values_[k] = value;
   }
-  std::memcpy(last_.data(), text, line.size());
+  // Only the changed numbers differ from the line kept.
+  for (std::size_t k : changed_) std::memcpy(last_.data() + spans_[k].start, text + spans_[k].start, spans_[k].length);
   return true;
 }
 
