@@ -233,6 +233,10 @@ TEST(Density, RepeatedPositionsDoNotHideTheColours) {
     const auto layers = picture.svg->of_class(c.layer);
     ASSERT_EQ(layers.size(), 1u);
     const std::size_t points = std::size_t(c.rows) * std::size_t(c.rows) + 4;
+    // Counts read with separators: 14,404 for the density view's 120 x 120 and four more.
+    EXPECT_NE(picture.out.find(c.rows == 120 ? "  points              14,404\n" : "  points              104\n"),
+              std::string::npos)
+        << picture.out;
     EXPECT_NE(picture.out.find("  repeated positions  4 points stand where an earlier point stands already (7 points "
                                "and "),
               std::string::npos)

@@ -269,10 +269,60 @@ TEST(Picture, UnitsNameTheAxes) {
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0]->text, "x (m)");
   EXPECT_EQ(names[1]->text, "y (m)");
+  // A unit stays on the line of its number: a no-break space before it.
+  const std::string nbsp = "\xC2\xA0";
+  EXPECT_NE(
+      notes_of(*svg).find("x" + nbsp + "=" + nbsp + "0.5" + nbsp + "m, y" + nbsp + "=" + nbsp + "0.5" + nbsp + "m"),
+      std::string::npos)
+      << notes_of(*svg);
+  EXPECT_NE(legend_of(*svg).find("velocity (1, 0, 0)\xC2\xA0m/s|"), std::string::npos) << legend_of(*svg);
   // Without units the file carries none, and the picture claims none.
   const RunResult plain = run({dir.file("inj.dat")});
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(parse_xml(dir.read("inj.svg"))->of_class("axis-name")[0]->text, "x");
+}
+
+// The velocity in words, and its key: an arrow for the part in the page, a dot for one out of it
+// and a cross for one into it (out of the page is +z for xy, -y for xz and +x for yz).
+TEST(Picture, TheVelocityIsShownWithItsDirection) {
+  const struct {
+    const char* plane;
+    const char* velocity;  // u, v, w as the file gives them
+    const char* words;
+    std::size_t arrows, dots, crosses;
+  } cases[] = {
+      {"xy", "1 0 0", "along +x, in the plane of the points: the particles move along it, not through it", 1, 0, 0},
+      {"xy", "0 0 -2", "along -z, through the plane of the points, square to it", 0, 0, 1},
+      {"xz", "0 3 0", "along +y, through the plane of the points, square to it", 0, 0, 1},
+      {"yz", "4 0 0", "along +x, through the plane of the points, square to it", 0, 1, 0},
+      {"xy", "1 0 1", "through the plane of the points at 45 degrees to it", 1, 1, 0},
+      {"xy", "0 0 0", "none: the particles start at rest", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.plane) + ": " + c.velocity);
+    std::string text = "( x y z u v w diameter temperature mass-flow )\n";
+    for (const auto& p : disc_in_plane(c.plane, 2.5, 9)) {
+      text += "( ( " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + " " +
+              c.velocity + " 1e-05 300 1e-07 ) )\n";
+    }
+    TempDir dir;
+    dir.write("f.dat", text);
+    const RunResult result = run({dir.file("f.dat")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto svg = parse_xml(dir.read("f.svg"));
+    EXPECT_NE(notes_of(*svg).find(std::string(": ") + c.words + "."), std::string::npos) << notes_of(*svg);
+    const auto keys = svg->of_class("key-velocity");
+    ASSERT_EQ(keys.size(), 1u);
+    std::size_t arrows = 0, dots = 0, crosses = 0;
+    for (const auto& part : keys[0]->children) {
+      arrows += part->name == "line" ? 1 : 0;
+      dots += part->name == "circle" && part->attribute("r") == "1.6" ? 1 : 0;
+      crosses += part->name == "path" && part->attribute("fill") == "none" ? 1 : 0;
+    }
+    EXPECT_EQ(arrows, c.arrows);
+    EXPECT_EQ(dots, c.dots);
+    EXPECT_EQ(crosses, c.crosses);
+  }
 }
 
 TEST(Picture, FileNamesOfAnyBytesMakeAWellFormedDocument) {

@@ -1,6 +1,9 @@
 // The summary on standard output: every number a person checks before a long simulation.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "test_files.h"
 
 namespace injplot_test {
@@ -122,6 +125,30 @@ TEST(Summary, NonFiniteValues) {
       << result.out;
   EXPECT_NE(result.out.find("  temperature         300 for every point\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find(": 3 marks,"), std::string::npos) << result.out;
+}
+
+// The smallest circle's centre no finer than a tenth of the spacing: a disc of diameter
+// 0.00999996 about (0.50000002, 0.5), its points 0.001 apart, is centred at 0.5, not at the
+// 0.50000002 that the diameter's six digits would give.
+TEST(Summary, TheCircleIsCentredToATenthOfTheSpacing) {
+  std::vector<std::array<double, 3>> points;
+  for (int i = -4; i <= 4; ++i) {
+    for (int j = -4; j <= 4; ++j) {
+      if (i * i + j * j <= 16) points.push_back({0.50000002 + i * 0.001, 0.5 + j * 0.001, 0.0});
+    }
+  }
+  for (const auto& rim : std::vector<std::array<double, 3>>{{0.50000002 - 0.00499998, 0.5, 0},
+                                                            {0.50000002 + 0.00499998, 0.5, 0},
+                                                            {0.50000002, 0.5 - 0.00499998, 0},
+                                                            {0.50000002, 0.5 + 0.00499998, 0}}) {
+    points.push_back(rim);
+  }
+  TempDir dir;
+  dir.write("disc.dat", injection_file(points));
+  const RunResult result = run({"--check", dir.file("disc.dat")});
+  EXPECT_NE(result.out.find("  smallest circle     diameter 0.00999996, centred at x = 0.5, y = 0.5\n"),
+            std::string::npos)
+      << result.out;
 }
 
 TEST(Summary, WithoutHeaderOrMassFlow) {
