@@ -82,6 +82,11 @@ void velocity_swatch(SvgWriter& svg, const LegendEntry& entry, double cx, double
   svg.close("g");
 }
 
+// Named when several files are drawn, as the panel shows one of them.
+std::string repeat_panel_title(const std::vector<FileSummary>& files, std::size_t f) {
+  return files.size() > 1 ? "repeated points: " + shortened(files[f].name, 24) : "repeated points";
+}
+
 }  // namespace
 
 Room colour_bar_room(const PictureWords& words) {
@@ -93,10 +98,11 @@ Room colour_bar_room(const PictureWords& words) {
           layout::colour_bar_title + layout::colour_bar_height + layout::column_gap};
 }
 
-Room repeat_panel_room(const PicturePlan& plan, std::size_t f) {
+Room repeat_panel_room(const std::vector<FileSummary>& files, const PicturePlan& plan, std::size_t f) {
   const Window& window = plan.panels[plan.files[f].panel].window;
   const double width = layout::repeat_panel_width;
-  return {width, repeat_title + width * window.up_half() / window.across_half() + repeat_key + layout::column_gap};
+  return {std::max(width, text_width(repeat_panel_title(files, f), layout::font_size)),
+          repeat_title + width * window.up_half() / window.across_half() + repeat_key + layout::column_gap};
 }
 
 Room legend_room(const PictureWords& words) {
@@ -181,13 +187,13 @@ void draw_repeat_panel(SvgWriter& svg, const std::vector<FileSummary>& files, co
                        double left, double top) {
   const DensityGrid& grid = *plan.files[f].density;
   const Window& window = plan.panels[plan.files[f].panel].window;
-  const Room room = repeat_panel_room(plan, f);
+  const Room room = repeat_panel_room(files, plan, f);
   const PanelPlace place{left, top + repeat_title, layout::repeat_panel_width,
                          room.height - repeat_title - repeat_key - layout::column_gap, 0.0};
   const CellMapping to{window, place, layout::repeat_panel_width / (2.0 * window.across_half())};
   svg.open("g", {{"class", "repeat-panel"}, {"data-file", files[f].name}});
   svg.element("text", {{"x", px(left)}, {"y", px(top + layout::legend_baseline)}, {"fill", layout::text_colour}},
-              "repeated points");
+              repeat_panel_title(files, f));
   svg.element("text",
               {{"x", px(left)},
                {"y", px(top + layout::legend_baseline + layout::legend_detail)},

@@ -18,7 +18,7 @@ struct Room {
   double height = 0.0;
 };
 Room colour_bar_room(const PictureWords& words);
-Room repeat_panel_room(const PicturePlan& plan, std::size_t f);
+Room repeat_panel_room(const std::vector<FileSummary>& files, const PicturePlan& plan, std::size_t f);
 Room legend_room(const PictureWords& words);
 
 // The files whose density view has repeated points get a small panel each.

@@ -56,7 +56,7 @@ Canvas canvas_for(const std::vector<FileSummary>& files, const PicturePlan& plan
   };
   if (colour_bar) stack(colour_bar_room(words));
   for (std::size_t f = 0; f < files.size(); ++f) {
-    if (has_repeat_panel(files, plan, f)) stack(repeat_panel_room(plan, f));
+    if (has_repeat_panel(files, plan, f)) stack(repeat_panel_room(files, plan, f));
   }
   stack(legend_room(words));
   canvas.column = column.height > 0.0;
@@ -138,7 +138,7 @@ Picture draw_picture(const std::vector<FileSummary>& files, Units units) {
   for (std::size_t f = 0; f < files.size(); ++f) {
     if (!has_repeat_panel(files, plan, f)) continue;
     draw_repeat_panel(svg, files, plan, f, canvas.column_left, column_top);
-    column_top += repeat_panel_room(plan, f).height;
+    column_top += repeat_panel_room(files, plan, f).height;
   }
   if (!words.legend.empty()) draw_legend(svg, plan, words, canvas.column_left, column_top);
   draw_notes(svg, canvas);
