@@ -41,7 +41,7 @@ if(WIN32)
   endforeach()
   add_custom_target(injgen_text_manuals ALL DEPENDS ${injgen_text_manuals})
   install(FILES ${injgen_text_manuals} DESTINATION ${injgen_install_documents})
-  install(FILES docs/typical-run.svg docs/large-run-density.svg DESTINATION ${injgen_install_documents}/docs)
+  install(FILES docs/typical-run.svg docs/large-run-5-and-9-digits.svg DESTINATION ${injgen_install_documents}/docs)
   # The licence under a name Windows opens, with the line ends its editors show.
   configure_file(LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION ${injgen_install_documents})

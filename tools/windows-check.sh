@@ -102,7 +102,7 @@ zip_holds() {
   (cd "$build" && rm -f injgen-*.zip && cpack -G ZIP >/dev/null) || return 1
   listing=$(cmake -E tar tf "$build"/injgen-*.zip) || return 1
   for file in injgen.exe injplot.exe README.md LICENSE.txt examples/params.txt injgen-manual.txt \
-              injplot-manual.txt docs/typical-run.svg docs/large-run-density.svg; do
+              injplot-manual.txt docs/typical-run.svg docs/large-run-5-and-9-digits.svg; do
     grep -q "/$file\$" <<<"$listing" || { echo "the ZIP lacks $file"; return 1; }
   done
 }
