@@ -106,9 +106,13 @@ copy_prefix() {
 }
 copy_prefix || { echo "windows-check: no wine prefix"; exit 2; }
 # Everything below runs in the copy: windows-run.sh, CTest's emulator (which is windows-run.sh)
-# and the end-to-end harness, which starts windows-run.sh, read INJGEN_WINEPREFIX. Its server
-# stays up while the checks run, so that no run pays for starting it.
+# and the end-to-end harness, which starts windows-run.sh, read INJGEN_WINEPREFIX. wineboot
+# starts the copy's services with no stream of the check's: started by the first program
+# instead, they would keep its error stream open, and the build's listing of a test program,
+# which reads it to its end, would wait until its time limit. The server stays up while the
+# checks run, so that no run pays for starting it.
 export INJGEN_WINEPREFIX=$prefix WINEPREFIX=$prefix
+timeout 300 wineboot --init </dev/null >/dev/null 2>&1
 wineserver -p </dev/null >/dev/null 2>&1
 echo "wine prefix $prefix ready ($(seconds) s)"
 
