@@ -110,8 +110,9 @@ ParseOutcome parse_command_line(std::span<const OptionSpec> options, const std::
   std::vector<Registered> registered(options.size());
   for (std::size_t i = 0; i < options.size(); ++i) {
     const OptionSpec& spec = options[i];
-    std::string names = "--" + std::string(spec.long_name);
-    if (spec.short_name != 0) names = std::string{'-', spec.short_name, ','} + names;
+    std::string names;
+    if (spec.short_name != 0) names = {'-', spec.short_name, ','};
+    names.append("--").append(spec.long_name);
     if (spec.value_name.empty()) {
       registered[i].option = reader.add_flag(names)->disable_flag_override();
     } else {

@@ -101,7 +101,7 @@ TEST(Positions, TheStoreTakesPointsInAnyOrder) {
 
 // The order a file's first points come in: rows along the axis that never falls and varies.
 TEST(Positions, TheOrderOfAFilesFirstPoints) {
-  const auto order = [](std::vector<Point> points) {
+  const auto order = [](const std::vector<Point>& points) {
     std::vector<PointMass> with_mass;
     for (const Point& p : points) with_mass.push_back({p, 1.0});
     const std::optional<AxisOrder> found = order_of(with_mass);

@@ -180,7 +180,9 @@ TEST(Reading, TheSummaryIsTheSameForEveryThreadCountAndBlockSize) {
        })},
       // Rows 0.8 steps of the last decimal apart: now and then two print alike.
       {"a disc in rows", file_of([](int i) {
-         return std::array<double, 2>{0.5 + (i % 80) * 8e-6, 0.5 + (i / 80) * 8e-6};
+         const int column = i % 80;
+         const int row = i / 80;
+         return std::array<double, 2>{0.5 + column * 8e-6, 0.5 + row * 8e-6};
        })},
   };
   for (const auto& file : files) {

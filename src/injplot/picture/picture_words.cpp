@@ -104,7 +104,8 @@ void add_velocities(const std::vector<FileSummary>& files, const PicturePlan& pl
     }
     std::string vector = "(";
     for (int axis = 0; axis < 3; ++axis) vector += (axis > 0 ? ", " : "") + shortest_text(velocity->components[axis]);
-    vector = with_unit(vector + ")", unit_of("u", units), keep_together);
+    vector += ")";
+    vector = with_unit(vector, unit_of("u", units), keep_together);
     const auto same = std::find_if(said.begin(), said.end(), [&](const Said& one) { return one.vector == vector; });
     if (same != said.end()) {
       same->files.push_back(shortened(file.name, 30));

@@ -166,7 +166,8 @@ void draw_colour_bar(SvgWriter& svg, const PicturePlan& plan, const PictureWords
                          {"y2", px(y)},
                          {"stroke", layout::frame_colour}});
     std::string label = percent_label(share);
-    if (share == range || share == -range) label = (share > 0 ? "\xE2\x89\xA5 " : "\xE2\x89\xA4 ") + label;
+    if (share == range || share == -range)
+      label = std::string(share > 0 ? "\xE2\x89\xA5 " : "\xE2\x89\xA4 ").append(label);
     svg.element("text", {{"x", px(label_x)}, {"y", px(y + layout::baseline_shift)}}, label);
     if (share == 0.0) {
       svg.element("text",

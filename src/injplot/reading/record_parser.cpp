@@ -70,7 +70,7 @@ bool RecordParser::parse_like_last(std::string_view line) {
   // each marked word its differing bytes. Each must lie within a number, or the line is not like
   // the last one. Numbers are in order, so the search for the one holding a byte only moves
   // forward, and once a number has changed the rest of it need not be compared.
-  static_assert(longest_kept <= 8 * 64, "one mark for each word of a kept line");
+  static_assert(longest_kept <= std::size_t{8} * 64, "one mark for each word of a kept line");
   changed_.clear();
   const char* const text = line.data();
   const char* const last = last_.data();
