@@ -14,7 +14,7 @@
 #include "injplot/measures/summary_text.h"
 #include "injplot/picture/picture_text.h"
 #include "injplot/picture/svg_picture.h"
-#include "injplot/reading/injection_reader.h"
+#include "injplot/reading/record_file.h"
 #include "injplot/replacing_file.h"
 #include "version_notice.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "injplot/measures/file_summary.h"
-#include "injplot/reading/injection_reader.h"
+#include "injplot/reading/record_file.h"
 #include "test_files.h"
 
 namespace injplot_test {

@@ -11,8 +11,8 @@
 #include "injplot/measures/position_measures.h"
 #include "injplot/measures/position_store.h"
 #include "injplot/reading/block_summary.h"
-#include "injplot/reading/injection_reader.h"
 #include "injplot/reading/ordered_blocks.h"
+#include "injplot/reading/record_file.h"
 
 namespace injplot {
 namespace {
@@ -41,7 +41,7 @@ FileSummary start_summary(const std::string& name, const FieldLayout& layout, co
 // hand each point with finite coordinates to `sink`, in the file's order.
 // Without `fields` each field's range is left out: a file read again needs only its positions.
 template <class Sink>
-void read_records(InjectionReader& reader, const ReadingOptions& options, FileSummary& summary, Sink& sink,
+void read_records(RecordFile& reader, const ReadingOptions& options, FileSummary& summary, Sink& sink,
                   bool fields = true) {
   const FieldLayout& layout = reader.layout();
   std::vector<std::size_t> particle_indices;
@@ -49,12 +49,13 @@ void read_records(InjectionReader& reader, const ReadingOptions& options, FileSu
     if (i != layout.coordinate[0] && i != layout.coordinate[1] && i != layout.coordinate[2])
       particle_indices.push_back(i);
   }
-  std::vector<RecordParser> parsers(std::max<std::size_t>(1, options.threads), RecordParser(layout));
+  std::vector<std::unique_ptr<BlockReader>> parsers(std::max<std::size_t>(1, options.threads));
+  for (auto& parser : parsers) parser = reader.block_reader();
   CompensatedSum mass_flow;
   std::size_t lines_before = reader.header_lines();
   const auto read = [&](TextBlock& block) { return reader.next_block(block); };
   const auto work = [&](const TextBlock& block, std::size_t thread, BlockSummary& result) {
-    summarise_block(block, layout, parsers[thread], result, fields);
+    parsers[thread]->summarise(block, result, fields);
   };
   const auto take = [&](BlockSummary& block) {
     if (block.failure) std::rethrow_exception(block.failure);
@@ -167,10 +168,10 @@ void measure_held(FileSummary& summary, std::vector<Position> positions) {
 }
 
 FileSummary summarise_in_memory(const std::string& name, const ReadingOptions& options) {
-  InjectionReader reader(name, options.block_size);
-  FileSummary summary = start_summary(name, reader.layout(), options);
+  const std::unique_ptr<RecordFile> reader = open_record_file(name, options.block_size);
+  FileSummary summary = start_summary(name, reader->layout(), options);
   PositionStore store;
-  read_records(reader, options, summary, store);
+  read_records(*reader, options, summary, store);
   summary.plane = plane_of(summary.extents);
   measure_held(summary, store.take(order_for(summary.plane)));
   return summary;
@@ -178,11 +179,11 @@ FileSummary summarise_in_memory(const std::string& name, const ReadingOptions& o
 
 // Measured as read, or nothing when the file must be held in memory to be measured.
 std::optional<FileSummary> summarise_as_read(const std::string& name, const ReadingOptions& options) {
-  InjectionReader reader(name, options.block_size);
-  FileSummary summary = start_summary(name, reader.layout(), options);
+  const std::unique_ptr<RecordFile> reader = open_record_file(name, options.block_size);
+  FileSummary summary = start_summary(name, reader->layout(), options);
   OrderedSink sink(options.first_points, options.held_positions);
   try {
-    read_records(reader, options, summary, sink);
+    read_records(*reader, options, summary, sink);
   } catch (const MeasureInMemory&) {
     return std::nullopt;
   }
@@ -252,9 +253,9 @@ void for_each_position(const FileSummary& file, const std::function<void(const P
   };
   const std::function<InputError()> changed_error = changed;
   Replay replay{rows, changed_error};
-  InjectionReader reader(file.name, file.reading.block_size);
-  FileSummary again = start_summary(file.name, reader.layout(), file.reading);
-  read_records(reader, file.reading, again, replay, false);
+  const std::unique_ptr<RecordFile> reader = open_record_file(file.name, file.reading.block_size);
+  FileSummary again = start_summary(file.name, reader->layout(), file.reading);
+  read_records(*reader, file.reading, again, replay, false);
   rows.finish();
   if (positions != file.positions || again.points != file.points) throw changed();
 }

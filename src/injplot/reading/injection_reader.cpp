@@ -4,14 +4,40 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "injplot/reading/block_summary.h"
 #include "injplot/reading/line_syntax.h"
 #include "injplot/reading/number_syntax.h"
+#include "injplot/reading/record_parser.h"
 
 namespace injplot {
+
+namespace {
+
+class InjectionBlocks : public BlockReader {
+ public:
+  explicit InjectionBlocks(const FieldLayout& layout) : layout_(layout), parser_(layout) {}
+  void summarise(const TextBlock& block, BlockSummary& summary, bool fields) override {
+    summarise_block(block, layout_, parser_, summary, fields);
+  }
+
+ private:
+  const FieldLayout& layout_;
+  RecordParser parser_;
+};
+
+}  // namespace
 
 std::string InputError::located_message() const {
   if (line_ == 0) return file_ + ": " + what();
   return file_ + ":" + std::to_string(line_) + ": " + what();
+}
+
+std::unique_ptr<RecordFile> open_record_file(const std::string& name, std::size_t block_size) {
+  return std::make_unique<InjectionReader>(name, block_size);
+}
+
+std::unique_ptr<BlockReader> InjectionReader::block_reader() const {
+  return std::make_unique<InjectionBlocks>(layout_);
 }
 
 std::string too_long_message(std::string_view start) {

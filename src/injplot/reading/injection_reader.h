@@ -3,30 +3,15 @@
 
 #include <cstddef>
 #include <fstream>
-#include <stdexcept>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "injplot/reading/field_layout.h"
+#include "injplot/reading/record_file.h"
 #include "injplot/reading/text_blocks.h"
 
 namespace injplot {
-
-// A file that cannot be read as an injection file. `line` is 0 when the fault is the file's as
-// a whole (missing, a directory, empty). what() is the message without file and line.
-class InputError : public std::runtime_error {
- public:
-  InputError(std::string file, std::size_t line, const std::string& message)
-      : std::runtime_error(message), file_(std::move(file)), line_(line) {}
-  const std::string& file() const { return file_; }
-  std::size_t line() const { return line_; }
-  // "inj.dat:57: expected 9 numbers, found 4", or "inj.dat: is a directory".
-  std::string located_message() const;
-
- private:
-  std::string file_;
-  std::size_t line_;
-};
 
 // A record must fit on one line of at most this many bytes; a longer line is refused rather
 // than held.
@@ -41,19 +26,21 @@ std::string too_long_message(std::string_view start);
 // byte-order mark is passed over. A file whose first line is already a record has no header;
 // its fields are taken in the solver's standard order (standard_layout). The body is read in
 // blocks, so memory does not grow with the file's size.
-class InjectionReader {
+class InjectionReader : public RecordFile {
  public:
   // Opens the file named `name` and reads its header. Throws InputError.
   InjectionReader(const std::string& name, std::size_t block_size);
 
-  const std::string& name() const { return name_; }
-  const FieldLayout& layout() const { return layout_; }
+  const std::string& name() const override { return name_; }
+  const FieldLayout& layout() const override { return layout_; }
   // The lines before the body: the header and any blank lines before it (0 without header).
-  std::size_t header_lines() const { return header_lines_; }
+  std::size_t header_lines() const override { return header_lines_; }
 
   // Fills `block` with the next lines of the body; false at the end of the file. Throws
   // InputError for a read error.
-  bool next_block(TextBlock& block);
+  bool next_block(TextBlock& block) override;
+  // Reads the records with a RecordParser of the file's layout.
+  std::unique_ptr<BlockReader> block_reader() const override;
 
  private:
   [[noreturn]] void fail(std::size_t line, const std::string& message) const;
