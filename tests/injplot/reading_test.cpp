@@ -3,7 +3,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <thread>
 
 #include "injplot/measures/file_summary.h"
 #include "injplot/reading/record_file.h"
@@ -206,6 +209,50 @@ TEST(Reading, TheSummaryIsTheSameForEveryThreadCountAndBlockSize) {
       }
     }
   }
+}
+
+// A file measured as it is read is read again for its density view or marks: one that has
+// changed in between is refused, with no picture of it. One that cannot be read twice (a pipe)
+// is held in memory at once.
+TEST(Reading, AFileReadAgainMustStillHoldWhatItHeld) {
+  std::string text = "( x y z mass-flow )\n";
+  for (int row = 0; row < 40; ++row) {
+    for (int column = 0; column < 40; ++column) {
+      text += "( ( " + std::to_string(column) + " " + std::to_string(row) + " 0 1 ) )\n";
+    }
+  }
+  const struct {
+    const char* what;
+    std::function<std::string(const std::string&)> change;
+  } cases[] = {
+      {"a record more", [](const std::string& t) { return t + "( ( 5 40 0 1 ) )\n"; }},
+      {"its last record gone", [](const std::string& t) { return t.substr(0, t.rfind('(', t.size() - 8) - 2); }},
+      {"a row before another", [](const std::string& t) { return t + "( ( 5 2 0 1 ) )\n"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("f.dat", text);
+    const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {0, 1 << 18, 100, 100});
+    ASSERT_EQ(summary.measuring, injplot::Measuring::as_read);
+    ASSERT_FALSE(summary.all_held);
+    EXPECT_EQ(positions_of(summary).size(), 1600u);
+    dir.write("f.dat", c.change(text));
+    try {
+      positions_of(summary);
+      ADD_FAILURE() << "no error";
+    } catch (const injplot::InputError& error) {
+      EXPECT_EQ(error.located_message(), dir.file("f.dat") + ": changed while it was read");
+    }
+  }
+  TempDir dir;
+  ASSERT_EQ(std::system(("mkfifo '" + dir.file("pipe") + "'").c_str()), 0);
+  std::thread writer([&] { std::ofstream(dir.file("pipe"), std::ios::binary) << text; });
+  const FileSummary piped = injplot::summarise_file(dir.file("pipe"), {0, 1 << 18, 100, 100});
+  writer.join();
+  EXPECT_EQ(piped.measuring, injplot::Measuring::in_memory);
+  EXPECT_EQ(piped.positions, 1600u);
+  EXPECT_EQ(positions_of(piped).size(), 1600u);
 }
 
 // A damaged line deep in the file is named with its number however the file is cut into blocks.
