@@ -198,12 +198,15 @@ TEST(Reading, TheSummaryIsTheSameForEveryThreadCountAndBlockSize) {
         for (std::size_t first : {100, 1 << 16}) {
           SCOPED_TRACE(std::to_string(threads) + " threads, blocks of " + std::to_string(block) + ", judged after " +
                        std::to_string(first));
-          const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {threads, block, 100, first});
+          // The positions given again from runs (the disc in rows) or by reading the file again.
+          const std::size_t runs = block == 1000 ? 0 : std::size_t{1} << 19;
+          const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {threads, block, 100, first, runs});
           EXPECT_EQ(summary.points, 4000u);
           EXPECT_EQ(summary.particle_fields[4].non_finite, 1u);  // the NaN temperature
           EXPECT_GT(summary.repeated, 0u);
           EXPECT_EQ(summary.measuring == injplot::Measuring::as_read,
                     std::string(file.what) == "a disc in rows" && first == 100);
+          EXPECT_EQ(!summary.runs.empty(), summary.measuring == injplot::Measuring::as_read && runs > 0);
           EXPECT_EQ(every_figure(summary), expected);
         }
       }
@@ -233,9 +236,11 @@ TEST(Reading, AFileReadAgainMustStillHoldWhatItHeld) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     dir.write("f.dat", text);
-    const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {0, 1 << 18, 100, 100});
+    // Held neither whole nor in runs: read again.
+    const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {0, 1 << 18, 100, 100, 0});
     ASSERT_EQ(summary.measuring, injplot::Measuring::as_read);
     ASSERT_FALSE(summary.all_held);
+    ASSERT_TRUE(summary.runs.empty());
     EXPECT_EQ(positions_of(summary).size(), 1600u);
     dir.write("f.dat", c.change(text));
     try {

@@ -88,7 +88,8 @@ void read_records(RecordFile& reader, const ReadingOptions& options, FileSummary
 // soon as a point comes before its row.
 class OrderedSink {
  public:
-  OrderedSink(std::size_t first, std::size_t hold) : first_points_(std::max<std::size_t>(first, 2)), hold_(hold) {}
+  OrderedSink(std::size_t first, std::size_t hold, std::size_t runs)
+      : first_points_(std::max<std::size_t>(first, 2)), hold_(hold), runs_(runs) {}
 
   void add(const PointMass& point) {
     if (!rows_) {
@@ -112,7 +113,7 @@ class OrderedSink {
     const std::optional<AxisOrder> order = order_of(first_);
     if (!order) throw MeasureInMemory{};
     order_ = *order;
-    measures_.emplace(order_, hold_);
+    measures_.emplace(order_, hold_, runs_);
     rows_.emplace(order_, [this](const Position& position) { measures_->add(position); });
     std::vector<PointMass> first;
     first.swap(first_);
@@ -123,6 +124,7 @@ class OrderedSink {
 
   std::size_t first_points_;
   std::size_t hold_;
+  std::size_t runs_;
   std::vector<PointMass> first_;
   AxisOrder order_;
   std::optional<PositionMeasures> measures_;
@@ -181,7 +183,7 @@ FileSummary summarise_in_memory(const std::string& name, const ReadingOptions& o
 std::optional<FileSummary> summarise_as_read(const std::string& name, const ReadingOptions& options) {
   const std::unique_ptr<RecordFile> reader = open_record_file(name, options.block_size);
   FileSummary summary = start_summary(name, reader->layout(), options);
-  OrderedSink sink(options.first_points, options.held_positions);
+  OrderedSink sink(options.first_points, options.held_positions, options.kept_runs);
   try {
     read_records(*reader, options, summary, sink);
   } catch (const MeasureInMemory&) {
@@ -203,6 +205,11 @@ std::optional<FileSummary> summarise_as_read(const std::string& name, const Read
   take_figures(summary, figures);
   summary.all_held = figures.all_held;
   summary.held = std::move(figures.held);
+  // The runs give the positions again where their columns are the plane's across or up ones.
+  if (figures.runs_kept && !summary.all_held && summary.positions > 0 && summary.plane.normal == summary.order.last()) {
+    const std::vector<double>& columns = summary.columns[summary.order.secondary() == summary.plane.horizontal ? 0 : 1];
+    if (figures.runs.fits(columns)) summary.runs = std::move(figures.runs);
+  }
   return summary;
 }
 
@@ -235,6 +242,11 @@ FileSummary summarise_file(const std::string& name, const ReadingOptions& option
 void for_each_position(const FileSummary& file, const std::function<void(const Position&)>& take) {
   if (file.all_held) {
     for (const Position& position : file.held) take(position);
+    return;
+  }
+  if (!file.runs.empty()) {
+    const std::vector<double>& columns = file.columns[file.order.secondary() == file.plane.horizontal ? 0 : 1];
+    file.runs.given(columns, file.order, take);
     return;
   }
   // Read again, the positions come as they did the first time, or the file has changed.

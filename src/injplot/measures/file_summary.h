@@ -10,6 +10,7 @@
 
 #include "injplot/measures/enclosing_circle.h"
 #include "injplot/measures/grid_gaps.h"
+#include "injplot/measures/position_runs.h"
 #include "injplot/measures/positions.h"
 #include "injplot/reading/field_layout.h"
 #include "injplot/reading/geometry.h"
@@ -32,6 +33,9 @@ struct ReadingOptions {
   std::size_t block_size = 1 << 18;
   std::size_t held_positions = 10000;
   std::size_t first_points = 1 << 16;
+  // Runs of positions kept of a file measured as read (40 bytes each), so that it need not be
+  // read again: a grid's row is one run.
+  std::size_t kept_runs = std::size_t{1} << 19;
 };
 
 // How the file's positions were measured.
@@ -69,6 +73,7 @@ struct FileSummary {
   AxisOrder order;             // in which positions are given (for_each_position)
   std::vector<Position> held;  // every position in `order`, when at most held_positions
   bool all_held = false;       // (or when measured in memory)
+  KeptRuns runs;               // or else every position in runs, when they fit the columns
   ReadingOptions reading;      // how the file is read again
 
   std::size_t non_finite_values() const;
@@ -84,9 +89,9 @@ std::size_t helping_threads();
 // cannot be read, std::bad_alloc when memory runs out.
 FileSummary summarise_file(const std::string& name, const ReadingOptions& options);
 
-// Calls `take` with every distinct position of `file`, in file.order: from memory, or by reading
-// the file again. Throws InputError when the file cannot be read again or no longer holds what it
-// held, std::bad_alloc.
+// Calls `take` with every distinct position of `file`, in file.order: from memory (held, or kept
+// in runs), or by reading the file again. Throws InputError when the file cannot be read again or no longer holds what
+// it held, std::bad_alloc.
 void for_each_position(const FileSummary& file, const std::function<void(const Position&)>& take);
 
 }  // namespace injplot

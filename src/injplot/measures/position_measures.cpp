@@ -5,8 +5,8 @@
 
 namespace injplot {
 
-PositionMeasures::PositionMeasures(const AxisOrder& order, std::size_t hold)
-    : order_(order), hold_(hold), sweep_(order) {}
+PositionMeasures::PositionMeasures(const AxisOrder& order, std::size_t hold, std::size_t runs)
+    : order_(order), hold_(hold), sweep_(order), runs_(order, runs) {}
 
 void PositionMeasures::add(const Position& position) {
   const Point& p = position.point;
@@ -27,6 +27,7 @@ void PositionMeasures::add(const Position& position) {
     }
   }
   sweep_.add(p);
+  runs_.add(position);
   for (int axis = 0; axis < 3; ++axis) columns_[axis].add(p[axis]);
   if (in_row_ && p[order_.primary()] != row_) end_row();
   if (!in_row_) {
@@ -49,6 +50,8 @@ void PositionMeasures::end_row() {
 
 PositionFigures PositionMeasures::finish() {
   if (in_row_) end_row();
+  figures_.runs_kept = runs_.kept();
+  figures_.runs = runs_.take();
   figures_.smallest_spacing = sweep_.smallest();
   figures_.spacing_gave_up = sweep_.gave_up();
   for (int axis = 0; axis < 3; ++axis) {

@@ -8,6 +8,7 @@
 
 #include "injplot/measures/distinct_values.h"
 #include "injplot/measures/nearest_sweep.h"
+#include "injplot/measures/position_runs.h"
 #include "injplot/measures/positions.h"
 #include "injplot/measures/row_hull.h"
 
@@ -27,16 +28,18 @@ struct PositionFigures {
   std::array<std::vector<PlanePoint>, 3> hulls;  // its corners, counter-clockwise in across and up
   std::vector<Position> held;                    // every position, when there are at most `hold`
   bool all_held = true;
+  KeptRuns runs;  // every position in runs, when runs_kept
+  bool runs_kept = false;
 };
 
 // Takes the positions in `order`, each once, and measures them as they come: counts and mass,
 // the smallest spacing, the columns along each axis, and the convex hull of their projection
 // along the order's secondary or last axis (along its primary axis the hull is not known). The
-// first `hold` positions are kept; memory is otherwise that of the sweep, the columns and the
-// hulls.
+// first `hold` positions are kept, and up to `runs` runs of them (PositionRuns); memory is
+// otherwise that of the sweep, the columns and the hulls.
 class PositionMeasures {
  public:
-  PositionMeasures(const AxisOrder& order, std::size_t hold);
+  PositionMeasures(const AxisOrder& order, std::size_t hold, std::size_t runs = 0);
 
   // Adds the next position. Throws std::bad_alloc.
   void add(const Position& position);
@@ -50,6 +53,7 @@ class PositionMeasures {
   std::size_t hold_;
   PositionFigures figures_;
   NearestSweep sweep_;
+  PositionRuns runs_;
   std::array<DistinctValues, 3> columns_;
   RowHull along_last_;       // the projection along the last axis: primary and secondary
   RowHull along_secondary_;  // along the secondary axis: primary and last
