@@ -11,8 +11,10 @@ namespace generator {
 struct ScriptedRun {
   std::string parameter_file;              // used whole, whatever its length and characters
   std::optional<std::string> output_name;  // instead of the parameter file's; the origin file beside it
+  std::optional<std::string> origin_name;  // the origin file's own name
   int significant_digits = textio::fewest_significant_digits;  // 5 to 9, in every number field
-  bool check_only = false;                                     // read and compute, but connect no output file
+  bool check_only = false;                                     // read, compute and check, but create nothing
+  bool strict = false;                                         // a warning refuses the run before it writes
   bool quiet = false;                                          // no summary line
 };
 
