@@ -178,7 +178,7 @@ enum class FileKind {
 struct FileStatus {
   FileKind kind = FileKind::missing;
   FileIdentity identity;
-  bool writable = true;  // a regular file that this process may write
+  bool writable = true;  // a regular file or folder that this process may write (others: true)
   int native_error = 0;  // why the name could not be looked at; 0 for a missing file or none
 };
 

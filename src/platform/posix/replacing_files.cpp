@@ -86,7 +86,8 @@ FileStatus file_status(const std::string& path) {
   }
   status.kind = kind_of(info);
   status.identity = identity_of(info);
-  status.writable = status.kind != FileKind::regular || ::access(path.c_str(), W_OK) == 0;
+  const bool looked_at = status.kind == FileKind::regular || status.kind == FileKind::directory;
+  status.writable = !looked_at || ::access(path.c_str(), W_OK) == 0;
   return status;
 }
 
