@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   const command_line::CommandLine asked = command_line::read_command_line(argc, argv);
   switch (asked.request) {
     case command_line::CommandLineRequest::dialogue: generator::run_injection_generator(); textio::end_run();
-    case command_line::CommandLineRequest::scripted_run: generator::run_scripted(asked.run); textio::end_run();
+    case command_line::CommandLineRequest::scripted_run: generator::run_scripted(asked.run);
     case command_line::CommandLineRequest::help:
     case command_line::CommandLineRequest::version:
     case command_line::CommandLineRequest::wrong: break;

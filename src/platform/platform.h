@@ -239,6 +239,11 @@ int remove_file(const char* path);
 // The process's own number, for names no other running process makes. Signal-safe.
 std::uint32_t process_number();
 
+// True where the system's own device names (CON, NUL, COM1 ...) name devices in every folder,
+// so that a scripted run writes them in place (Windows); false where every such name is an
+// ordinary file name in a scripted run (POSIX).
+bool device_names_are_the_systems();
+
 // Threads and waiting for them. Waiting never relies on a wake-up that can be lost: a futex on
 // Linux, an SRW lock and a condition variable on Windows (which Vista and 7 have).
 

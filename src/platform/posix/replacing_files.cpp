@@ -197,4 +197,6 @@ int remove_file(const char* path) {
 
 std::uint32_t process_number() { return static_cast<std::uint32_t>(::getpid()); }
 
+bool device_names_are_the_systems() { return false; }
+
 }  // namespace platform
