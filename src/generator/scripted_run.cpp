@@ -54,13 +54,14 @@ ParameterFile read_parameter_file(const std::string& name) {
   return file;
 }
 
-[[noreturn]] void fail_with(const outputs::TargetProblem& problem) {
-  outputs::fail(problem.failure, problem.subject, problem.reason);
+// A problem of the outputs' side; for --check, which reports what it finds, a finding (1).
+[[noreturn]] void fail_with(const outputs::TargetProblem& problem, bool checking) {
+  outputs::fail(checking ? Failure::refused : problem.failure, problem.subject, problem.reason);
 }
 
 // The target of an output named `name`: where the system's device names name devices (Windows),
 // those of the dialogue's table as the dialogue connects them; every other name as a file.
-OutputTarget target_of(const std::string& role, const std::string& name) {
+OutputTarget target_of(const std::string& role, const std::string& name, bool checking) {
   if (platform::device_names_are_the_systems() && name != "-") {
     const textio::detail::ReservedName reserved = textio::detail::reserved_device_name(name);
     switch (reserved.kind) {
@@ -69,10 +70,10 @@ OutputTarget target_of(const std::string& role, const std::string& name) {
       case textio::detail::DeviceKind::standard_error:
         return outputs::target_for_stream(role, platform::StandardStream::error, name);
       case textio::detail::DeviceKind::standard_input:
-        outputs::fail(Failure::refused, name, "is standard input, which cannot take the " + role);
+        fail_with({true, Failure::refused, name, "is standard input, which cannot take the " + role}, checking);
       case textio::detail::DeviceKind::device: {
         const std::string device = platform::device_path(reserved.name);
-        if (device.empty()) outputs::fail(Failure::no_such_device, name, "no such device");
+        if (device.empty()) fail_with({true, Failure::no_such_device, name, "no such device"}, checking);
         return outputs::target_for_device(role, device, name);
       }
       case textio::detail::DeviceKind::none: break;
@@ -80,7 +81,7 @@ OutputTarget target_of(const std::string& role, const std::string& name) {
   }
   outputs::TargetProblem problem;
   OutputTarget target = outputs::target_for_name(role, name, problem);
-  if (problem.found) fail_with(problem);
+  if (problem.found) fail_with(problem, checking);
   return target;
 }
 
@@ -96,19 +97,19 @@ Outputs decide_outputs(const ScriptedRun& run, const ParameterFile& file) {
   Outputs chosen;
   const std::string injection_name = run.output_name ? *run.output_name
                                                      : shown_name(std::string(file.parameters.output_name, file_name_length));
-  chosen.injection = target_of("injection file", injection_name);
+  chosen.injection = target_of("injection file", injection_name, run.check_only);
   if (run.origin_name) {
-    chosen.origin = target_of("origin file", *run.origin_name);
+    chosen.origin = target_of("origin file", *run.origin_name, run.check_only);
   } else if (chosen.injection.regular()) {
     const std::string origin_name = run.output_name ? origin_file_name_beside(*run.output_name)
                                                     : shown_name(output_file_names(file.parameters).origin);
-    chosen.origin = target_of("origin file", origin_name);
+    chosen.origin = target_of("origin file", origin_name, run.check_only);
   }
   std::vector<const OutputTarget*> targets{&chosen.injection};
   if (chosen.origin) targets.push_back(&*chosen.origin);
   if (const outputs::TargetProblem problem = outputs::check_distinct(targets, file.identity, file.shown_name);
       problem.found) {
-    fail_with(problem);
+    fail_with(problem, run.check_only);
   }
   return chosen;
 }
