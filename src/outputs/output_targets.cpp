@@ -152,11 +152,13 @@ TargetProblem check_distinct(const std::vector<const OutputTarget*>& targets,
 std::string temporary_name(const std::string& final_path, int attempt) {
   std::string suffix(temporary_marker);
   suffix += std::to_string(platform::process_number());
-  if (attempt > 0) suffix += "-" + std::to_string(attempt);
+  if (attempt > 0) suffix.append(1, '-').append(std::to_string(attempt));
   std::string base = base_of(final_path);
   // A name near the longest a folder takes keeps as much of itself as leaves room.
   if (1 + base.size() + suffix.size() > longest_entry_name) base.resize(longest_entry_name - 1 - suffix.size());
-  return final_path.substr(0, platform::directory_part_length(final_path)) + "." + base + suffix;
+  std::string name = final_path.substr(0, platform::directory_part_length(final_path));
+  name.append(1, '.').append(base).append(suffix);
+  return name;
 }
 
 }  // namespace outputs
