@@ -91,7 +91,10 @@ TEST(ScriptedOutputs, DeviceNamesAreDevicesOnWindows) {
     ASSERT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(visible_listing(dir), std::vector<std::string>{"params.txt"});
     const bool console = name.rfind("con", 0) == 0 || name.rfind("CON", 0) == 0;
-    EXPECT_TRUE(run.out == (console ? typical_files().read("inj.dat") : "")) << run.out.substr(0, 200);
+    // The summary goes to standard error where the records go to standard output.
+    const std::string summary = name + ": 97 points, an 11 x 11 grid 8.8623E-04 apart, total mass flow 9.7000E-06\r\n";
+    EXPECT_TRUE(run.out == (console ? typical_files().read("inj.dat") : summary)) << run.out.substr(0, 200);
+    EXPECT_EQ(run.err, console ? summary : "");
   }
 }
 

@@ -179,7 +179,6 @@ TEST(ScriptedRun, OutputNameAndTheOriginFileBesideIt) {
       // Only the last extension goes, so that a sweep keeps an origin file per run.
       {"", "disc_D0.01.dat", "disc_D0.01_origin.dat"},
       {"", "run.v2.dat", "run.v2_origin.dat"},
-      {"", "inj.", "inj_origin.dat"},
       {"", ".inj", ".inj_origin.dat"},
       {"a_folder_with_a_rather_long_name_for_the_runs_of_today",
        "a_folder_with_a_rather_long_name_for_the_runs_of_today/injection_points_of_the_long_sweep.dat",
@@ -188,8 +187,10 @@ TEST(ScriptedRun, OutputNameAndTheOriginFileBesideIt) {
   if (windows_target) {
     rows.push_back({"runs.3", "runs.3\\inj.dat", "runs.3\\inj_origin.dat"});
   } else {
-    // A back slash is an ordinary character of a POSIX file name.
+    // A back slash is an ordinary character of a POSIX file name; Windows drops a point that
+    // ends a name.
     rows.push_back({"", "runs.3\\inj.dat", "runs.3\\inj_origin.dat"});
+    rows.push_back({"", "inj.", "inj_origin.dat"});
   }
   TempDir reference;
   reference.write("params.txt", typical_parameter_file());
