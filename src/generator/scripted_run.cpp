@@ -2,6 +2,7 @@
 // at all, every failure one plain line.
 #include "generator/scripted_run.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -165,12 +166,15 @@ void write_files(const ParameterFile& file, const Outputs& chosen, const SweepLa
   }
   outputs::set_stage(outputs::Stage::complete);
   platform::release_events();
-  // The renames themselves made durable: each folder's entries.
+  // The renames themselves made durable: each folder's entries, once for a folder of both.
+  std::vector<std::string> synced;
   for (outputs::OutputFile* output : {origin.get(), &injection}) {
     if (output == nullptr || !output->target().regular()) continue;
     const std::string& path = output->target().path;
-    const std::size_t folder = platform::directory_part_length(path);
-    if (const int code = platform::sync_folder(path.substr(0, folder)); code != 0) {
+    const std::string folder = path.substr(0, platform::directory_part_length(path));
+    if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
+    synced.push_back(folder);
+    if (const int code = platform::sync_folder(folder); code != 0) {
       outputs::fail_with_error(Failure::write_error, output->target().name, code);
     }
   }
