@@ -1,6 +1,8 @@
 // Scripted runs that lose nothing and speak plainly: device names, '-', collisions, every plain
 // failure with its status, nonsense values, --strict, and files that appear whole or not at all.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "injgen_runner.h"
@@ -232,6 +235,85 @@ TEST(ScriptedOutputs, PlainFailuresAndTheirStatuses) {
     std::vector<std::string> expected{"sub"};
     if (row.arguments.back() == "params.txt") expected.insert(expected.begin(), "params.txt");
     EXPECT_EQ(listing_with_dot_files(dir), expected);
+  }
+}
+
+// A FIFO is written in place, for writing only: with nobody reading it the run is refused at
+// once; a reader that leaves early ends it with a refused write, never with status 0.
+TEST(ScriptedOutputs, AFifoIsWrittenForWritingOnly) {
+  INJGEN_POSIX_ONLY("a FIFO made here");
+  {
+    TempDir dir;
+    dir.write("params.txt", typical_parameter_file());
+    ASSERT_EQ(::mkfifo(dir.file("ff").c_str(), 0644), 0);
+    const RunResult run = run_with(dir, {"-o", "ff", "params.txt"});
+    EXPECT_EQ(run.err, "injgen: ff: no process has the FIFO open for reading\n");
+    EXPECT_EQ(run.exit_status, 42);
+    EXPECT_EQ(visible_listing(dir), (std::vector<std::string>{"ff", "params.txt"}));
+  }
+  {
+    TempDir dir;
+    dir.write("params.txt", typical_parameter_file({{points_record, "100000"}}));
+    ASSERT_EQ(::mkfifo(dir.file("ff").c_str(), 0644), 0);
+    // The reader is there before the run, takes a little and leaves.
+    const int reader = ::open(dir.file("ff").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::thread leaving_early([reader] {
+      std::size_t taken = 0;
+      char buffer[1000];
+      while (taken < sizeof buffer) {
+        struct pollfd ready {
+          reader, POLLIN, 0
+        };
+        if (::poll(&ready, 1, 30000) <= 0) break;
+        const ssize_t got = ::read(reader, buffer, sizeof buffer - taken);
+        if (got > 0) taken += static_cast<std::size_t>(got);
+        if (got == 0) break;
+      }
+      ::close(reader);
+    });
+    const RunResult run = run_with(dir, {"-o", "ff", "params.txt"});
+    leaving_early.join();
+    EXPECT_EQ(run.err, "injgen: ff: Broken pipe\n");
+    EXPECT_EQ(run.exit_status, 38);
+    EXPECT_EQ(visible_listing(dir), (std::vector<std::string>{"ff", "params.txt"}));
+  }
+}
+
+// Permission bits that refuse writing: an existing output that is read-only, a folder that takes
+// no new name. As root they refuse nothing, so the runner drops to an unprivileged user.
+TEST(ScriptedOutputs, OutputsThatMayNotBeWritten) {
+  INJGEN_POSIX_ONLY("permission bits that refuse another user");
+  if (!permission_bits_refuse_unprivileged_runs()) {
+    GTEST_SKIP() << "running as root, and no unprivileged user to become who can reach the temporary directory";
+  }
+  namespace fs = std::filesystem;
+  const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+    long long status;
+  } rows[] = {
+      {{"params.txt"}, "injgen: inj.dat: the file is read-only", 47},
+      {{"-o", "ro/inj.dat", "params.txt"}, "injgen: ro/inj.dat: the folder ro may not be written", 9},
+      {{"--check", "-o", "ro/inj.dat", "params.txt"}, "injgen: ro/inj.dat: the folder ro may not be written", 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.err);
+    TempDir dir;
+    dir.write("params.txt", typical_parameter_file());
+    dir.write("inj.dat", "former content\r\n");
+    fs::permissions(dir.file("inj.dat"), read_only);
+    fs::create_directory(fs::path(dir.path()) / "ro");
+    fs::permissions(fs::path(dir.path()) / "ro", read_only | fs::perms::owner_exec | fs::perms::group_exec |
+                                                     fs::perms::others_exec);
+    RunOptions options = piped("");
+    options.unprivileged = true;
+    const RunResult run = run_with(dir, row.arguments, options);
+    EXPECT_EQ(run.err, row.err + "\n");
+    EXPECT_EQ(run.exit_status, row.status);
+    EXPECT_EQ(dir.read("inj.dat"), "former content\r\n");
+    EXPECT_EQ(visible_listing(dir), (std::vector<std::string>{"inj.dat", "params.txt", "ro"}));
   }
 }
 
