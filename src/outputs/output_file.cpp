@@ -8,8 +8,8 @@ namespace outputs {
 namespace {
 
 // Each of the two parts: large writes, and a write-back started for each, while the next is
-// made.
-constexpr std::size_t part_size = std::size_t{8} << 20;
+// made. Larger parts were measured no faster (N = 10^7, on disk and on tmpfs) and cost memory.
+constexpr std::size_t part_size = std::size_t{1} << 20;
 
 // Names tried for a temporary before the run gives up: each attempt finds the last one taken
 // (by a leftover of an earlier process of the same number).

@@ -2,6 +2,8 @@
 #include "writers/fluent_writer.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -29,6 +31,14 @@ ParticleValues particle_values_of(const pipeline::StreamBlock& block, std::size_
 // Equal as the records write them: bit for bit, so that -0 and each NaN keep their own text.
 bool same_bits(const ParticleValues& a, const ParticleValues& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
+// True when every value of `column` has the bits of `value`.
+bool all_of_bits(const float* column, std::size_t count, float value) {
+  const auto wanted = std::bit_cast<std::uint32_t>(value);
+  bool same = true;
+  for (std::size_t i = 0; i < count; ++i) same &= std::bit_cast<std::uint32_t>(column[i]) == wanted;
+  return same;
+}
+
 template <int SignificantDigits>
 class RecordsOfShape final : public FluentWriter::Records {
  public:
@@ -43,18 +53,30 @@ class RecordsOfShape final : public FluentWriter::Records {
     const float* z = position_ == FluentPosition::placed ? block.z : block.origin_z;
     // One request for the block's records: the sink's bookkeeping once per block, not per record.
     char* out = sink.room(block.count * Renderer::record_size);
-    for (std::size_t i = 0; i < block.count; ++i, out += Renderer::record_size) {
-      // A parameter file's streams share their particle fields: one comparison per record.
-      if (const ParticleValues values = particle_values_of(block, i); !same_bits(values, particle_)) {
-        particle_ = values;
-        renderer_.set_particle_values(particle_);
+    if (shares_particle_fields(block)) {
+      // A parameter file's streams, and a design's of one size class: the renderer's own speed.
+      for (std::size_t i = 0; i < block.count; ++i, out += Renderer::record_size) renderer_.render(out, x[i], y[i], z[i]);
+    } else {
+      for (std::size_t i = 0; i < block.count; ++i, out += Renderer::record_size) {
+        if (const ParticleValues values = particle_values_of(block, i); !same_bits(values, particle_)) {
+          particle_ = values;
+          renderer_.set_particle_values(particle_);
+        }
+        renderer_.render(out, x[i], y[i], z[i]);
       }
-      renderer_.render(out, x[i], y[i], z[i]);
     }
     sink.commit(block.count * Renderer::record_size);
   }
 
  private:
+  // Every stream of the block has the particle fields the renderer holds.
+  bool shares_particle_fields(const pipeline::StreamBlock& block) const {
+    return all_of_bits(block.u, block.count, particle_[0]) && all_of_bits(block.v, block.count, particle_[1]) &&
+           all_of_bits(block.w, block.count, particle_[2]) && all_of_bits(block.diameter, block.count, particle_[3]) &&
+           all_of_bits(block.temperature, block.count, particle_[4]) &&
+           all_of_bits(block.mass_flow, block.count, particle_[5]);
+  }
+
   FluentPosition position_;
   ParticleValues particle_{};
   Renderer renderer_;
