@@ -53,7 +53,11 @@ void BM_FluentWriters(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count * 2);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_FluentWriters)->Args({1000000, 5})->Args({10000000, 5})->Args({1000000, 9})->Args({10000000, 9})
+BENCHMARK(BM_FluentWriters)
+    ->Args({1000000, 5})
+    ->Args({10000000, 5})
+    ->Args({1000000, 9})
+    ->Args({10000000, 9})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

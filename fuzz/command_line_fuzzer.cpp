@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_check.h"
 #include "command_line/command_line.h"
+#include "fuzz_check.h"
 #include "textio/format/point_record_shape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

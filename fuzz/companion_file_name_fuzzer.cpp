@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t directory = slash == std::string_view::npos ? 0 : slash + 1;
   const std::string_view last = whole.substr(directory);
   const std::size_t extension = last.rfind('.');
-  const std::string_view stem = extension == std::string_view::npos || extension == 0 ? last : last.substr(0, extension);
+  const std::string_view stem =
+      extension == std::string_view::npos || extension == 0 ? last : last.substr(0, extension);
   const std::string beside_expected = std::string(whole.substr(0, directory)) + std::string(stem) + "_origin.dat";
   const std::string beside = generator::origin_file_name_beside(whole);
   if (beside != beside_expected) {

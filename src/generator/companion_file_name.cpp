@@ -33,8 +33,7 @@ std::string origin_file_name_beside(std::string_view output_name) {
   // Only the last extension goes: a sweep's disc_D0.01.dat and disc_D0.02.dat keep their own
   // origin files. A point that begins the name (".inj") begins no extension.
   const std::size_t extension = last_component.rfind('.');
-  name += extension == std::string_view::npos || extension == 0 ? last_component
-                                                                 : last_component.substr(0, extension);
+  name += extension == std::string_view::npos || extension == 0 ? last_component : last_component.substr(0, extension);
   name += origin_suffix;
   return name;
 }

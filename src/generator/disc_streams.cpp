@@ -54,9 +54,15 @@ bool DiscStreams::next(pipeline::StreamBlock& block) {
     const std::size_t count = left < room ? left : room;
     const float* columns = layout_.columns.data() + row.first_column + column_;
     switch (placement.plane) {
-      case detail::Plane::xy: place_run<detail::Plane::xy>(placement, columns, count, row.row_coordinate, block, block.count); break;
-      case detail::Plane::xz: place_run<detail::Plane::xz>(placement, columns, count, row.row_coordinate, block, block.count); break;
-      case detail::Plane::yz: place_run<detail::Plane::yz>(placement, columns, count, row.row_coordinate, block, block.count); break;
+      case detail::Plane::xy:
+        place_run<detail::Plane::xy>(placement, columns, count, row.row_coordinate, block, block.count);
+        break;
+      case detail::Plane::xz:
+        place_run<detail::Plane::xz>(placement, columns, count, row.row_coordinate, block, block.count);
+        break;
+      case detail::Plane::yz:
+        place_run<detail::Plane::yz>(placement, columns, count, row.row_coordinate, block, block.count);
+        break;
       case detail::Plane::none: break;
     }
     block.count += count;

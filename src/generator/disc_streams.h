@@ -24,8 +24,8 @@ class DiscStreams : public pipeline::StreamSource {
  private:
   const InjectionParameters& parameters_;
   const SweepLayout& layout_;
-  std::size_t row_ = 0;           // the row the next position is in
-  std::int64_t column_ = 0;       // its place in that row's run of columns
+  std::size_t row_ = 0;      // the row the next position is in
+  std::int64_t column_ = 0;  // its place in that row's run of columns
 };
 
 }  // namespace generator

@@ -180,12 +180,18 @@ InjectionParameters read_parameter_records(platform::Handle handle, const std::s
                                            RecordPlaces& places) {
   HandleBytes bytes(handle);
   // A person typing the records at a terminal gives them a line at a time.
-  LineSource source(bytes, platform::is_interactive_console(handle) ? textio::RequestSize::one_line
-                                                                    : textio::RequestSize::block);
+  LineSource source(
+      bytes, platform::is_interactive_console(handle) ? textio::RequestSize::one_line : textio::RequestSize::block);
   InjectionParameters parameters;
-  float* const reals[] = {&parameters.plane_position, &parameters.disc_diameter, &parameters.centre_1,
-                          &parameters.centre_2,       &parameters.u,             &parameters.v,
-                          &parameters.w,              &parameters.diameter,      &parameters.temperature,
+  float* const reals[] = {&parameters.plane_position,
+                          &parameters.disc_diameter,
+                          &parameters.centre_1,
+                          &parameters.centre_2,
+                          &parameters.u,
+                          &parameters.v,
+                          &parameters.w,
+                          &parameters.diameter,
+                          &parameters.temperature,
                           &parameters.mass_flow};
   for (std::size_t index = 0; index < parameter_records; ++index) {
     source.begin_statement();
@@ -211,15 +217,21 @@ std::string nonsense_value(const InjectionParameters& parameters, const RecordPl
     return at_line(shown_name, places.line[index]) + ": " + reason + " (record " + std::to_string(index + 1) + ")";
   };
   if (parameters.desired_points < 1) {
-    return refusal(0, "the number of points is " + std::to_string(parameters.desired_points) +
-                          "; it must be at least 1");
+    return refusal(0,
+                   "the number of points is " + std::to_string(parameters.desired_points) + "; it must be at least 1");
   }
   if (detail::plane_of(parameters.plane) == detail::Plane::none) {
     return refusal(1, "the plane code '" + shown_plane_code(parameters.plane) + "' is none of xy, xz and yz");
   }
-  const float reals[] = {parameters.plane_position, parameters.disc_diameter, parameters.centre_1,
-                         parameters.centre_2,       parameters.u,             parameters.v,
-                         parameters.w,              parameters.diameter,      parameters.temperature,
+  const float reals[] = {parameters.plane_position,
+                         parameters.disc_diameter,
+                         parameters.centre_1,
+                         parameters.centre_2,
+                         parameters.u,
+                         parameters.v,
+                         parameters.w,
+                         parameters.diameter,
+                         parameters.temperature,
                          parameters.mass_flow};
   for (std::size_t i = 0; i < std::size(reals); ++i) {
     const std::size_t index = i + 2;

@@ -86,7 +86,8 @@ std::vector<std::string> file_warnings(const InjectionParameters& parameters, co
     const std::int64_t count = point_count(layout);
     const RepeatedPositions repeated = count_repeated_positions(parameters, layout, shape);
     if (repeated.injection_file > 0) {
-      warnings.push_back(repeated_positions_warning(shown_name(names.injection), repeated.injection_file, count, shape));
+      warnings.push_back(
+          repeated_positions_warning(shown_name(names.injection), repeated.injection_file, count, shape));
     }
     if (repeated.origin_file > 0) {
       warnings.push_back(repeated_positions_warning(shown_name(names.origin), repeated.origin_file, count, shape));

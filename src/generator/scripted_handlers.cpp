@@ -56,9 +56,9 @@ void on_processor_fault(const platform::ProcessorFault& fault) {
   text = text.substr(0, text.find_first_of("\r%"));
   while (!text.empty() && (text.back() == ' ' || text.back() == '=')) text.remove_suffix(1);
   char digits[12];
-  outputs::write_line_signal_safe(
-      {"injgen: processor fault: ", text, " (", decimal(static_cast<std::uint32_t>(textio::as_int(number)), digits),
-       ")", how_far()});
+  outputs::write_line_signal_safe({"injgen: processor fault: ", text, " (",
+                                   decimal(static_cast<std::uint32_t>(textio::as_int(number)), digits), ")",
+                                   how_far()});
   platform::exit_process(static_cast<std::uint32_t>(textio::as_int(number)));
 }
 

@@ -96,8 +96,8 @@ struct Outputs {
 // it).
 Outputs decide_outputs(const ScriptedRun& run, const ParameterFile& file) {
   Outputs chosen;
-  const std::string injection_name = run.output_name ? *run.output_name
-                                                     : shown_name(std::string(file.parameters.output_name, file_name_length));
+  const std::string injection_name =
+      run.output_name ? *run.output_name : shown_name(std::string(file.parameters.output_name, file_name_length));
   chosen.injection = target_of("injection file", injection_name, run.check_only);
   if (run.origin_name) {
     chosen.origin = target_of("origin file", *run.origin_name, run.check_only);
@@ -211,9 +211,9 @@ void run_scripted(const ScriptedRun& run) {
     }
     if (run.strict && !warnings.empty()) {
       write_warnings(warnings);
-      outputs::fail(Failure::refused, "", "--strict: " + std::to_string(warnings.size()) +
-                                              (warnings.size() == 1 ? " warning" : " warnings") +
-                                              " given, so nothing was written");
+      outputs::fail(Failure::refused, "",
+                    "--strict: " + std::to_string(warnings.size()) + (warnings.size() == 1 ? " warning" : " warnings") +
+                        " given, so nothing was written");
     }
 
     write_files(file, chosen, layout, count, grid, run.significant_digits);

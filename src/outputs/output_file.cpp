@@ -164,13 +164,15 @@ void OutputFile::settle() {
   check_refusal();
   if (!owns_handle_) return;
   if (target_.kind == OutputTarget::Kind::whole_file) {
-    if (const int code = platform::sync_file(handle_); code != 0) fail_with_error(Failure::write_error, target_.name, code);
+    if (const int code = platform::sync_file(handle_); code != 0)
+      fail_with_error(Failure::write_error, target_.name, code);
     if (const int code = platform::keep_new_file(handle_); code != 0) {
       fail_with_error(Failure::write_error, target_.name, code);
     }
   }
   owns_handle_ = false;
-  if (const int code = platform::close_handle(handle_); code != 0) fail_with_error(Failure::write_error, target_.name, code);
+  if (const int code = platform::close_handle(handle_); code != 0)
+    fail_with_error(Failure::write_error, target_.name, code);
 }
 
 int OutputFile::put_in_place() {

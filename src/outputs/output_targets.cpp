@@ -34,8 +34,10 @@ TargetProblem check_folder(const OutputTarget& target) {
   if (status.native_error != 0) {
     return problem_of(failure_of(platform::OpenFailure::other), target.name, reason_of(status.native_error));
   }
-  if (status.kind == platform::FileKind::missing) return problem_of(Failure::not_found, target.name, shown + " does not exist");
-  if (status.kind != platform::FileKind::directory) return problem_of(Failure::not_found, target.name, folder + " is not a folder");
+  if (status.kind == platform::FileKind::missing)
+    return problem_of(Failure::not_found, target.name, shown + " does not exist");
+  if (status.kind != platform::FileKind::directory)
+    return problem_of(Failure::not_found, target.name, folder + " is not a folder");
   if (!status.writable) return problem_of(Failure::access_denied, target.name, shown + " may not be written");
   return {};
 }
@@ -112,7 +114,8 @@ OutputTarget target_for_name(const std::string& role, const std::string& name, T
   return target;
 }
 
-OutputTarget target_for_stream(const std::string& role, platform::StandardStream stream, const std::string& shown_name) {
+OutputTarget target_for_stream(const std::string& role, platform::StandardStream stream,
+                               const std::string& shown_name) {
   OutputTarget target;
   target.role = role;
   target.name = shown_name;
@@ -136,8 +139,9 @@ TargetProblem check_distinct(const std::vector<const OutputTarget*>& targets,
   for (std::size_t i = 0; i < targets.size(); ++i) {
     const OutputTarget& target = *targets[i];
     if (target.identity.same_as(parameter_file)) {
-      return problem_of(Failure::refused, target.name, "the " + target.role + " would be the parameter file " +
-                                                           (parameter_name == "-" ? "(standard input)" : parameter_name));
+      return problem_of(Failure::refused, target.name,
+                        "the " + target.role + " would be the parameter file " +
+                            (parameter_name == "-" ? "(standard input)" : parameter_name));
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (one_file(*targets[j], target)) {

@@ -18,9 +18,9 @@ struct OutputTarget {
     whole_file,       // a regular file, or a new name: written beside it and renamed over it
   };
   Kind kind = Kind::whole_file;
-  std::string role;  // "injection file", "origin file"
-  std::string name;  // as the messages show it: the name given, or "standard output"
-  std::string path;  // in_place and whole_file: what is opened; whole_file: its links followed
+  std::string role;                 // "injection file", "origin file"
+  std::string name;                 // as the messages show it: the name given, or "standard output"
+  std::string path;                 // in_place and whole_file: what is opened; whole_file: its links followed
   platform::FileIdentity identity;  // of the file, when it exists
   bool exists = false;              // whole_file: there is an earlier file to replace
 

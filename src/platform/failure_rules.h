@@ -38,8 +38,8 @@ enum class CallKind {
 };
 inline constexpr std::size_t call_kind_count = 19;
 inline constexpr const char* call_kind_names[call_kind_count] = {
-    "open",   "read",  "write", "pwrite", "truncate", "close", "lock",      "allocate", "thread", "fstat",
-    "fcntl",  "lseek", "getcwd", "spawn", "wait",     "sigaction", "rename", "unlink",   "sync"};
+    "open",  "read",  "write",  "pwrite", "truncate", "close",     "lock",   "allocate", "thread", "fstat",
+    "fcntl", "lseek", "getcwd", "spawn",  "wait",     "sigaction", "rename", "unlink",   "sync"};
 
 // What happens in place of a chosen call.
 struct Outcome {

@@ -29,7 +29,9 @@ ParticleValues particle_values_of(const pipeline::StreamBlock& block, std::size_
 }
 
 // Equal as the records write them: bit for bit, so that -0 and each NaN keep their own text.
-bool same_bits(const ParticleValues& a, const ParticleValues& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
+bool same_bits(const ParticleValues& a, const ParticleValues& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
 
 // True when every value of `column` has the bits of `value`.
 bool all_of_bits(const float* column, std::size_t count, float value) {
@@ -55,7 +57,8 @@ class RecordsOfShape final : public FluentWriter::Records {
     char* out = sink.room(block.count * Renderer::record_size);
     if (shares_particle_fields(block)) {
       // A parameter file's streams, and a design's of one size class: the renderer's own speed.
-      for (std::size_t i = 0; i < block.count; ++i, out += Renderer::record_size) renderer_.render(out, x[i], y[i], z[i]);
+      for (std::size_t i = 0; i < block.count; ++i, out += Renderer::record_size)
+        renderer_.render(out, x[i], y[i], z[i]);
     } else {
       for (std::size_t i = 0; i < block.count; ++i, out += Renderer::record_size) {
         if (const ParticleValues values = particle_values_of(block, i); !same_bits(values, particle_)) {

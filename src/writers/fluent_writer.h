@@ -24,8 +24,8 @@ enum class FluentPosition { placed, about_origin };
 // memory for the cache throws std::bad_alloc.
 class FluentWriter : public pipeline::StreamWriter {
  public:
-  FluentWriter(pipeline::ByteSink& sink, FluentPosition position, int significant_digits,
-               std::int64_t expected_streams, double spacing);
+  FluentWriter(pipeline::ByteSink& sink, FluentPosition position, int significant_digits, std::int64_t expected_streams,
+               double spacing);
   ~FluentWriter() override;
 
   void begin(std::span<const pipeline::InjectorInfo> injectors) override;

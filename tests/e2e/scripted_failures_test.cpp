@@ -1,7 +1,7 @@
 // Scripted runs that lose nothing and speak plainly: device names, '-', collisions, every plain
 // failure with its status, nonsense values, --strict, and files that appear whole or not at all.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,8 +65,8 @@ const TempDir& typical_files() {
 // run: each writes a file of that name, and the origin file beside it.
 TEST(ScriptedOutputs, DeviceNamesAreFilesOnPosix) {
   INJGEN_POSIX_ONLY("Windows keeps its devices");
-  const std::vector<std::string> names = {"CON",  "CONOUT$", "USER", "CONIN$", "ERR",     "NUL",     "PRN",
-                                          "COM1", "COM2",    "COM3", "COM4",   "AUX",     "LINE",    "LPT1",
+  const std::vector<std::string> names = {"CON",  "CONOUT$", "USER", "CONIN$",  "ERR",     "NUL",     "PRN",
+                                          "COM1", "COM2",    "COM3", "COM4",    "AUX",     "LINE",    "LPT1",
                                           "LPT2", "LPT3",    "LPT4", "nul.dat", "con.dat", "aux.dat", "com1.dat"};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -164,8 +164,8 @@ TEST(ScriptedOutputs, StandardOutputIntoALog) {
       dir.write("params.txt", typical_parameter_file({{output_name_record, "'" + name + "'"}}));
       RunOptions options = piped(dialogue ? "params.txt\n\n" : "");
       options.output_appended_to = "log.txt";
-      const RunResult run = run_with(dir, dialogue ? std::vector<std::string>{} : std::vector<std::string>{"params.txt"},
-                                     options);
+      const RunResult run =
+          run_with(dir, dialogue ? std::vector<std::string>{} : std::vector<std::string>{"params.txt"}, options);
       ASSERT_EQ(run.exit_status, 0) << run.err;
       const std::string log = dir.read("log.txt");
       const std::string records = typical_files().read("inj.dat");
@@ -190,8 +190,14 @@ TEST(ScriptedOutputs, PlainFailuresAndTheirStatuses) {
     long long status;
   };
   const std::vector<Row> rows = {
-      {"# a comment\n", {"params.txt"}, "injgen: params.txt:1: '#' is not an integer (record 1, the number of points)", 59},
-      {"\n\n12a\n", {"params.txt"}, "injgen: params.txt:3: '12a' is not an integer (record 1, the number of points)", 59},
+      {"# a comment\n",
+       {"params.txt"},
+       "injgen: params.txt:1: '#' is not an integer (record 1, the number of points)",
+       59},
+      {"\n\n12a\n",
+       {"params.txt"},
+       "injgen: params.txt:3: '12a' is not an integer (record 1, the number of points)",
+       59},
       {"3000000000\n",
        {"params.txt"},
        "injgen: params.txt:1: '3000000000' is outside the range of a 32-bit integer (record 1, the number of points)",
@@ -305,8 +311,8 @@ TEST(ScriptedOutputs, OutputsThatMayNotBeWritten) {
     dir.write("inj.dat", "former content\r\n");
     fs::permissions(dir.file("inj.dat"), read_only);
     fs::create_directory(fs::path(dir.path()) / "ro");
-    fs::permissions(fs::path(dir.path()) / "ro", read_only | fs::perms::owner_exec | fs::perms::group_exec |
-                                                     fs::perms::others_exec);
+    fs::permissions(fs::path(dir.path()) / "ro",
+                    read_only | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
     RunOptions options = piped("");
     options.unprivileged = true;
     const RunResult run = run_with(dir, row.arguments, options);
@@ -353,11 +359,19 @@ TEST(ScriptedOutputs, CollisionsAreRefused) {
     std::string err;
   } rows[] = {
       {{"-o", "params.txt", "params.txt"}, "", "params.txt: the injection file would be the parameter file params.txt"},
-      {{"--origin", "params.txt", "params.txt"}, "", "params.txt: the origin file would be the parameter file params.txt"},
-      {{"-o", "x.dat", "--origin", "x.dat", "params.txt"}, "", "x.dat: the injection file and the origin file would be one file"},
-      {{"-o", "x.dat", "--origin", "./x.dat", "params.txt"}, "", "./x.dat: the injection file and the origin file would be one file"},
+      {{"--origin", "params.txt", "params.txt"},
+       "",
+       "params.txt: the origin file would be the parameter file params.txt"},
+      {{"-o", "x.dat", "--origin", "x.dat", "params.txt"},
+       "",
+       "x.dat: the injection file and the origin file would be one file"},
+      {{"-o", "x.dat", "--origin", "./x.dat", "params.txt"},
+       "",
+       "./x.dat: the injection file and the origin file would be one file"},
       {{"-o", "same.dat", "params.txt"}, "hard", "same.dat: the injection file would be the parameter file params.txt"},
-      {{"-o", "same.dat", "params.txt"}, "symbolic", "same.dat: the injection file would be the parameter file params.txt"},
+      {{"-o", "same.dat", "params.txt"},
+       "symbolic",
+       "same.dat: the injection file would be the parameter file params.txt"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.err);
@@ -409,8 +423,8 @@ TEST(ScriptedOutputs, AnEarlierPairStaysWhole) {
   const std::string earlier_origin = "an earlier origin file\r\n";
   const struct {
     std::string rule;
-    std::string err;      // its beginning
-    long long status;     // -1: ended by `signal`
+    std::string err;   // its beginning
+    long long status;  // -1: ended by `signal`
     int signal;
     bool origin_renamed;  // the origin file is the new one
   } rows[] = {
@@ -456,8 +470,9 @@ TEST(ScriptedOutputs, TenRunsAtOnceFromOneParameterFile) {
   INJGEN_POSIX_ONLY("started together by a shell");
   TempDir dir;
   dir.write("params.txt", typical_parameter_file({{points_record, "20000"}}));
-  std::string script = "for i in 0 1 2 3 4 5 6 7 8 9; do \"$0\" -q -o run$i.dat params.txt & p=\"$p $!\"; done; "
-                       "s=0; for j in $p; do wait $j || s=$?; done; exit $s";
+  std::string script =
+      "for i in 0 1 2 3 4 5 6 7 8 9; do \"$0\" -q -o run$i.dat params.txt & p=\"$p $!\"; done; "
+      "s=0; for j in $p; do wait $j || s=$?; done; exit $s";
   RunOptions options = piped("");
   options.program = "/bin/bash";
   options.arguments = {"-c", script, shipped_program()};

@@ -67,8 +67,7 @@ std::string warning(const std::string& text) { return "injgen: warning: " + text
 // scripted_failures_test.cpp.)
 TEST(ScriptedRun, FilesAsTheDialogueLeavesThem) {
   const std::vector<std::vector<std::string>> parameter_files = {
-      typical_records(),
-      typical_records({{plane_record, "xz"}, {4, "-3.0"}, {5, "7.5"}}),
+      typical_records(), typical_records({{plane_record, "xz"}, {4, "-3.0"}, {5, "7.5"}}),
       typical_records({{plane_record, "yz"}, {points_record, "1000"}, {diameter_record, "0.1"}}),
       typical_records({{points_record, "100000"}}),  // positions that repeat: a warning
   };
@@ -115,16 +114,18 @@ TEST(ScriptedRun, SummaryLine) {
        {},
        "inj.dat and inj_origin.dat: 997 points, a 35 x 35 grid 2.8025E-03 apart, total mass flow 9.9700E-05"},
       // "an" as the row count is spoken: an eight, an eighteen, an eighty; a thousand and nine. What
-  // --check says it would write.
+      // --check says it would write.
       {typical_records({{points_record, "52"}, {diameter_record, "1"}}),
        {"--check"},
        "would write inj.dat and inj_origin.dat: 52 points, an 8 x 8 grid 1.2290E-01 apart, total mass flow 5.2000E-06"},
       {typical_records({{points_record, "255"}, {diameter_record, "1"}}),
        {"--check"},
-       "would write inj.dat and inj_origin.dat: 256 points, an 18 x 18 grid 5.5498E-02 apart, total mass flow 2.5600E-05"},
+       "would write inj.dat and inj_origin.dat: 256 points, an 18 x 18 grid 5.5498E-02 apart, total mass flow "
+       "2.5600E-05"},
       {typical_records({{points_record, "5027"}, {diameter_record, "1"}}),
        {"--check"},
-       "would write inj.dat and inj_origin.dat: 5024 points, an 80 x 80 grid 1.2499E-02 apart, total mass flow 5.0240E-04"},
+       "would write inj.dat and inj_origin.dat: 5024 points, an 80 x 80 grid 1.2499E-02 apart, total mass flow "
+       "5.0240E-04"},
       {typical_records({{points_record, "800000"}, {diameter_record, "1"}}),
        {"--check"},
        "would write inj.dat and inj_origin.dat: 800043 points, a 1009 x 1009 grid 9.9083E-04 apart, total mass flow "

@@ -106,10 +106,14 @@ TEST(FluentWriter, RecordsOfTheFormatWalkForAnyStreams) {
       const textio::RecordFormat& format = textio::point_record_format(textio::PointRecordShape{digits});
       const bool placed = position == writers::FluentPosition::placed;
       for (std::size_t i = 0; i < count; ++i) {
-        const float record[] = {placed ? block->x[i] : block->origin_x[i], placed ? block->y[i] : block->origin_y[i],
-                                placed ? block->z[i] : block->origin_z[i], block->u[i],
-                                block->v[i],        block->w[i],
-                                block->diameter[i], block->temperature[i],
+        const float record[] = {placed ? block->x[i] : block->origin_x[i],
+                                placed ? block->y[i] : block->origin_y[i],
+                                placed ? block->z[i] : block->origin_z[i],
+                                block->u[i],
+                                block->v[i],
+                                block->w[i],
+                                block->diameter[i],
+                                block->temperature[i],
                                 block->mass_flow[i]};
         expected += textio::format_record(format, record);
         expected.append(textio::record_end);
@@ -137,10 +141,12 @@ TEST(ParameterRecords, NonsenseValuesAreNamed) {
     std::string refusal;
   } rows[] = {
       {with([](P&) {}), ""},
-      {with([](P& p) { p.desired_points = 0; }), "p.txt:10: the number of points is 0; it must be at least 1 (record 1)"},
+      {with([](P& p) { p.desired_points = 0; }),
+       "p.txt:10: the number of points is 0; it must be at least 1 (record 1)"},
       {with([](P& p) { std::memcpy(p.plane.text, "XY", 2); }),
        "p.txt:11: the plane code 'XY' is none of xy, xz and yz (record 2)"},
-      {with([&](P& p) { p.plane_position = nan; }), "p.txt:12: the plane position is nan; it must be finite (record 3)"},
+      {with([&](P& p) { p.plane_position = nan; }),
+       "p.txt:12: the plane position is nan; it must be finite (record 3)"},
       {with([&](P& p) { p.disc_diameter = infinity; }),
        "p.txt:13: the disc diameter is inf; it must be finite (record 4)"},
       {with([&](P& p) { p.disc_diameter = nan; }), "p.txt:13: the disc diameter is nan; it must be finite (record 4)"},
@@ -149,7 +155,8 @@ TEST(ParameterRecords, NonsenseValuesAreNamed) {
        "p.txt:16: the velocity's x component is -inf; it must be finite (record 7)"},
       {with([](P& p) { p.temperature = -40.0f; }), ""},  // degrees of a scale of the user's choice
       {with([](P& p) { p.mass_flow = 0.0f; }), ""},
-      {with([](P& p) { p.mass_flow = -1e-7f; }), "p.txt:21: the mass flow is -1e-07; it must not be negative (record 12)"},
+      {with([](P& p) { p.mass_flow = -1e-7f; }),
+       "p.txt:21: the mass flow is -1e-07; it must not be negative (record 12)"},
       {with([](P& p) { std::memset(p.output_name, ' ', sizeof p.output_name); }),
        "p.txt:22: the output name is empty (record 13)"},
   };

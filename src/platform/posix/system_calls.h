@@ -14,8 +14,8 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <new>
 
 namespace platform::detail {
@@ -84,10 +84,9 @@ inline int fsync(int fd) { return ::fsync(fd); }
 }  // namespace real
 
 inline constexpr SystemCalls real_system_calls{
-    &real::open,  &real::read,   &real::write,  &real::pwrite,    &real::ftruncate, &real::close,
-    &real::flock, &real::allocate, &real::create_thread, &real::fstat, &real::fcntl,     &real::lseek,
-    &real::getcwd, &real::spawn, &real::wait,   &real::sigaction, &real::rename,    &real::unlink,
-    &real::fdatasync, &real::fsync};
+    &real::open,     &real::read,          &real::write,  &real::pwrite, &real::ftruncate, &real::close,  &real::flock,
+    &real::allocate, &real::create_thread, &real::fstat,  &real::fcntl,  &real::lseek,     &real::getcwd, &real::spawn,
+    &real::wait,     &real::sigaction,     &real::rename, &real::unlink, &real::fdatasync, &real::fsync};
 
 #ifdef INJGEN_TEST_HOOKS
 // The counting wrappers of the test build (posix/test_hooks.cpp), constant from the start.

@@ -253,12 +253,12 @@ void write_tally() {
 namespace platform::detail {
 
 const SystemCalls system_calls{
-    &test_hooks::hooked_open,     &test_hooks::hooked_read,      &test_hooks::hooked_write,
-    &test_hooks::hooked_pwrite,   &test_hooks::hooked_ftruncate, &test_hooks::hooked_close,
-    &test_hooks::hooked_flock,    &test_hooks::hooked_allocate,  &test_hooks::hooked_create_thread,
-    &test_hooks::hooked_fstat,    &test_hooks::hooked_fcntl,     &test_hooks::hooked_lseek,
-    &test_hooks::hooked_getcwd,   &test_hooks::hooked_spawn,     &test_hooks::hooked_wait,
-    &test_hooks::hooked_sigaction, &test_hooks::hooked_rename,   &test_hooks::hooked_unlink,
+    &test_hooks::hooked_open,      &test_hooks::hooked_read,      &test_hooks::hooked_write,
+    &test_hooks::hooked_pwrite,    &test_hooks::hooked_ftruncate, &test_hooks::hooked_close,
+    &test_hooks::hooked_flock,     &test_hooks::hooked_allocate,  &test_hooks::hooked_create_thread,
+    &test_hooks::hooked_fstat,     &test_hooks::hooked_fcntl,     &test_hooks::hooked_lseek,
+    &test_hooks::hooked_getcwd,    &test_hooks::hooked_spawn,     &test_hooks::hooked_wait,
+    &test_hooks::hooked_sigaction, &test_hooks::hooked_rename,    &test_hooks::hooked_unlink,
     &test_hooks::hooked_fdatasync, &test_hooks::hooked_fsync};
 
 }  // namespace platform::detail

@@ -91,8 +91,8 @@ OpenResult open_for_reading(const std::string& path) {
 
 OpenResult create_new_file(const std::string& path, const std::string&) {
   if (path.find('\0') != std::string::npos) return refused(ERROR_INVALID_NAME);
-  HANDLE handle =
-      detail::system_calls.create_file(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, CREATE_NEW);
+  HANDLE handle = detail::system_calls.create_file(path.c_str(), GENERIC_WRITE | DELETE,
+                                                   FILE_SHARE_READ | FILE_SHARE_DELETE, CREATE_NEW);
   if (handle == INVALID_HANDLE_VALUE) return refused(::GetLastError());
   // Gone with the process, however it ends, until keep_new_file: a run cut off, or killed,
   // leaves nothing of it. Where the system cannot mark it, the handlers remove it as on POSIX.
