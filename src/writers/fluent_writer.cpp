@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "textio/format/point_record_renderer.h"
@@ -30,7 +29,10 @@ ParticleValues particle_values_of(const pipeline::StreamBlock& block, std::size_
 
 // Equal as the records write them: bit for bit, so that -0 and each NaN keep their own text.
 bool same_bits(const ParticleValues& a, const ParticleValues& b) {
-  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (std::bit_cast<std::uint32_t>(a[k]) != std::bit_cast<std::uint32_t>(b[k])) return false;
+  }
+  return true;
 }
 
 // True when every value of `column` has the bits of `value`.

@@ -21,7 +21,6 @@ namespace {
 
 using test_support::diameter_record;
 using test_support::output_name_record;
-using test_support::plane_record;
 using test_support::points_record;
 
 const std::string line_end = windows_target ? "\r\n" : "\n";

@@ -107,8 +107,12 @@ std::string resolve_links(const std::string& path) {
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return resolved;
     const std::string link_target(target, static_cast<std::size_t>(length));
     // A relative target is read from the link's own folder.
-    resolved =
-        link_target.front() == '/' ? link_target : resolved.substr(0, directory_part_length(resolved)) + link_target;
+    if (link_target.front() == '/') {
+      resolved = link_target;
+    } else {
+      resolved.resize(directory_part_length(resolved));
+      resolved += link_target;
+    }
   }
   return resolved;
 }
