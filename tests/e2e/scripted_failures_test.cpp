@@ -226,6 +226,22 @@ TEST(ScriptedOutputs, PlainFailuresAndTheirStatuses) {
       {typical_parameter_file(), {"-o", "sub", "params.txt"}, "injgen: sub: is a folder, not a file", 9},
       {"", {"sub"}, "injgen: sub: Is a directory", 9},
   };
+  // The system's own words for a name too long, and a device that never ends its line (POSIX).
+  const std::string long_name(300, 'n');
+  const std::vector<Row> posix_rows = {
+      {typical_parameter_file(), {"-o", long_name, "params.txt"}, "injgen: " + long_name + ": File name too long", 43},
+      {"", {"/dev/zero"}, "injgen: /dev/zero:1: a line longer than 64 MiB (record 1, the number of points)", 22},
+  };
+  for (const Row& row : posix_rows) {
+    SCOPED_TRACE(row.err.substr(0, 60));
+    if (windows_target) break;
+    TempDir dir;
+    dir.write("params.txt", row.parameter_file);
+    const RunResult run = run_with(dir, row.arguments);
+    EXPECT_EQ(run.err, row.err + line_end);
+    EXPECT_EQ(run.exit_status, row.status);
+    EXPECT_EQ(listing_with_dot_files(dir), std::vector<std::string>{"params.txt"});
+  }
   for (const Row& row : rows) {
     SCOPED_TRACE(row.err);
     if (windows_target && row.err.find("No such file") != std::string::npos) continue;  // the system's own words
