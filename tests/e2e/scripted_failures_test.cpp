@@ -15,6 +15,7 @@
 
 #include "injgen_runner.h"
 #include "report_checks.h"
+#include "typical_files.h"
 
 namespace e2e {
 namespace {
@@ -22,6 +23,7 @@ namespace {
 using test_support::diameter_record;
 using test_support::output_name_record;
 using test_support::points_record;
+using test_support::typical_files;
 
 const std::string line_end = windows_target ? "\r\n" : "\n";
 
@@ -47,19 +49,6 @@ std::vector<std::string> listing_with_dot_files(const TempDir& dir) {
   return names;
 }
 
-// The typical run's two files, made once by a scripted run of their own.
-const TempDir& typical_files() {
-  static const TempDir reference;
-  static const bool made = [] {
-    reference.write("params.txt", typical_parameter_file());
-    RunOptions options = piped("");
-    options.arguments = {"params.txt"};
-    return run_injgen(reference, options).exit_status == 0;
-  }();
-  EXPECT_TRUE(made);
-  return reference;
-}
-
 // On POSIX the names that stand for devices on Windows are ordinary file names in a scripted
 // run: each writes a file of that name, and the origin file beside it.
 TEST(ScriptedOutputs, DeviceNamesAreFilesOnPosix) {
@@ -75,8 +64,8 @@ TEST(ScriptedOutputs, DeviceNamesAreFilesOnPosix) {
     ASSERT_EQ(run.exit_status, 0) << run.err;
     const std::size_t point = name.rfind('.');
     const std::string origin = (point == std::string::npos ? name : name.substr(0, point)) + "_origin.dat";
-    EXPECT_TRUE(dir.read(name) == typical_files().read("inj.dat"));
-    EXPECT_TRUE(dir.read(origin) == typical_files().read("inj_origin.dat"));
+    EXPECT_TRUE(dir.read(name) == typical_files().injection);
+    EXPECT_TRUE(dir.read(origin) == typical_files().origin);
     EXPECT_EQ(run.out, "");
   }
 }
@@ -95,7 +84,7 @@ TEST(ScriptedOutputs, DeviceNamesAreDevicesOnWindows) {
     const bool console = name.rfind("con", 0) == 0 || name.rfind("CON", 0) == 0;
     // The summary goes to standard error where the records go to standard output.
     const std::string summary = name + ": 97 points, an 11 x 11 grid 8.8623E-04 apart, total mass flow 9.7000E-06\r\n";
-    EXPECT_TRUE(run.out == (console ? typical_files().read("inj.dat") : summary)) << run.out.substr(0, 200);
+    EXPECT_TRUE(run.out == (console ? typical_files().injection : summary)) << run.out.substr(0, 200);
     EXPECT_EQ(run.err, console ? summary : "");
   }
 }
@@ -122,13 +111,13 @@ TEST(ScriptedOutputs, ASweepKeepsEveryOriginFile) {
 // '-' as the parameter file reads standard input; '-o -' writes the records to standard output,
 // the summary then to standard error, and the origin file only where --origin names it.
 TEST(ScriptedOutputs, DashBothWays) {
-  const TempDir& reference = typical_files();
+  const test_support::TypicalFiles& reference = typical_files();
   {
     TempDir dir;
     const RunResult run = run_with(dir, {"-"}, piped(typical_parameter_file()));
     ASSERT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_TRUE(dir.read("inj.dat") == reference.read("inj.dat"));
-    EXPECT_TRUE(dir.read("inj_origin.dat") == reference.read("inj_origin.dat"));
+    EXPECT_TRUE(dir.read("inj.dat") == reference.injection);
+    EXPECT_TRUE(dir.read("inj_origin.dat") == reference.origin);
   }
   const std::string summary = "97 points, an 11 x 11 grid 8.8623E-04 apart, total mass flow 9.7000E-06";
   {
@@ -136,7 +125,7 @@ TEST(ScriptedOutputs, DashBothWays) {
     dir.write("params.txt", typical_parameter_file());
     const RunResult run = run_with(dir, {"-o", "-", "params.txt"});
     ASSERT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_TRUE(run.out == reference.read("inj.dat"));
+    EXPECT_TRUE(run.out == reference.injection);
     EXPECT_EQ(run.err, "standard output: " + summary + line_end);
     EXPECT_EQ(visible_listing(dir), std::vector<std::string>{"params.txt"});
   }
@@ -144,8 +133,8 @@ TEST(ScriptedOutputs, DashBothWays) {
     TempDir dir;
     const RunResult run = run_with(dir, {"-o", "-", "--origin", "o.dat", "-"}, piped(typical_parameter_file()));
     ASSERT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_TRUE(run.out == reference.read("inj.dat"));
-    EXPECT_TRUE(dir.read("o.dat") == reference.read("inj_origin.dat"));
+    EXPECT_TRUE(run.out == reference.injection);
+    EXPECT_TRUE(dir.read("o.dat") == reference.origin);
     EXPECT_EQ(run.err, "standard output and o.dat: " + summary + line_end);
   }
 }
@@ -167,7 +156,7 @@ TEST(ScriptedOutputs, StandardOutputIntoALog) {
           run_with(dir, dialogue ? std::vector<std::string>{} : std::vector<std::string>{"params.txt"}, options);
       ASSERT_EQ(run.exit_status, 0) << run.err;
       const std::string log = dir.read("log.txt");
-      const std::string records = typical_files().read("inj.dat");
+      const std::string records = typical_files().injection;
       ASSERT_EQ(log.rfind(earlier, 0), 0u) << log.substr(0, 200);
       EXPECT_NE(log.find(records), std::string::npos);
       if (!dialogue) {
@@ -427,7 +416,7 @@ TEST(ScriptedOutputs, StrictRefusesARunWithAWarning) {
     const RunResult run = run_with(dir, {"--strict", "-q", "params.txt"});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(dir.read("inj.dat") == typical_files().read("inj.dat"));
+    EXPECT_TRUE(dir.read("inj.dat") == typical_files().injection);
   }
 }
 
@@ -518,7 +507,7 @@ TEST(ScriptedOutputs, ABatchFileStopsOnErrorlevel) {
   const RunResult run = run_injgen(dir, options);
   EXPECT_EQ(run.out, "failed with 29\r\n");
   EXPECT_EQ(run.exit_status, 7);
-  EXPECT_TRUE(dir.read("inj.dat") == typical_files().read("inj.dat"));
+  EXPECT_TRUE(dir.read("inj.dat") == typical_files().injection);
 }
 
 }  // namespace
