@@ -1,0 +1,50 @@
+// What a run asks of the OpenFOAM and CSV writers: a plain struct that the front end fills from
+// its input (a design's [output] and [openfoam] keys) before any writer is made.
+#pragma once
+
+#include <string>
+
+namespace writers {
+
+// The look-up injection models whose tables the OpenFOAM writer makes.
+enum class OpenFoamKind {
+  kinematic,  // kinematicLookupTableInjection: (x y z) (u v w) d rho mDot
+  reacting,   // reactingMultiphaseLookupTableInjection: ... T cp (Ygas Yliquid Ysolid) (Yg) (Yl) (Ys)
+};
+
+// Significant digits of every number a table or a CSV row holds: 5 to 9, or 0 for the shortest
+// text that reads back as the same value (a design's digits = "auto").
+inline constexpr int shortest_digits = 0;
+inline constexpr int fewest_table_digits = 5;
+inline constexpr int most_table_digits = 9;
+
+constexpr bool valid_table_digits(int digits) {
+  return digits == shortest_digits || (digits >= fewest_table_digits && digits <= most_table_digits);
+}
+
+struct OpenFoamSettings {
+  OpenFoamKind kind = OpenFoamKind::kinematic;
+  int digits = shortest_digits;
+  // The injection as the solver will run it, in seconds: the start of injection (SOI), how long
+  // it lasts, and the solver's time step. Start and duration are whole numbers of steps.
+  double start = 0;
+  double duration = 0;
+  double time_step = 0;
+  // How far each size class's share of the injected mass may stray from the design's, as a
+  // fraction: the rows are repeated until every class comes within it.
+  double tolerance = 0.01;
+  // The most rows a table may hold, in all and on average per stream: each row is a parcel per
+  // time step in the solver.
+  long long row_limit = 50'000'000;
+  double rows_per_stream_limit = 10;
+  // The name the cloud's injection model gives the table (constant/<input_file>), and the name
+  // of the model's entry in its injectionModels dictionary.
+  std::string input_file = "parcelInjectionProperties";
+  std::string model_name = "injgen";
+};
+
+struct CsvSettings {
+  int digits = shortest_digits;
+};
+
+}  // namespace writers

@@ -1,0 +1,200 @@
+// Writes an OpenFOAM look-up table: the header, then each stream as its planned rows.
+#include "writers/openfoam_table_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "writers/number_text.h"
+
+namespace writers {
+namespace {
+
+constexpr int position_slot_bits = 13;  // the distinct coordinates of a grid line of 10^7 points
+constexpr int field_slot_bits = 10;
+
+// The most bytes a row's numbers and their brackets take, beside an injector's tail.
+constexpr std::size_t row_room = 9 * longest_number_text + 16;
+// Rows of a repeated stream are copied in batches of about this many bytes.
+constexpr std::size_t repeat_batch = 1 << 16;
+
+std::string e_notation(double value, int digits) {
+  char text[longest_number_text];
+  return std::string(text, write_e_notation(text, value, digits));
+}
+
+std::string fraction_list(const pipeline::SpeciesFractions& species, int digits) {
+  std::string list = "(";
+  for (std::size_t i = 0; i < species.size(); ++i) {
+    if (i > 0) list += ' ';
+    list += e_notation(species[i].second, digits);
+  }
+  return list + ")";
+}
+
+std::string species_names(const pipeline::SpeciesFractions& species) {
+  std::string names;
+  for (const auto& [name, fraction] : species) names += (names.empty() ? "" : " ") + name;
+  return names.empty() ? "none" : names;
+}
+
+bool finite_fields(const pipeline::StreamBlock& block, std::size_t i) {
+  for (const float value : {block.x[i], block.y[i], block.z[i], block.u[i], block.v[i], block.w[i], block.diameter[i],
+                            block.temperature[i], block.mass_flow[i]}) {
+    if (!std::isfinite(value)) return false;
+  }
+  return true;
+}
+
+char* append(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+}  // namespace
+
+OpenFoamTableWriter::OpenFoamTableWriter(pipeline::ByteSink& sink, const OpenFoamPlan& plan)
+    : sink_(sink),
+      plan_(plan),
+      allotment_(plan.mass_per_row, plan.class_rows.size()),
+      x_(NumberStyle::e_notation, plan.digits, position_slot_bits),
+      y_(NumberStyle::e_notation, plan.digits, position_slot_bits),
+      z_(NumberStyle::e_notation, plan.digits, position_slot_bits),
+      u_(NumberStyle::e_notation, plan.digits, field_slot_bits),
+      v_(NumberStyle::e_notation, plan.digits, field_slot_bits),
+      w_(NumberStyle::e_notation, plan.digits, field_slot_bits),
+      diameter_(NumberStyle::e_notation, plan.digits, field_slot_bits),
+      mass_flow_(NumberStyle::e_notation, plan.digits, field_slot_bits),
+      temperature_(NumberStyle::e_notation, plan.digits, field_slot_bits) {}
+
+void OpenFoamTableWriter::begin(std::span<const pipeline::InjectorInfo> injectors) {
+  layout_.assign(injectors);
+  injector_streams_.assign(injectors.size(), 0);
+  class_rows_.assign(layout_.classes(), 0);
+  if (layout_.classes() != plan_.class_rows.size()) note_mismatch("the injectors are not those of the plan");
+  injector_texts_.clear();
+  injector_names_.clear();
+  std::size_t longest_tail = 0;
+  for (const pipeline::InjectorInfo& injector : injectors) {
+    InjectorTexts texts;
+    texts.density = " " + e_notation(injector.density.value_or(0), plan_.digits) + " ";
+    if (plan_.kind == OpenFoamKind::reacting) {
+      const pipeline::Composition composition = injector.composition.value_or(pipeline::Composition{});
+      texts.tail = " " + e_notation(injector.specific_heat.value_or(0), plan_.digits) + " (" +
+                   e_notation(composition.gas, plan_.digits) + " " + e_notation(composition.liquid, plan_.digits) +
+                   " " + e_notation(composition.solid, plan_.digits) + ") " +
+                   fraction_list(composition.gas_species, plan_.digits) + " " +
+                   fraction_list(composition.liquid_species, plan_.digits) + " " +
+                   fraction_list(composition.solid_species, plan_.digits);
+    }
+    texts.tail += '\n';
+    longest_tail = std::max(longest_tail, texts.density.size() + texts.tail.size());
+    injector_texts_.push_back(std::move(texts));
+    injector_names_.push_back(injector.name);
+  }
+  row_.assign(row_room + longest_tail, '\0');
+
+  std::string header =
+      "FoamFile\n{\n    version     2.0;\n    format      ascii;\n    class       dictionary;\n    object      " +
+      plan_.input_file + ";\n}\n";
+  if (plan_.kind == OpenFoamKind::kinematic) {
+    header +=
+        "// (x y z) (u v w) d rho mDot: position (m), velocity (m/s), diameter (m), density (kg/m^3), "
+        "mass flow (kg/s)\n";
+  } else {
+    header +=
+        "// (x y z) (u v w) d rho mDot T cp (Ygas Yliquid Ysolid) (Yg...) (Yl...) (Ys...): position (m), "
+        "velocity (m/s), diameter (m), density (kg/m^3), mass flow (kg/s), temperature (K), cp (J/(kg K)), "
+        "mass fractions of the phases and of their species\n";
+    for (const pipeline::InjectorInfo& injector : injectors) {
+      const pipeline::Composition composition = injector.composition.value_or(pipeline::Composition{});
+      header += "// species of injector '" + injector.name + "': gas " + species_names(composition.gas_species) +
+                "; liquid " + species_names(composition.liquid_species) + "; solid " +
+                species_names(composition.solid_species) + "\n";
+    }
+  }
+  header += "(\n";
+  sink_.write(header);
+}
+
+void OpenFoamTableWriter::note_mismatch(std::string why) {
+  if (tally_.mismatch.empty()) tally_.mismatch = "OpenFOAM table: " + std::move(why);
+}
+
+void OpenFoamTableWriter::write_rows(const char* row, std::size_t length, std::int64_t rows) {
+  const std::size_t batch = std::max<std::size_t>(1, repeat_batch / length);
+  while (rows > 0) {
+    const std::size_t copies = std::min(batch, static_cast<std::size_t>(rows));
+    char* at = sink_.room(copies * length);
+    for (std::size_t i = 0; i < copies; ++i, at += length) std::memcpy(at, row, length);
+    sink_.commit(copies * length);
+    rows -= static_cast<std::int64_t>(copies);
+  }
+}
+
+void OpenFoamTableWriter::write(const pipeline::StreamBlock& block) {
+  if (block.injector >= injector_texts_.size()) {
+    note_mismatch("a stream names an injector that the run does not have");
+    return;
+  }
+  const InjectorTexts& texts = injector_texts_[block.injector];
+  std::int64_t& stream = injector_streams_[block.injector];
+  for (std::size_t i = 0; i < block.count; ++i, ++stream) {
+    const std::size_t size_class = layout_.class_index(block.injector, stream);
+    const float mass_flow = block.mass_flow[i];
+    if (!finite_fields(block, i) || mass_flow < 0) {
+      note_mismatch("injector '" + injector_names_[block.injector] + "', stream " + std::to_string(stream + 1) +
+                    " holds a value that the plan's census did not");
+      continue;
+    }
+    const std::int64_t rows = allotment_.rows(size_class, mass_flow);
+    class_rows_[size_class] += rows;
+    ++tally_.streams;
+    if (rows == 0) {
+      ++tally_.streams_without_row;
+      continue;
+    }
+    tally_.fewest_rows = tally_.rows == 0 ? rows : std::min(tally_.fewest_rows, rows);
+    tally_.most_rows = std::max(tally_.most_rows, rows);
+    tally_.rows += rows;
+
+    char* at = row_.data();
+    *at++ = '(';
+    at = append(at, x_.text(block.x[i]));
+    *at++ = ' ';
+    at = append(at, y_.text(block.y[i]));
+    *at++ = ' ';
+    at = append(at, z_.text(block.z[i]));
+    at = append(at, ") (");
+    at = append(at, u_.text(block.u[i]));
+    *at++ = ' ';
+    at = append(at, v_.text(block.v[i]));
+    *at++ = ' ';
+    at = append(at, w_.text(block.w[i]));
+    at = append(at, ") ");
+    at = append(at, diameter_.text(block.diameter[i]));
+    at = append(at, texts.density);
+    const float row_mass_flow =
+        rows == 1 ? mass_flow : static_cast<float>(static_cast<double>(mass_flow) / static_cast<double>(rows));
+    at = append(at, mass_flow_.text(row_mass_flow));
+    if (plan_.kind == OpenFoamKind::reacting) {
+      *at++ = ' ';
+      at = append(at, temperature_.text(block.temperature[i]));
+    }
+    at = append(at, texts.tail);
+    write_rows(row_.data(), static_cast<std::size_t>(at - row_.data()), rows);
+  }
+}
+
+void OpenFoamTableWriter::finish() {
+  sink_.write(");\n");
+  if (tally_.streams != plan_.streams) {
+    note_mismatch(std::to_string(tally_.streams) + " streams were written, " + std::to_string(plan_.streams) +
+                  " planned");
+  } else if (class_rows_ != plan_.class_rows) {
+    note_mismatch("the rows of a size class differ from the plan's");
+  }
+}
+
+}  // namespace writers
