@@ -33,9 +33,10 @@ struct OpenFoamSettings {
   // How far each size class's share of the injected mass may stray from the design's, as a
   // fraction: the rows are repeated until every class comes within it.
   double tolerance = 0.01;
-  // The most rows a table may hold, in all and on average per stream: each row is a parcel per
-  // time step in the solver.
-  long long row_limit = 50'000'000;
+  // How many rows a table may hold: each is a parcel per time step in the solver. A table may
+  // always have row_allowance rows, and a larger design up to rows_per_stream_limit rows a
+  // stream on average.
+  long long row_allowance = 1'000'000;
   double rows_per_stream_limit = 10;
   // The name the cloud's injection model gives the table (constant/<input_file>), and the name
   // of the model's entry in its injectionModels dictionary.

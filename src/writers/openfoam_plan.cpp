@@ -32,6 +32,22 @@ std::string shortest(float value) {
   return std::string(text, result.ptr);
 }
 
+std::string five_digits(double value) {
+  char text[longest_number_text];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 5);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+std::string percent(double fraction) {
+  char text[longest_number_text];
+  const auto result = std::to_chars(text, text + sizeof text, 100 * fraction, std::chars_format::fixed, 2);
+  return std::string(text, result.ptr) + " %";
+}
+
+namespace {
+
 // `value` rounded up to three significant digits, for a bound a user is told to meet.
 std::string three_digits_up(double value) {
   const double scale = std::pow(10.0, std::floor(std::log10(value)) - 2);
@@ -75,8 +91,9 @@ std::optional<std::string> settings_refusal(const OpenFoamSettings& settings) {
   if (!(settings.tolerance > 0 && settings.tolerance < 1)) {
     return "OpenFOAM table: the tolerance " + shortest(settings.tolerance) + " is not between 0 and 1";
   }
-  if (settings.row_limit < 1)
-    return "OpenFOAM table: the row limit " + std::to_string(settings.row_limit) + " is below 1";
+  if (settings.row_allowance < 1) {
+    return "OpenFOAM table: the row allowance " + std::to_string(settings.row_allowance) + " is below 1";
+  }
   if (!(settings.rows_per_stream_limit >= 1)) {
     return "OpenFOAM table: the limit of " + shortest(settings.rows_per_stream_limit) + " rows a stream is below 1";
   }
@@ -174,6 +191,10 @@ Division divide(const std::vector<ClassCensus>& classes, double stream_mass_flow
   }
   for (std::size_t i = 0; i < classes.size(); ++i) {
     if (classes[i].mass_flow <= 0) continue;
+    if (division.rows == 0) {
+      division.largest_share_error = 1;  // a class with mass and no row has none of its share
+      break;
+    }
     const double share_of_rows = static_cast<double>(division.class_rows[i]) / static_cast<double>(division.rows);
     const double error = std::fabs(share_of_rows / (classes[i].mass_flow / stream_mass_flow) - 1);
     division.largest_share_error = std::max(division.largest_share_error, error);
@@ -237,22 +258,19 @@ OpenFoamPlanOutcome plan_openfoam_table(std::span<const pipeline::InjectorInfo> 
   const double step_mass = plan.mass_flow * settings.time_step;
   const double particle_rows = std::floor(step_mass / (heaviest_particle * (1 + particle_margin)));
   for (const ClassCensus& size_class : classes) streams_with_mass += size_class.mass_flow > 0 ? size_class.streams : 0;
-  const double repeated_rows = settings.rows_per_stream_limit * static_cast<double>(streams_with_mass);
-  const auto row_cap = static_cast<std::int64_t>(
-      std::min({static_cast<double>(settings.row_limit), std::floor(repeated_rows), particle_rows}));
+  const double row_limit =
+      std::max(static_cast<double>(settings.row_allowance),
+               std::floor(settings.rows_per_stream_limit * static_cast<double>(streams_with_mass)));
+  const auto row_cap = static_cast<std::int64_t>(std::min(row_limit, particle_rows));
   if (row_cap < streams_with_mass) {
-    if (particle_rows < static_cast<double>(settings.row_limit)) {
-      const float d = classes[heaviest_class].largest_diameter;
-      return refused("OpenFOAM table: a parcel of " + shortest(step_mass / static_cast<double>(streams_with_mass)) +
-                     " kg (the mass of a time step over " + std::to_string(streams_with_mass) +
-                     " streams) cannot hold one particle of diameter " + shortest(d) + " m (" +
-                     shortest(heaviest_particle) + " kg), and OpenFOAM drops it: make the time step at least " +
-                     three_digits_up(static_cast<double>(streams_with_mass) * heaviest_particle *
-                                     (1 + particle_margin) / plan.mass_flow) +
-                     " s or write fewer streams");
-    }
-    return refused("OpenFOAM table: " + std::to_string(streams_with_mass) + " streams are more than the limit of " +
-                   std::to_string(settings.row_limit) + " rows");
+    const float d = classes[heaviest_class].largest_diameter;
+    return refused("OpenFOAM table: a parcel of " + shortest(step_mass / static_cast<double>(streams_with_mass)) +
+                   " kg (the mass of a time step over " + std::to_string(streams_with_mass) +
+                   " streams) cannot hold one particle of diameter " + shortest(d) + " m (" +
+                   shortest(heaviest_particle) + " kg), and OpenFOAM drops it: make the time step at least " +
+                   three_digits_up(static_cast<double>(streams_with_mass) * heaviest_particle * (1 + particle_margin) /
+                                   plan.mass_flow) +
+                   " s or write fewer streams");
   }
 
   // Step 3: the mass a row stands for. The smallest stream's mass flow gives each stream at
@@ -297,9 +315,12 @@ OpenFoamPlanOutcome plan_openfoam_table(std::span<const pipeline::InjectorInfo> 
 
 std::string openfoam_entry_text(const OpenFoamPlan& plan) {
   std::string text;
-  text += "// " + std::to_string(plan.rows) + " rows, each a parcel of " + shortest(plan.parcel_mass) +
-          " kg in every time step of " + shortest(plan.time_step) + " s; " + std::to_string(plan.steps) +
-          " steps inject from " + shortest(plan.start) + " s.\n";
+  text += "// " + std::to_string(plan.rows) + " rows for " + std::to_string(plan.streams) +
+          " streams, the size classes' shares of the mass within " + percent(plan.largest_share_error) +
+          " of the design's;\n";
+  text += "// each row is a parcel of " + five_digits(plan.parcel_mass) + " kg in every time step of " +
+          shortest(plan.time_step) + " s, and " + std::to_string(plan.steps) + " steps inject from " +
+          shortest(plan.start) + " s.\n";
   text += "// duration ends half a step before the last step does, so that no rounding of the time adds or\n";
   text += "// drops a step; massTotal is the mass flow, " + shortest(plan.mass_flow) + " kg/s, times that duration.\n";
   text += "injectionModels\n{\n    " + plan.model_name + "\n    {\n";

@@ -61,6 +61,9 @@ OpenFoamPlanOutcome plan_openfoam_table(std::span<const pipeline::InjectorInfo> 
 // "injectionModels { <model_name> { ... } }" with a comment on how its numbers were found.
 std::string openfoam_entry_text(const OpenFoamPlan& plan);
 
+// A fraction as a percentage with two decimals: "0.96 %".
+std::string percent(double fraction);
+
 // The name of the injection model a table of `kind` is read by.
 const char* openfoam_model_type(OpenFoamKind kind);
 

@@ -115,7 +115,8 @@ TEST(OpenFoamTable, EqualStreamsGetARowEachAndTheEntryInjectsTheMassFlow) {
   // Three steps: the duration ends half a step early (2.5 x 0.01 s), massTotal is 2e-3 kg/s
   // over it, and 2.5 parcels a step (2.5 / (2 x 0.01 s) = 125 per second) floor to the 2 rows.
   EXPECT_EQ(writers::openfoam_entry_text(plan),
-            "// 2 rows, each a parcel of 1e-05 kg in every time step of 0.01 s; 3 steps inject from 0 s.\n"
+            "// 2 rows for 2 streams, the size classes' shares of the mass within 0.00 % of the design's;\n"
+            "// each row is a parcel of 1e-05 kg in every time step of 0.01 s, and 3 steps inject from 0 s.\n"
             "// duration ends half a step before the last step does, so that no rounding of the time adds or\n"
             "// drops a step; massTotal is the mass flow, 0.002 kg/s, times that duration.\n"
             "injectionModels\n{\n    injgen\n    {\n"
