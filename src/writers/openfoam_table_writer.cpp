@@ -187,6 +187,26 @@ void OpenFoamTableWriter::write(const pipeline::StreamBlock& block) {
   }
 }
 
+std::string openfoam_table_summary(const OpenFoamPlan& plan, const OpenFoamTableTally& tally) {
+  const auto count = [](std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  std::string text = count(tally.streams, "stream", "streams") + " as " + count(tally.rows, "row", "rows");
+  if (tally.rows > 0) {
+    text += " (" + std::to_string(tally.fewest_rows) +
+            (tally.most_rows == tally.fewest_rows ? "" : " to " + std::to_string(tally.most_rows)) + " a stream)";
+  }
+  text += ", each size class's share of the mass within " + percent(plan.largest_share_error) +
+          " of the design's (tolerance " + percent(plan.tolerance) + ")";
+  if (tally.streams_without_row > 0) {
+    text += tally.streams_without_row == 1
+                ? "; 1 light stream has no row (its mass goes to the next stream of its class)"
+                : "; " + std::to_string(tally.streams_without_row) +
+                      " light streams have no row (their mass goes to the next streams of their class)";
+  }
+  return text;
+}
+
 void OpenFoamTableWriter::finish() {
   sink_.write(");\n");
   if (tally_.streams != plan_.streams) {

@@ -30,6 +30,11 @@ struct OpenFoamTableTally {
   std::string mismatch;
 };
 
+// The table's part of a run's summary: "4 streams as 5 rows (1 to 2 a stream), each size class's
+// share of the mass within 0.00 % of the design's (tolerance 1.00 %)", and how many light
+// streams have no row of their own.
+std::string openfoam_table_summary(const OpenFoamPlan& plan, const OpenFoamTableTally& tally);
+
 // A FoamFile header, a comment naming the fields, then "(" and one row per line, ");" at the
 // end. Each row is "(x y z) (u v w) d rho mDot" and, for the reacting kind,
 // " T cp (Ygas Yliquid Ysolid) (Yg...) (Yl...) (Ys...)"; a stream of r rows has mDot / r in each,

@@ -235,8 +235,29 @@ TEST(OpenFoamTable, AClassCarriesFractionsOfARowFromStreamToStream) {
   for (const std::string& row : rows_of(written.table)) starts.push_back(row.substr(0, 11));
   EXPECT_EQ(starts,
             (std::vector<std::string>{"(2.0000E-01", "(4.0000E-01", "(4.0000E-01", "(6.0000E-01", "(8.0000E-01"}));
-  EXPECT_EQ(written.tally.fewest_rows, 1);
-  EXPECT_EQ(written.tally.most_rows, 2);
+  EXPECT_EQ(writers::openfoam_table_summary(*outcome.plan, written.tally),
+            "4 streams as 5 rows (1 to 2 a stream), each size class's share of the mass within 0.00 % of the "
+            "design's (tolerance 1.00 %)");
+}
+
+// Where one row per smallest stream would give more rows than a table may have, a row stands
+// for more: here 4 rows for masses 1, 1, 0.1 and 1.9 make rows of 1, and the cumulative 1, 2,
+// 2.1 and 4 rows give the streams 1, 1, 0 and 2.
+TEST(OpenFoamTable, LightStreamsBeyondTheRowLimitGiveTheirMassToTheNext) {
+  const std::vector injectors{water("profile", 4)};
+  const std::vector<InjectorStreams> streams{{at(0.2f, 1), at(0.4f, 1), at(0.6f, 0.1f), at(0.8f, 1.9f)}};
+  OpenFoamSettings settings = three_steps();
+  settings.row_allowance = 1;
+  settings.rows_per_stream_limit = 1;
+  const auto outcome = plan_of(injectors, streams, settings);
+  ASSERT_TRUE(outcome.plan) << outcome.refusal;
+  const Written written = write_table(*outcome.plan, injectors, streams);
+  std::vector<std::string> starts;
+  for (const std::string& row : rows_of(written.table)) starts.push_back(row.substr(0, 11));
+  EXPECT_EQ(starts, (std::vector<std::string>{"(2.0000E-01", "(4.0000E-01", "(8.0000E-01", "(8.0000E-01"}));
+  EXPECT_EQ(writers::openfoam_table_summary(*outcome.plan, written.tally),
+            "4 streams as 4 rows (1 to 2 a stream), each size class's share of the mass within 0.00 % of the "
+            "design's (tolerance 1.00 %); 1 light stream has no row (its mass goes to the next stream of its class)");
 }
 
 struct RefusalCase {
