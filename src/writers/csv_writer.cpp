@@ -1,6 +1,7 @@
 // Writes the CSV file of a run's streams.
 #include "writers/csv_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "writers/number_text.h"
@@ -10,11 +11,6 @@ namespace {
 
 constexpr int position_slot_bits = 13;
 constexpr int field_slot_bits = 10;
-
-char* append(char* at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
-}
 
 }  // namespace
 
@@ -42,37 +38,49 @@ CsvWriter::CsvWriter(pipeline::ByteSink& sink, const CsvSettings& settings)
 
 void CsvWriter::begin(std::span<const pipeline::InjectorInfo> injectors) {
   names_.clear();
-  for (const pipeline::InjectorInfo& injector : injectors) names_.push_back(csv_field(injector.name) + ",");
+  std::size_t longest_name = 0;
+  for (const pipeline::InjectorInfo& injector : injectors) {
+    names_.push_back(csv_field(injector.name) + ",");
+    longest_name = std::max(longest_name, names_.back().size());
+  }
+  // The numbers, their commas and append_text's overrun.
+  longest_row_ = longest_name + 10 * (longest_number_text + 1) + 16;
+  rows_ = std::make_unique<RowBuffer>(sink_, longest_row_);
   std::string header(csv_header);
   header += '\n';
-  sink_.write(header);
+  std::memcpy(rows_->room(header.size()), header.data(), header.size());
+  rows_->commit(header.size());
+}
+
+void CsvWriter::finish() {
+  if (rows_) rows_->flush();
 }
 
 void CsvWriter::write(const pipeline::StreamBlock& block) {
   const std::string& name = names_[block.injector];
-  const std::size_t room = name.size() + 9 * (longest_number_text + 1);
   for (std::size_t i = 0; i < block.count; ++i) {
-    char* const row = sink_.room(room);
-    char* at = append(row, name);
-    at = append(at, x_.text(block.x[i]));
+    char* const row = rows_->room(longest_row_);
+    std::memcpy(row, name.data(), name.size());
+    char* at = row + name.size();
+    at = append_text(at, x_.text(block.x[i]));
     *at++ = ',';
-    at = append(at, y_.text(block.y[i]));
+    at = append_text(at, y_.text(block.y[i]));
     *at++ = ',';
-    at = append(at, z_.text(block.z[i]));
+    at = append_text(at, z_.text(block.z[i]));
     *at++ = ',';
-    at = append(at, u_.text(block.u[i]));
+    at = append_text(at, u_.text(block.u[i]));
     *at++ = ',';
-    at = append(at, v_.text(block.v[i]));
+    at = append_text(at, v_.text(block.v[i]));
     *at++ = ',';
-    at = append(at, w_.text(block.w[i]));
+    at = append_text(at, w_.text(block.w[i]));
     *at++ = ',';
-    at = append(at, diameter_.text(block.diameter[i]));
+    at = append_text(at, diameter_.text(block.diameter[i]));
     *at++ = ',';
-    at = append(at, temperature_.text(block.temperature[i]));
+    at = append_text(at, temperature_.text(block.temperature[i]));
     *at++ = ',';
-    at = append(at, mass_flow_.text(block.mass_flow[i]));
+    at = append_text(at, mass_flow_.text(block.mass_flow[i]));
     *at++ = '\n';
-    sink_.commit(static_cast<std::size_t>(at - row));
+    rows_->commit(static_cast<std::size_t>(at - row));
   }
 }
 

@@ -2,6 +2,7 @@
 // pandas, STAR-CCM+ and spreadsheets.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "pipeline/stream_writer.h"
 #include "writers/column_texts.h"
 #include "writers/format_settings.h"
+#include "writers/row_buffer.h"
 
 namespace writers {
 
@@ -33,11 +35,13 @@ class CsvWriter final : public pipeline::StreamWriter {
 
   void begin(std::span<const pipeline::InjectorInfo> injectors) override;
   void write(const pipeline::StreamBlock& block) override;
-  void finish() override {}
+  void finish() override;
 
  private:
   pipeline::ByteSink& sink_;
   std::vector<std::string> names_;  // each injector's first field and its comma
+  std::size_t longest_row_ = 0;
+  std::unique_ptr<RowBuffer> rows_;
   ColumnTexts x_, y_, z_, u_, v_, w_, diameter_, temperature_, mass_flow_;
 };
 

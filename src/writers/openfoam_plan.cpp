@@ -185,8 +185,9 @@ struct Division {
 
 Division divide(const std::vector<ClassCensus>& classes, double stream_mass_flow, double mass_per_row) {
   Division division{mass_per_row, 0, {}, 0};
+  const double rows_per_mass = 1 / mass_per_row;  // as RowAllotment forms it
   for (const ClassCensus& size_class : classes) {
-    division.class_rows.push_back(RowAllotment::class_rows(size_class.mass_flow, mass_per_row));
+    division.class_rows.push_back(RowAllotment::class_rows(size_class.mass_flow, rows_per_mass));
     division.rows += division.class_rows.back();
   }
   for (std::size_t i = 0; i < classes.size(); ++i) {

@@ -2,8 +2,10 @@
 #include "writers/openfoam_table_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "writers/number_text.h"
@@ -14,14 +16,20 @@ namespace {
 constexpr int position_slot_bits = 13;  // the distinct coordinates of a grid line of 10^7 points
 constexpr int field_slot_bits = 10;
 
-// The most bytes a row's numbers and their brackets take, beside an injector's tail.
-constexpr std::size_t row_room = 9 * longest_number_text + 16;
-// Rows of a repeated stream are copied in batches of about this many bytes.
-constexpr std::size_t repeat_batch = 1 << 16;
+// The most bytes a row's numbers, their brackets and append_text's overrun take, beside an
+// injector's own texts.
+constexpr std::size_t row_room = 10 * longest_number_text + 32;
 
 std::string e_notation(double value, int digits) {
   char text[longest_number_text];
   return std::string(text, write_e_notation(text, value, digits));
+}
+
+// The texts one after another (operator+ over many strings trips a false -Wrestrict of g++ 12).
+std::string joined(std::initializer_list<std::string_view> texts) {
+  std::string text;
+  for (const std::string_view part : texts) text.append(part);
+  return text;
 }
 
 std::string fraction_list(const pipeline::SpeciesFractions& species, int digits) {
@@ -39,17 +47,15 @@ std::string species_names(const pipeline::SpeciesFractions& species) {
   return names.empty() ? "none" : names;
 }
 
+// Whether the fields of stream i are all finite: a float is not when its magnitude's bit pattern
+// is at least that of infinity.
 bool finite_fields(const pipeline::StreamBlock& block, std::size_t i) {
+  std::uint32_t largest = 0;
   for (const float value : {block.x[i], block.y[i], block.z[i], block.u[i], block.v[i], block.w[i], block.diameter[i],
                             block.temperature[i], block.mass_flow[i]}) {
-    if (!std::isfinite(value)) return false;
+    largest = std::max(largest, std::bit_cast<std::uint32_t>(value) & 0x7fffffffu);
   }
-  return true;
-}
-
-char* append(char* at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
+  return largest < 0x7f800000u;
 }
 
 }  // namespace
@@ -78,22 +84,23 @@ void OpenFoamTableWriter::begin(std::span<const pipeline::InjectorInfo> injector
   std::size_t longest_tail = 0;
   for (const pipeline::InjectorInfo& injector : injectors) {
     InjectorTexts texts;
-    texts.density = " " + e_notation(injector.density.value_or(0), plan_.digits) + " ";
+    const int digits = plan_.digits;
+    texts.density.assign(joined({" ", e_notation(injector.density.value_or(0), digits), " "}));
     if (plan_.kind == OpenFoamKind::reacting) {
       const pipeline::Composition composition = injector.composition.value_or(pipeline::Composition{});
-      texts.tail = " " + e_notation(injector.specific_heat.value_or(0), plan_.digits) + " (" +
-                   e_notation(composition.gas, plan_.digits) + " " + e_notation(composition.liquid, plan_.digits) +
-                   " " + e_notation(composition.solid, plan_.digits) + ") " +
-                   fraction_list(composition.gas_species, plan_.digits) + " " +
-                   fraction_list(composition.liquid_species, plan_.digits) + " " +
-                   fraction_list(composition.solid_species, plan_.digits);
+      texts.tail = joined({" ", e_notation(injector.specific_heat.value_or(0), digits), " (",
+                           e_notation(composition.gas, digits), " ", e_notation(composition.liquid, digits), " ",
+                           e_notation(composition.solid, digits), ") ", fraction_list(composition.gas_species, digits),
+                           " ", fraction_list(composition.liquid_species, digits), " ",
+                           fraction_list(composition.solid_species, digits)});
     }
     texts.tail += '\n';
-    longest_tail = std::max(longest_tail, texts.density.size() + texts.tail.size());
+    longest_tail = std::max(longest_tail, texts.density.size + texts.tail.size());
     injector_texts_.push_back(std::move(texts));
     injector_names_.push_back(injector.name);
   }
-  row_.assign(row_room + longest_tail, '\0');
+  longest_row_ = row_room + longest_tail;
+  rows_ = std::make_unique<RowBuffer>(sink_, longest_row_);
 
   std::string header =
       "FoamFile\n{\n    version     2.0;\n    format      ascii;\n    class       dictionary;\n    object      " +
@@ -115,22 +122,12 @@ void OpenFoamTableWriter::begin(std::span<const pipeline::InjectorInfo> injector
     }
   }
   header += "(\n";
-  sink_.write(header);
+  std::memcpy(rows_->room(header.size()), header.data(), header.size());
+  rows_->commit(header.size());
 }
 
 void OpenFoamTableWriter::note_mismatch(std::string why) {
   if (tally_.mismatch.empty()) tally_.mismatch = "OpenFOAM table: " + std::move(why);
-}
-
-void OpenFoamTableWriter::write_rows(const char* row, std::size_t length, std::int64_t rows) {
-  const std::size_t batch = std::max<std::size_t>(1, repeat_batch / length);
-  while (rows > 0) {
-    const std::size_t copies = std::min(batch, static_cast<std::size_t>(rows));
-    char* at = sink_.room(copies * length);
-    for (std::size_t i = 0; i < copies; ++i, at += length) std::memcpy(at, row, length);
-    sink_.commit(copies * length);
-    rows -= static_cast<std::int64_t>(copies);
-  }
 }
 
 void OpenFoamTableWriter::write(const pipeline::StreamBlock& block) {
@@ -140,8 +137,9 @@ void OpenFoamTableWriter::write(const pipeline::StreamBlock& block) {
   }
   const InjectorTexts& texts = injector_texts_[block.injector];
   std::int64_t& stream = injector_streams_[block.injector];
-  for (std::size_t i = 0; i < block.count; ++i, ++stream) {
-    const std::size_t size_class = layout_.class_index(block.injector, stream);
+  ClassLayout::Walk size_class_of(layout_, block.injector, stream);
+  for (std::size_t i = 0; i < block.count; ++i, ++stream, ++size_class_of) {
+    const std::size_t size_class = *size_class_of;
     const float mass_flow = block.mass_flow[i];
     if (!finite_fields(block, i) || mass_flow < 0) {
       note_mismatch("injector '" + injector_names_[block.injector] + "', stream " + std::to_string(stream + 1) +
@@ -159,31 +157,37 @@ void OpenFoamTableWriter::write(const pipeline::StreamBlock& block) {
     tally_.most_rows = std::max(tally_.most_rows, rows);
     tally_.rows += rows;
 
-    char* at = row_.data();
+    char* const row = rows_->room(longest_row_);
+    char* at = row;
     *at++ = '(';
-    at = append(at, x_.text(block.x[i]));
+    at = append_text(at, x_.text(block.x[i]));
     *at++ = ' ';
-    at = append(at, y_.text(block.y[i]));
+    at = append_text(at, y_.text(block.y[i]));
     *at++ = ' ';
-    at = append(at, z_.text(block.z[i]));
-    at = append(at, ") (");
-    at = append(at, u_.text(block.u[i]));
+    at = append_text(at, z_.text(block.z[i]));
+    std::memcpy(at, ") (", 3);
+    at = append_text(at + 3, u_.text(block.u[i]));
     *at++ = ' ';
-    at = append(at, v_.text(block.v[i]));
+    at = append_text(at, v_.text(block.v[i]));
     *at++ = ' ';
-    at = append(at, w_.text(block.w[i]));
-    at = append(at, ") ");
-    at = append(at, diameter_.text(block.diameter[i]));
-    at = append(at, texts.density);
+    at = append_text(at, w_.text(block.w[i]));
+    std::memcpy(at, ") ", 2);
+    at = append_text(at + 2, diameter_.text(block.diameter[i]));
+    at = append_text(at, texts.density.view());
     const float row_mass_flow =
         rows == 1 ? mass_flow : static_cast<float>(static_cast<double>(mass_flow) / static_cast<double>(rows));
-    at = append(at, mass_flow_.text(row_mass_flow));
+    at = append_text(at, mass_flow_.text(row_mass_flow));
     if (plan_.kind == OpenFoamKind::reacting) {
       *at++ = ' ';
-      at = append(at, temperature_.text(block.temperature[i]));
+      at = append_text(at, temperature_.text(block.temperature[i]));
+      std::memcpy(at, texts.tail.data(), texts.tail.size());
+      at += texts.tail.size();
+    } else {
+      *at++ = '\n';
     }
-    at = append(at, texts.tail);
-    write_rows(row_.data(), static_cast<std::size_t>(at - row_.data()), rows);
+    const auto length = static_cast<std::size_t>(at - row);
+    rows_->commit(length);
+    rows_->repeat_last(length, rows - 1);
   }
 }
 
@@ -208,6 +212,7 @@ std::string openfoam_table_summary(const OpenFoamPlan& plan, const OpenFoamTable
 }
 
 void OpenFoamTableWriter::finish() {
+  if (rows_) rows_->flush();
   sink_.write(");\n");
   if (tally_.streams != plan_.streams) {
     note_mismatch(std::to_string(tally_.streams) + " streams were written, " + std::to_string(plan_.streams) +

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "pipeline/stream_writer.h"
 #include "writers/column_texts.h"
 #include "writers/openfoam_plan.h"
+#include "writers/row_buffer.h"
 #include "writers/stream_census.h"
 
 namespace writers {
@@ -55,11 +57,10 @@ class OpenFoamTableWriter final : public pipeline::StreamWriter {
  private:
   // The texts of an injector that are the same in each of its rows.
   struct InjectorTexts {
-    std::string density;  // " rho "
-    std::string tail;     // reacting: " cp (Ygas Yliquid Ysolid) (Yg...) (Yl...) (Ys...)"; then "\n"
+    ShortText density;  // " rho "
+    std::string tail;   // reacting: " cp (Ygas Yliquid Ysolid) (Yg...) (Yl...) (Ys...)"; then "\n"
   };
 
-  void write_rows(const char* row, std::size_t length, std::int64_t rows);
   void note_mismatch(std::string why);
 
   pipeline::ByteSink& sink_;
@@ -70,7 +71,8 @@ class OpenFoamTableWriter final : public pipeline::StreamWriter {
   std::vector<std::string> injector_names_;
   std::vector<std::int64_t> injector_streams_;
   std::vector<std::int64_t> class_rows_;
-  std::vector<char> row_;
+  std::size_t longest_row_ = 0;
+  std::unique_ptr<RowBuffer> rows_;
   // One set of texts per column: positions repeat along grid lines and over a point's classes.
   ColumnTexts x_, y_, z_, u_, v_, w_, diameter_, mass_flow_, temperature_;
   OpenFoamTableTally tally_;

@@ -23,7 +23,8 @@ void StreamCensus::begin(std::span<const pipeline::InjectorInfo> injectors) {
 void StreamCensus::write(const pipeline::StreamBlock& block) {
   const std::uint32_t injector = block.injector;
   std::int64_t& stream = injector_streams_[injector];
-  for (std::size_t i = 0; i < block.count; ++i, ++stream) {
+  ClassLayout::Walk size_class_of(layout_, injector, stream);
+  for (std::size_t i = 0; i < block.count; ++i, ++stream, ++size_class_of) {
     const auto fault = [&](std::optional<StreamFault>& first, const char* field, float value) {
       if (!first) first = StreamFault{injector, stream, field, value};
     };
@@ -46,7 +47,7 @@ void StreamCensus::write(const pipeline::StreamBlock& block) {
     if (block.mass_flow[i] < 0) fault(mass_flow_negative_, "mass flow", block.mass_flow[i]);
     if (!(block.temperature[i] > 0)) fault(temperature_not_positive_, "temperature", block.temperature[i]);
 
-    ClassCensus& size_class = classes_[layout_.class_index(injector, stream)];
+    ClassCensus& size_class = classes_[*size_class_of];
     const double mass_flow = block.mass_flow[i];
     size_class.mass_flow += mass_flow;
     ++size_class.streams;
@@ -57,17 +58,6 @@ void StreamCensus::write(const pipeline::StreamBlock& block) {
     if (block.diameter[i] > size_class.largest_diameter) size_class.largest_diameter = block.diameter[i];
   }
   streams_ += static_cast<std::int64_t>(block.count);
-}
-
-std::int64_t RowAllotment::class_rows(double mass_flow, double mass_per_row) {
-  return std::llround(mass_flow / mass_per_row);
-}
-
-std::int64_t RowAllotment::rows(std::size_t size_class, float mass_flow) {
-  double& carried = carried_[size_class];
-  const std::int64_t before = class_rows(carried, mass_per_row_);
-  carried += static_cast<double>(mass_flow);
-  return class_rows(carried, mass_per_row_) - before;
 }
 
 }  // namespace writers

@@ -2,6 +2,7 @@
 // of each injector carries, and the first value that the OpenFOAM tables cannot take.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -32,6 +33,20 @@ class ClassLayout {
   std::size_t class_index(std::uint32_t injector, std::int64_t stream) const {
     return first_class_[injector] + static_cast<std::size_t>(stream) % classes_of(injector);
   }
+
+  // The classes of the streams of one block in turn, without a division for each.
+  class Walk {
+   public:
+    Walk(const ClassLayout& layout, std::uint32_t injector, std::int64_t first_stream)
+        : first_(layout.first_class(injector)),
+          end_(first_ + layout.classes_of(injector)),
+          at_(layout.class_index(injector, first_stream)) {}
+    std::size_t operator*() const { return at_; }
+    void operator++() { at_ = at_ + 1 == end_ ? first_ : at_ + 1; }
+
+   private:
+    std::size_t first_, end_, at_;
+  };
 
  private:
   std::vector<std::size_t> first_class_;  // per injector, and one past the last
@@ -82,17 +97,35 @@ class StreamCensus final : public pipeline::StreamWriter {
 // rows that are written.
 class RowAllotment {
  public:
-  RowAllotment(double mass_per_row, std::size_t classes) : mass_per_row_(mass_per_row), carried_(classes, 0.0) {}
+  RowAllotment(double mass_per_row, std::size_t classes) : rows_per_mass_(1 / mass_per_row), classes_(classes) {}
 
   // The rows of the next stream of class `size_class`, which carries `mass_flow`.
-  std::int64_t rows(std::size_t size_class, float mass_flow);
+  std::int64_t rows(std::size_t size_class, float mass_flow) {
+    Carried& carried = classes_[size_class];
+    carried.mass_flow += static_cast<double>(mass_flow);
+    const std::int64_t rows = class_rows(carried.mass_flow, rows_per_mass_);
+    const std::int64_t added = rows - carried.rows;
+    carried.rows = rows;
+    return added;
+  }
 
-  // The rows of a whole class whose streams carried `mass_flow` in all (ClassCensus::mass_flow).
-  static std::int64_t class_rows(double mass_flow, double mass_per_row);
+  // The rows of a whole class whose streams carried `mass_flow` in all (ClassCensus::mass_flow),
+  // given 1 / mass_per_row: their product rounded half away from zero, as std::llround rounds,
+  // without its call for the values of a table.
+  static std::int64_t class_rows(double mass_flow, double rows_per_mass) {
+    const double rows = mass_flow * rows_per_mass;
+    if (!(rows >= 0 && rows < 0x1p52)) return std::llround(rows);
+    const auto whole = static_cast<std::int64_t>(rows);
+    return whole + (rows - static_cast<double>(whole) >= 0.5 ? 1 : 0);
+  }
 
  private:
-  double mass_per_row_;
-  std::vector<double> carried_;  // each class's mass flow so far, added up in stream order
+  struct Carried {
+    double mass_flow = 0;  // the class's mass flow so far, added up in stream order
+    std::int64_t rows = 0;
+  };
+  double rows_per_mass_;
+  std::vector<Carried> classes_;
 };
 
 }  // namespace writers
