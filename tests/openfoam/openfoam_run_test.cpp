@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,9 @@ struct RunCase {
   OpenFoamKind kind;
   Design (*design)();
 };
+
+// The case's name, in place of its bytes, where a test names its parameter.
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 
 class OpenFoamRun : public ::testing::TestWithParam<RunCase> {};
 
