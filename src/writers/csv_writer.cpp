@@ -60,7 +60,7 @@ void CsvWriter::write(const pipeline::StreamBlock& block) {
   const std::string& name = names_[block.injector];
   for (std::size_t i = 0; i < block.count; ++i) {
     char* const row = rows_->room(longest_row_);
-    std::memcpy(row, name.data(), name.size());
+    std::copy(name.begin(), name.end(), row);
     char* at = row + name.size();
     at = append_text(at, x_.text(block.x[i]));
     *at++ = ',';

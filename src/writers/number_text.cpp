@@ -1,9 +1,11 @@
 // Writes the numbers of the OpenFOAM tables and the CSV files: E notation or the shortest text.
 #include "writers/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "textio/format/number_fields.h"
 #include "textio/format/point_record_shape.h"
@@ -13,10 +15,9 @@ namespace {
 
 template <typename Real>
 std::size_t write_not_finite(char* out, Real value) {
-  const char* text = std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
-  const std::size_t length = std::strlen(text);
-  std::memcpy(out, text, length);
-  return length;
+  const std::string_view text = std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+  std::copy(text.begin(), text.end(), out);
+  return text.size();
 }
 
 // std::to_chars writes the exponent with a lower-case "e"; the tables use the upper case, as

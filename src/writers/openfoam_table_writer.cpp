@@ -165,14 +165,14 @@ void OpenFoamTableWriter::write(const pipeline::StreamBlock& block) {
     at = append_text(at, y_.text(block.y[i]));
     *at++ = ' ';
     at = append_text(at, z_.text(block.z[i]));
-    std::memcpy(at, ") (", 3);
-    at = append_text(at + 3, u_.text(block.u[i]));
+    at = append_chars(at, ") (");
+    at = append_text(at, u_.text(block.u[i]));
     *at++ = ' ';
     at = append_text(at, v_.text(block.v[i]));
     *at++ = ' ';
     at = append_text(at, w_.text(block.w[i]));
-    std::memcpy(at, ") ", 2);
-    at = append_text(at + 2, diameter_.text(block.diameter[i]));
+    at = append_chars(at, ") ");
+    at = append_text(at, diameter_.text(block.diameter[i]));
     at = append_text(at, texts.density.view());
     const float row_mass_flow =
         rows == 1 ? mass_flow : static_cast<float>(static_cast<double>(mass_flow) / static_cast<double>(rows));
@@ -180,8 +180,7 @@ void OpenFoamTableWriter::write(const pipeline::StreamBlock& block) {
     if (plan_.kind == OpenFoamKind::reacting) {
       *at++ = ' ';
       at = append_text(at, temperature_.text(block.temperature[i]));
-      std::memcpy(at, texts.tail.data(), texts.tail.size());
-      at += texts.tail.size();
+      at = std::copy(texts.tail.begin(), texts.tail.end(), at);
     } else {
       *at++ = '\n';
     }

@@ -38,6 +38,12 @@ inline char* append_text(char* at, std::string_view text) {
   return at + text.size();
 }
 
+// A few characters at `at`, one by one; returns their end.
+inline char* append_chars(char* at, std::string_view characters) {
+  for (const char c : characters) *at++ = c;
+  return at;
+}
+
 class RowBuffer {
  public:
   // Rows of at most `longest_row` bytes, append_text's 16 bytes beyond the end included.

@@ -172,7 +172,7 @@ TEST_P(OpenFoamRun, InjectsOneParcelPerRowPerStepAtThePositionsWrittenAndTheDesi
   const std::string cloud = kinematic ? "kinematicCloud" : "reactingCloud1";
 
   test_support::TempDir dir;
-  const std::string case_dir = dir.path();
+  const std::string& case_dir = dir.path();
   fs::copy(fs::path(INJGEN_OPENFOAM_CASES) / (kinematic ? "kinematic" : "reacting"), case_dir,
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   fs::copy(fs::path(INJGEN_OPENFOAM_CASES) / "mesh", case_dir, fs::copy_options::recursive);

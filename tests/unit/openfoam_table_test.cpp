@@ -206,7 +206,7 @@ TEST(OpenFoamTable, UnequalClassesGetRowsInProportionToTheirMass) {
     EXPECT_EQ(written.tally.mismatch, "");
     for (std::int32_t k = 0; k < classes; ++k) {
       char diameter[32];
-      std::snprintf(diameter, sizeof diameter, ") %.4E ", 1e-5 * (k + 1));
+      ASSERT_GT(std::snprintf(diameter, sizeof diameter, ") %.4E ", 1e-5 * (k + 1)), 0);
       std::int64_t rows = 0;
       double mass_flow = 0;
       for (const std::string& row : rows_of(written.table)) {
