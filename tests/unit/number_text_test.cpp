@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "writers/column_texts.h"
+
 namespace {
 
 std::string e_notation(float value, int digits) {
@@ -109,6 +111,26 @@ TEST(NumberText, ShortestAndNineDigitsReadBack) {
         const auto result = std::from_chars(text.data(), text.data() + text.size(), read);
         ASSERT_EQ(result.ptr, text.data() + text.size()) << text;
         ASSERT_EQ(std::bit_cast<std::uint32_t>(read) & 0x7fffffffu, bits) << text;
+      }
+    }
+  }
+}
+
+// A column's table keeps a few texts of many values: whatever it holds or evicts, each value
+// gets the text the renderer gives it alone. Grid lines of more values than slots, repeated,
+// with the same value twice in a row and values whose patterns differ in high bits only.
+TEST(ColumnTexts, EveryValueGetsItsOwnText) {
+  for (const int digits : {0, 7}) {
+    writers::ColumnTexts column(writers::NumberStyle::e_notation, digits, 4);
+    writers::ColumnTexts csv(writers::NumberStyle::csv, digits, 4);
+    for (int pass = 0; pass < 3; ++pass) {
+      for (int i = 0; i < 100; ++i) {
+        for (const float value : {0.5f + 1e-3f * static_cast<float>(i), -static_cast<float>(i),
+                                  std::bit_cast<float>(0x3f000000u + (static_cast<std::uint32_t>(i) << 24))}) {
+          ASSERT_EQ(column.text(value), e_notation(value, digits)) << value;
+          ASSERT_EQ(column.text(value), e_notation(value, digits)) << value;
+          ASSERT_EQ(csv.text(value), csv_number(value, digits)) << value;
+        }
       }
     }
   }
