@@ -38,8 +38,9 @@ struct OpenFoamSettings {
   // stream on average.
   long long row_allowance = 1'000'000;
   double rows_per_stream_limit = 10;
-  // The name the cloud's injection model gives the table (constant/<input_file>), and the name
-  // of the model's entry in its injectionModels dictionary.
+  // The name the cloud's injection model reads the table by (constant/<input_file>): the front
+  // end gives the name of the table's file, without its folder. And the name of the model's
+  // entry in the injectionModels dictionary.
   std::string input_file = "parcelInjectionProperties";
   std::string model_name = "injgen";
 };
