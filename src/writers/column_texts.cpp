@@ -11,10 +11,9 @@ ColumnTexts::ColumnTexts(NumberStyle style, int digits, int slot_bits)
       slots_(new Slot[std::size_t{1} << slot_bits]()) {}
 
 const ColumnTexts::Slot& ColumnTexts::slot_of(float value, std::uint32_t bits) {
-  // Fibonacci hashing: neighbouring values of a grid line land far apart, so that a line's
-  // values seldom compete for a slot. A value is sought a few slots from its home; when all of
-  // them hold others, the home is rendered afresh.
-  const std::uint32_t home = (bits * 0x9e3779b1u) >> shift_;
+  // A value is sought a few slots from its home; when all of them hold others, the home is
+  // rendered afresh.
+  const std::uint32_t home = home_of(bits);
   Slot* free_slot = nullptr;
   for (std::uint32_t probe = 0; probe < longest_probe; ++probe) {
     Slot& slot = slots_[(home + probe) & mask_];

@@ -27,7 +27,11 @@ class ColumnTexts {
   // The text of `value`, valid until the next call.
   std::string_view text(float value) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
-    if (bits != shown_bits_ || shown_ == nullptr) shown_ = &slot_of(value, bits), shown_bits_ = bits;
+    if (bits != shown_bits_ || shown_ == nullptr) {
+      const Slot& home = slots_[home_of(bits)];
+      shown_ = home.bits == bits && home.length != 0 ? &home : &slot_of(value, bits);
+      shown_bits_ = bits;
+    }
     return {shown_->text, shown_->length};
   }
 
@@ -40,6 +44,9 @@ class ColumnTexts {
   static_assert(longest_number_text <= 32 && sizeof(Slot) == 32);
   static constexpr int longest_probe = 4;
 
+  // Fibonacci hashing: neighbouring values of a grid line land far apart, so that a line's
+  // values seldom compete for a slot.
+  std::uint32_t home_of(std::uint32_t bits) const { return (bits * 0x9e3779b1u) >> shift_; }
   const Slot& slot_of(float value, std::uint32_t bits);
 
   NumberStyle style_;

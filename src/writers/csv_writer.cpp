@@ -40,8 +40,8 @@ void CsvWriter::begin(std::span<const pipeline::InjectorInfo> injectors) {
   names_.clear();
   std::size_t longest_name = 0;
   for (const pipeline::InjectorInfo& injector : injectors) {
-    names_.push_back(csv_field(injector.name) + ",");
-    longest_name = std::max(longest_name, names_.back().size());
+    names_.emplace_back(csv_field(injector.name) + ",");
+    longest_name = std::max(longest_name, names_.back().view().size());
   }
   // The numbers, their commas and append_text's overrun.
   longest_row_ = longest_name + 10 * (longest_number_text + 1) + 16;
@@ -57,11 +57,10 @@ void CsvWriter::finish() {
 }
 
 void CsvWriter::write(const pipeline::StreamBlock& block) {
-  const std::string& name = names_[block.injector];
+  const std::string_view name = names_[block.injector].view();
   for (std::size_t i = 0; i < block.count; ++i) {
     char* const row = rows_->room(longest_row_);
-    std::copy(name.begin(), name.end(), row);
-    char* at = row + name.size();
+    char* at = append_text(row, name);
     at = append_text(at, x_.text(block.x[i]));
     *at++ = ',';
     at = append_text(at, y_.text(block.y[i]));

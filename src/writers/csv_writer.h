@@ -39,7 +39,7 @@ class CsvWriter final : public pipeline::StreamWriter {
 
  private:
   pipeline::ByteSink& sink_;
-  std::vector<std::string> names_;  // each injector's first field and its comma
+  std::vector<PaddedText> names_;  // each injector's first field and its comma
   std::size_t longest_row_ = 0;
   std::unique_ptr<RowBuffer> rows_;
   ColumnTexts x_, y_, z_, u_, v_, w_, diameter_, temperature_, mass_flow_;

@@ -27,7 +27,20 @@ struct ShortText {
   std::string_view view() const { return {bytes.data(), size}; }
 };
 
-// `text` at `at`; the source must have 16 readable bytes (a ColumnTexts text, a ShortText) and
+// A text of any length kept with 16 readable bytes beyond its end.
+class PaddedText {
+ public:
+  explicit PaddedText(std::string_view text) : size_(text.size()), bytes_(text.size() + 16, '\0') {
+    std::copy(text.begin(), text.end(), bytes_.begin());
+  }
+  std::string_view view() const { return {bytes_.data(), size_}; }
+
+ private:
+  std::size_t size_;
+  std::vector<char> bytes_;
+};
+
+// `text` at `at`; the source must have 16 readable bytes (a ColumnTexts text, a ShortText, a PaddedText) and
 // the destination 16 bytes of room beyond the text. Returns the end of the text.
 inline char* append_text(char* at, std::string_view text) {
   if (text.size() <= 16) {
