@@ -10,14 +10,19 @@
 namespace cli {
 namespace {
 
-enum : std::size_t { output, digits, check, quiet, help, version };
+enum : std::size_t { output, origin, digits, check, strict, quiet, help, version };
 constexpr OptionSpec injgen_options[] = {
     {'o', "output", "NAME",
-     "write the injection file to NAME, not to the parameter file's name; the origin file goes beside it"},
+     "write the injection file to NAME ('-': standard output), not to the parameter file's; the origin file beside "
+     "it"},
+    {0, "origin", "NAME", "write the origin file to NAME ('-': standard output)"},
     {0, "digits", "S",
      "S significant digits (5 to 9) in every number of both files; 5 as the dialogue writes them, 9 reads back "
      "exactly"},
-    {0, "check", "", "read and compute, print the summary and the warnings, and create or change no output file"},
+    {0, "check", "",
+     "read, compute and check the outputs' folders and names, print the summary and the warnings, create nothing; "
+     "exit with 1 after a warning"},
+    {0, "strict", "", "write nothing, and exit with 1, when a warning is due"},
     {'q', "quiet", "", "print no summary line"},
     {0, "help", "", "show this help and exit"},
     {0, "version", "", "show the version and exit"},
@@ -52,7 +57,8 @@ TEST(CliCommandLine, FormsOfOptionsAndOperands) {
       {{"--check", "-q", "p.txt", "--check"}, {"p.txt"}, "-", "-", 2, 1},
       {{"-qo", "a.dat", "p.txt", "--quiet"}, {"p.txt"}, "a.dat", "-", 0, 2},
       {{"--", "-p.txt", "--check", "--"}, {"-p.txt", "--check", "--"}, "-", "-", 0, 0},  // after "--" operands
-      {{"-"}, {"-"}, "-", "-", 0, 0},
+      {{"-"}, {"-"}, "-", "-", 0, 0},                                                    // standard input
+      {{"-o", "-", "p.txt"}, {"p.txt"}, "-", "-", 0, 0},                                 // standard output
       {{"a", "-q", "b", "c"}, {"a", "b", "c"}, "-", "-", 0, 1},
       {{"[a,b]", "-o", "[c,d]"}, {"[a,b]"}, "[c,d]", "-", 0, 0},  // brackets are no list
       {{"my params, 2.txt"}, {"my params, 2.txt"}, "-", "-", 0, 0},
@@ -108,12 +114,15 @@ TEST(CliCommandLine, MistakesInGnuWords) {
 // 80th.
 TEST(CliCommandLine, HelpLayout) {
   EXPECT_EQ(options_help(injgen_options),
-            "  -o, --output NAME  write the injection file to NAME, not to the parameter\n"
-            "                     file's name; the origin file goes beside it\n"
+            "  -o, --output NAME  write the injection file to NAME ('-': standard output),\n"
+            "                     not to the parameter file's; the origin file beside it\n"
+            "      --origin NAME  write the origin file to NAME ('-': standard output)\n"
             "      --digits S     S significant digits (5 to 9) in every number of both\n"
             "                     files; 5 as the dialogue writes them, 9 reads back exactly\n"
-            "      --check        read and compute, print the summary and the warnings, and\n"
-            "                     create or change no output file\n"
+            "      --check        read, compute and check the outputs' folders and names,\n"
+            "                     print the summary and the warnings, create nothing; exit\n"
+            "                     with 1 after a warning\n"
+            "      --strict       write nothing, and exit with 1, when a warning is due\n"
             "  -q, --quiet        print no summary line\n"
             "      --help         show this help and exit\n"
             "      --version      show the version and exit\n");
