@@ -223,9 +223,9 @@ std::size_t FileSummary::non_finite_values() const {
 }
 
 std::size_t helping_threads() {
-  // Two are as fast as more: the reading and the measures, on the calling thread, keep pace with
-  // what two parse; and where the program runs on two processors only (which a process cannot
-  // tell from the count of the machine's), more threads than those cost time.
+  // Two are as fast as more: the thread that reads and the calling thread, which measures, keep
+  // pace with what two parse; and where the program runs on two processors only (which a
+  // process cannot tell from the count of the machine's), more threads than that cost time.
   const unsigned processors = std::thread::hardware_concurrency();
   return processors <= 1 ? 0 : std::min<std::size_t>(processors - 1, 2);
 }
@@ -250,26 +250,25 @@ void for_each_position(const FileSummary& file, const std::function<void(const P
     return;
   }
   // Read again, the positions come as they did the first time, or the file has changed.
+  const InputError changed(file.name, 0, "changed while it was read");
   std::size_t positions = 0;
-  const auto changed = [&file] { return InputError(file.name, 0, "changed while it was read"); };
   RowSorter rows(file.order, [&](const Position& position) {
-    if (++positions > file.positions) throw changed();
+    if (++positions > file.positions) throw changed;
     take(position);
   });
   struct Replay {
     RowSorter& rows;
-    const std::function<InputError()>& changed;
+    const InputError& changed;
     void add(const PointMass& point) {
-      if (!rows.add(point)) throw changed();
+      if (!rows.add(point)) throw changed;
     }
   };
-  const std::function<InputError()> changed_error = changed;
-  Replay replay{rows, changed_error};
+  Replay replay{rows, changed};
   const std::unique_ptr<RecordFile> reader = open_record_file(file.name, file.reading.block_size);
   FileSummary again = start_summary(file.name, reader->layout(), file.reading);
   read_records(*reader, file.reading, again, replay, false);
   rows.finish();
-  if (positions != file.positions || again.points != file.points) throw changed();
+  if (positions != file.positions || again.points != file.points) throw changed;
 }
 
 }  // namespace injplot
