@@ -13,15 +13,19 @@ void PositionRuns::add(const Position& position) {
   if (!kept_) return;
   if (position.count > 0xFFFF) return give_up();
   // Step 1: the mass of the first position of each count; a position of that count and mass
-  // needs no mass of its own.
+  // needs no mass of its own. Most positions have the count of the one before.
   auto& masses = kept_runs_.masses;
-  auto known = std::find_if(masses.begin(), masses.end(), [&](const auto& m) { return m.first == position.count; });
-  if (known == masses.end()) {
-    masses.emplace_back(position.count, position.mass);
-    known = masses.end() - 1;
+  const auto mass_of = [&masses](std::uint32_t count) {
+    return std::find_if(masses.begin(), masses.end(), [count](const auto& m) { return m.first == count; });
+  };
+  if (masses.empty() || masses[last_known_].first != position.count) {
+    auto found = mass_of(position.count);
+    if (found == masses.end()) found = masses.emplace(masses.end(), position.count, position.mass);
+    last_known_ = static_cast<std::size_t>(found - masses.begin());
   }
+  const double counted_mass = masses[last_known_].second;
   const auto as_counted = [&](std::uint32_t count, double mass) {
-    const auto found = std::find_if(masses.begin(), masses.end(), [&](const auto& m) { return m.first == count; });
+    const auto found = mass_of(count);
     return found != masses.end() && found->second == mass;
   };
 
@@ -35,7 +39,8 @@ void PositionRuns::add(const Position& position) {
     const bool in_row = run.primary == p[order_.primary()] && run.last == p[order_.last()] &&
                         run.last_secondary < p[order_.secondary()] && run.positions != 0xFFFFFFFF;
     const bool alike = run.count == position.count && run.mass == position.mass;
-    const bool counted = known->second == position.mass && (run.count == 0 || as_counted(run.count, run.mass));
+    const bool counted =
+        counted_mass == position.mass && (run.count == 0 || (!alike && as_counted(run.count, run.mass)));
     if (in_row && (alike || counted)) {
       if (!alike && run.count != 0) {
         // The counts begin to differ: those of the run so far are written out.

@@ -65,6 +65,7 @@ class PositionRuns {
   AxisOrder order_;
   std::size_t most_;
   KeptRuns kept_runs_;
+  std::size_t last_known_ = 0;  // in kept_runs_.masses, the count of the position before
   bool kept_ = true;
 };
 
