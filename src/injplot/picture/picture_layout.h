@@ -86,8 +86,8 @@ inline constexpr double colour_bar_title = 36.0;  // two lines above the bar
 // Colours that stay apart for readers with a colour vision deficiency (Okabe and Ito).
 inline constexpr const char* palette[] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7", "#E69F00", "#56B4E9", "#000000"};
 // Beside a density view the files' marks take colours that its scale of blues and reds does
-// not hold; the density view's own outline is black.
-inline constexpr const char* density_palette[] = {"#000000", "#009E73", "#CC79A7", "#E69F00"};
+// not hold, and none of them is the black of the density view's own outline.
+inline constexpr const char* density_palette[] = {"#009E73", "#CC79A7", "#E69F00", "#56006B"};
 inline constexpr const char* density_outline = "#000000";
 inline constexpr const char* repeated_colour = "#000000";
 inline constexpr const char* grid_colour = "#e4e4e4";
