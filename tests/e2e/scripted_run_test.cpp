@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <unordered_set>
 #include <vector>
 
+#include "decimal_digits.h"
 #include "injgen_runner.h"
 #include "report_checks.h"
 
@@ -237,7 +236,8 @@ TEST(ScriptedRun, OutputNameAndTheOriginFileBesideIt) {
 // every number of digits, from the exact values of its single-precision numbers: origin
 // coordinate -0.22155673801898956298828125, placed 9.77844333648681640625 and
 // 19.7784423828125, diameter 9.99999974737875163555145263671875e-5, mass flow
-// 9.99999997475242707878351211547851562e-7.
+// 9.99999997475242707878351211547851562e-7. From 8 digits on, the shortest decimals that read
+// back as them, padded: 0.22155674, 9.778443, 19.778442, 1e-4 and 1e-6.
 TEST(ScriptedRun, DigitsAgainstExactValues) {
   const struct {
     int digits;
@@ -249,12 +249,12 @@ TEST(ScriptedRun, DigitsAgainstExactValues) {
        "   5.00000E+00   1.00000E+00   0.00000E+00   0.00000E+00   1.00000E-04   3.00000E+02   1.00000E-06 ) )"},
       {7, "   9.778443E+00   1.977844E+01", "  -2.215567E-01  -2.215567E-01",
        "   5.000000E+00   1.000000E+00   0.000000E+00   0.000000E+00   1.000000E-04   3.000000E+02   1.000000E-06 ) )"},
-      {8, "   9.7784433E+00   1.9778442E+01", "  -2.2155674E-01  -2.2155674E-01",
-       "   5.0000000E+00   1.0000000E+00   0.0000000E+00   0.0000000E+00   9.9999997E-05   3.0000000E+02"
+      {8, "   9.7784430E+00   1.9778442E+01", "  -2.2155674E-01  -2.2155674E-01",
+       "   5.0000000E+00   1.0000000E+00   0.0000000E+00   0.0000000E+00   1.0000000E-04   3.0000000E+02"
        "   1.0000000E-06 ) )"},
-      {9, "   9.77844334E+00   1.97784424E+01", "  -2.21556738E-01  -2.21556738E-01",
-       "   5.00000000E+00   1.00000000E+00   0.00000000E+00   0.00000000E+00   9.99999975E-05   3.00000000E+02"
-       "   9.99999997E-07 ) )"},
+      {9, "   9.77844300E+00   1.97784420E+01", "  -2.21556740E-01  -2.21556740E-01",
+       "   5.00000000E+00   1.00000000E+00   0.00000000E+00   0.00000000E+00   1.00000000E-04   3.00000000E+02"
+       "   1.00000000E-06 ) )"},
   };
   const std::string records =
       parameter_file({"4", "xy", "5", "1", "10", "20", "1", "0", "0", "0.0001", "300", "0.000001", "ex.dat"});
@@ -278,8 +278,9 @@ TEST(ScriptedRun, DigitsAgainstExactValues) {
   }
 }
 
-// With nine digits each field is the value it was written from: read back and written again
-// with nine significant digits, every field of a larger disc comes out the same.
+// With nine digits each field is the shortest decimal of the value it was written from: every
+// field of a larger disc reads back as a single, and no decimal of fewer digits than the field
+// shows reads back as that single.
 TEST(ScriptedRun, NineDigitsReadBack) {
   TempDir dir;
   dir.write("params.txt", typical_parameter_file({{points_record, "20000"}, {4, "-12.345"}, {5, "1e-3"}}));
@@ -289,12 +290,12 @@ TEST(ScriptedRun, NineDigitsReadBack) {
   for (std::size_t j = 1; j < records.size(); ++j) {
     for (std::size_t field = 0; field < 9; ++field) {
       const std::string text = records[j].substr(4 + field * 17, 16);
-      float value = 0;
-      const char* first = text.data() + text.find_first_not_of(' ');
-      ASSERT_EQ(std::from_chars(first, text.data() + text.size(), value).ec, std::errc{}) << text;
-      char again[32];
-      (void)std::snprintf(again, sizeof again, "%16.8E", static_cast<double>(value));  // 16 characters
-      ASSERT_EQ(std::string(again), text) << "record " << j;
+      const std::optional<float> value = test_support::read_back(text.substr(text.find_first_not_of(' ')));
+      ASSERT_TRUE(value.has_value()) << text;
+      if (*value == 0.0f) continue;
+      const int shown = test_support::digits_shown(text);
+      ASSERT_TRUE(shown == 1 || !test_support::some_decimal_of_digits_reads_back(*value, shown - 1))
+          << text << " in record " << j << " has more digits than needed";
     }
   }
 }

@@ -16,6 +16,14 @@ namespace textio {
 inline constexpr int fewest_significant_digits = 5;
 inline constexpr int most_significant_digits = 9;
 
+// From this number of digits on, a field holds the shortest decimal that reads back as its
+// single-precision value, padded with zeros (1.00000000E-05, not the 9.99999975E-05 of the
+// value's exact digits), where that decimal has no more digits than the field. With fewer digits
+// a field holds the exact value rounded: the two differ there only where a value's spacing is
+// wider than the last digit's step (subnormal values, and a few values below a power of ten such
+// as those from 8.6e9 to 1e10 at 7 digits), and the dialogue's five digits are fixed.
+inline constexpr int fewest_digits_of_shortest_form = 8;
+
 // "( ( ", then each field followed by one blank, then ") )". Each field is an exponent field
 // with `significant_digits` significant digits: one blank, the place of the sign, the first
 // digit, the point, the other digits, then E and a signed two-digit exponent. Every width,
@@ -34,6 +42,7 @@ struct PointRecordShape {
   static constexpr int characters_around_digits = 7;
 
   constexpr int field_width() const { return significant_digits + characters_around_digits; }
+  constexpr bool writes_shortest_form() const { return significant_digits >= fewest_digits_of_shortest_form; }
   constexpr int digits_after_point() const { return significant_digits - 1; }
   constexpr std::size_t field_offset(std::size_t field) const {
     return opening.size() + field * (static_cast<std::size_t>(field_width()) + field_separator.size());
