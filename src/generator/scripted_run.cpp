@@ -32,7 +32,7 @@ void run_scripted(const ScriptedRun& run) {
   if (!run.check_only) write_injection_files(parameters, table, count, shape);
 
   if (!run.quiet) textio::write_console_line(run_summary(names, count, grid, parameters.mass_flow));
-  warn_about_the_files(parameters, table, names, shape);
+  warn_about_the_files(parameters, table.layout, names, shape, WarningReader::command_line);
 }
 
 }  // namespace generator

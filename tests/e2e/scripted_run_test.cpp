@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "decimal_digits.h"
@@ -60,9 +63,40 @@ void make_directory(const TempDir& dir, const std::string& name) {
 
 std::string warning(const std::string& text) { return "injgen: warning: " + text + line_end; }
 
+// The cure as the dialogue words it, which takes no option: "6 would tell them apart" for
+// "--digits 6 tells them apart"; "no number of digits ..." stays.
+std::string dialogue_cure(std::string cure) {
+  if (cure.rfind("--digits ", 0) != 0) return cure;
+  cure.erase(0, 9);
+  for (const auto& [scripted, said] : {std::pair{"tells", "would tell"}, std::pair{"writes", "would write"}}) {
+    if (const std::size_t at = cure.find(scripted); at != std::string::npos && at < cure.find(',')) {
+      cure.replace(at, std::string(scripted).size(), said);
+    }
+  }
+  return cure;
+}
+
+// Warnings as the dialogue gives them: each line's cure in the dialogue's words.
+std::string in_dialogue_words(const std::string& err) {
+  std::string words;
+  for (std::size_t start = 0; start < err.size();) {
+    const std::size_t end = err.find('\n', start);
+    std::string line = err.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+    constexpr std::string_view held = " significant digits; ";
+    if (const std::size_t at = line.find(held); at != std::string::npos) {
+      const std::size_t cure = at + held.size();
+      const std::size_t close = line.rfind(')');
+      line = line.substr(0, cure) + dialogue_cure(line.substr(cure, close - cure)) + line.substr(close);
+    }
+    words += line;
+    start = end == std::string::npos ? err.size() : end + 1;
+  }
+  return words;
+}
+
 // For each parameter file, the dialogue and a scripted run leave the same files, the same
-// warnings and the same status; the scripted run writes its summary line instead of the
-// dialogue's records.
+// warnings (the dialogue's name no option) and the same status; the scripted run writes its
+// summary line instead of the dialogue's records.
 TEST(ScriptedRun, FilesAsTheDialogueLeavesThem) {
   const std::vector<std::vector<std::string>> parameter_files = {
       typical_records(),
@@ -90,7 +124,7 @@ TEST(ScriptedRun, FilesAsTheDialogueLeavesThem) {
       EXPECT_TRUE(scripted_dir.read(file) == dialogue_dir.read(file)) << file << " differs from the dialogue's";
     }
     if (dialogue.exit_status == 0) {
-      EXPECT_EQ(scripted.err, dialogue.err);
+      EXPECT_EQ(in_dialogue_words(scripted.err), dialogue.err);
       EXPECT_EQ(scripted.out.find(line_end), scripted.out.size() - line_end.size()) << "one line: " << scripted.out;
     } else {
       // The same report line, naming each its own directory; the call chains differ in where
@@ -329,54 +363,86 @@ TEST(ScriptedRun, CheckTouchesNoOutputFile) {
   }
 }
 
-// Known repeats of the typical disc at a million points, and of smaller discs further from the
-// origin, counted in the files themselves; a hundred thousand points about 0.5 are uneven but
-// all apart, and nine digits tell every point apart.
-TEST(ScriptedRun, WarningsOfRepeatedPositions) {
-  const struct {
-    std::string points;
-    std::string centre;
-    int digits;
-    long long expected_repeats;  // of the injection file; -1: as counted in the file
-  } rows[] = {
-      {"1000000", "0.5", 5, 214323}, {"100000", "0.5", 5, 0},   {"1000000", "0.5", 9, 0}, {"10000", "5.0", 5, -1},
-      {"10000", "5.0", 6, 0},        {"30000", "-50.0", 6, -1}, {"100", "0.5", 5, 0},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.points + " points about " + row.centre + ", " + std::to_string(row.digits) + " digits");
-    TempDir dir;
-    dir.write("params.txt", typical_parameter_file({{points_record, row.points}, {4, row.centre}, {5, row.centre}}));
-    const RunResult run = run_with(dir, {"-q", "--digits", std::to_string(row.digits), "params.txt"});
-    ASSERT_EQ(run.exit_status, 0);
-    const std::string injection = dir.read("inj.dat");
-    const long long repeats = repeated_positions(injection, row.digits);
-    const long long points = static_cast<long long>(records_of(injection).size()) - 1;
-    if (row.expected_repeats >= 0) {
-      EXPECT_EQ(repeats, row.expected_repeats);
-    }
-    EXPECT_EQ(repeated_positions(dir.read("inj_origin.dat"), row.digits), 0);
-    const std::string expected = repeats == 0
-                                     ? ""
-                                     : warning("inj.dat: " + std::to_string(repeats) + " of " + std::to_string(points) +
-                                               " points repeat the position of an earlier point (the records hold " +
-                                               std::to_string(row.digits) + " significant digits; see --digits)");
-    EXPECT_EQ(run.err, expected);
+// The smallest and the largest gap between neighbouring distinct values of a file's first field,
+// read from its records, as "%.4E" writes them: "2.0000E-05 to 3.0000E-05".
+std::string column_gaps(const std::string& file, int significant_digits) {
+  std::vector<double> values;
+  const std::vector<std::string> records = records_of(file);
+  for (std::size_t j = 1; j < records.size(); ++j) {
+    values.push_back(std::stod(records[j].substr(4, static_cast<std::size_t>(significant_digits + 7))));
   }
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  double smallest = values[1] - values[0], largest = smallest;
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    smallest = std::min(smallest, values[i] - values[i - 1]);
+    largest = std::max(largest, values[i] - values[i - 1]);
+  }
+  char text[64];
+  (void)std::snprintf(text, sizeof text, "%.4E to %.4E", smallest, largest);
+  return text;
 }
 
-TEST(ScriptedRun, TheDialogueWarnsToo) {
-  TempDir dir;
-  dir.write("params.txt", typical_parameter_file({{points_record, "10000"}, {4, "5.0"}, {5, "5.0"}}));
-  const RunResult run = run_with(dir, {}, "params.txt\n\n");
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out.substr(run.out.size() - pause_prompt.size()), pause_prompt);
-  const std::string injection = dir.read("inj.dat");
-  const long long repeats = repeated_positions(injection, 5);
-  ASSERT_GT(repeats, 0);
-  const std::size_t points = records_of(injection).size() - 1;
-  EXPECT_EQ(run.err, warning("inj.dat: " + std::to_string(repeats) + " of " + std::to_string(points) +
-                             " points repeat the position of an earlier point (the records hold 5 "
-                             "significant digits; see --digits)"));
+// One precision warning per file, naming the fewest digits that cure it: the repeats counted in
+// the files themselves, the gaps measured in them, the cures those the unit tests' plain counts
+// give. Every row of five digits in the dialogue too, which goes on to its pause.
+TEST(ScriptedRun, PrecisionWarnings) {
+  const struct {
+    std::string points, diameter, centre_1, centre_2;
+    int digits;
+    std::string cure;  // as a scripted run words it; "" for no warning
+    bool gaps;         // the warning is of uneven columns
+  } rows[] = {
+      {"100", "0.01", "0.5", "0.5", 5, "", false},
+      {"10000", "0.01", "5.0", "5.0", 5, "--digits 6 tells them apart", false},
+      {"10000", "0.01", "5.0", "5.0", 6, "", false},
+      {"10000", "0.01", "50.0", "50.0", 5, "--digits 8 tells them apart", false},
+      {"30000", "0.01", "-50.0", "-50.0", 6, "--digits 8 tells them apart", false},
+      {"10000", "0.01", "500.0", "500.0", 5, "--digits 8 tells them apart, but no number of digits writes them evenly",
+       false},
+      {"5000", "1e-5", "1000.0", "-3.0", 7, "no number of digits tells them apart", false},
+      {"100000", "0.01", "0.5", "0.5", 5, "--digits 6 writes them evenly", true},
+      {"10000", "0.01", "500.0", "500.0", 9, "no number of digits writes them evenly", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.points + " points about " + row.centre_1 + ", " + std::to_string(row.digits) + " digits");
+    for (const bool dialogue : {false, true}) {
+      if (dialogue && row.digits != 5) continue;
+      TempDir dir;
+      dir.write(
+          "params.txt",
+          typical_parameter_file(
+              {{points_record, row.points}, {diameter_record, row.diameter}, {4, row.centre_1}, {5, row.centre_2}}));
+      const RunResult run = dialogue ? run_with(dir, {}, "params.txt\n\n")
+                                     : run_with(dir, {"-q", "--digits", std::to_string(row.digits), "params.txt"});
+      ASSERT_EQ(run.exit_status, 0);
+      if (dialogue) {
+        EXPECT_EQ(run.out.substr(run.out.size() - pause_prompt.size()), pause_prompt);
+      }
+      const std::string injection = dir.read("inj.dat");
+      EXPECT_EQ(repeated_positions(dir.read("inj_origin.dat"), row.digits), 0);
+      const long long repeats = repeated_positions(injection, row.digits);
+      if (row.cure.empty()) {
+        EXPECT_EQ(repeats, 0);
+        EXPECT_EQ(run.err, "");
+        continue;
+      }
+      std::string what;
+      if (row.gaps) {
+        EXPECT_EQ(repeats, 0);
+        const std::string spacing = row.points == "10000" ? "8.8623E-05" : "2.8025E-05";
+        what = "neighbouring columns are written " + column_gaps(injection, row.digits) + " apart for a spacing of " +
+               spacing;
+      } else {
+        ASSERT_GT(repeats, 0);
+        const long long points = static_cast<long long>(records_of(injection).size()) - 1;
+        what = std::to_string(repeats) + " of " + std::to_string(points) +
+               " points repeat the position of an earlier point";
+      }
+      EXPECT_EQ(run.err, warning("inj.dat: " + what + " (the records hold " + std::to_string(row.digits) +
+                                 " significant digits; " + (dialogue ? dialogue_cure(row.cure) : row.cure) + ")"));
+    }
+  }
 }
 
 TEST(ScriptedRun, UnknownPlaneCodeWarning) {
