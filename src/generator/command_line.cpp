@@ -20,9 +20,13 @@
 namespace generator {
 namespace {
 
-// The numbers of digits --digits takes, "5 to 9".
-std::string digit_range() {
-  return std::to_string(textio::fewest_significant_digits) + " to " + std::to_string(textio::most_significant_digits);
+// What --digits takes beside a number: the fewest digits whose files give no precision warning.
+constexpr std::string_view automatic_digits = "auto";
+
+// What --digits takes, "5 to 9 or auto".
+std::string digit_choices() {
+  return std::to_string(textio::fewest_significant_digits) + " to " + std::to_string(textio::most_significant_digits) +
+         " or " + std::string(automatic_digits);
 }
 
 // One screen of lines of fewer than 80 columns, so that a terminal of the usual size shows it
@@ -42,12 +46,12 @@ std::string usage_text() {
          "\n"
          "  -o, --output NAME  write the injection file to NAME, not to the parameter\n"
          "                     file's name; the origin file goes beside it\n"
-         "      --digits S     S significant digits (" +
-         digit_range() +
-         ") in every number of both\n"
-         "                     files; " +
-         fewest + " as the dialogue writes them, " + most +
-         " reads back exactly\n"
+         "      --digits S     S significant digits, " +
+         fewest + " (the dialogue's) to " + most +
+         ", in every\n"
+         "                     number of both files; " +
+         std::string(automatic_digits) +
+         ": fewest that give no warning\n"
          "      --check        read and compute, print the summary and the warnings, and\n"
          "                     create or change no output file\n"
          "  -q, --quiet        print no summary line\n"
@@ -138,8 +142,10 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     if (extra != "--") return wrong("unrecognized option '" + extra + "'");
   }
   int significant_digits = textio::fewest_significant_digits;
-  if (app.get_option("--digits")->count() != 0 && !read_significant_digits(digits, significant_digits)) {
-    return wrong("invalid number of significant digits '" + digits + "': --digits takes " + digit_range());
+  const bool digits_given = app.get_option("--digits")->count() != 0;
+  const bool digits_chosen = digits_given && digits == automatic_digits;
+  if (digits_given && !digits_chosen && !read_significant_digits(digits, significant_digits)) {
+    return wrong("invalid number of significant digits '" + digits + "': --digits takes " + digit_choices());
   }
   if (help) return CommandLine{CommandLineRequest::help, {}, {}};
   if (version) return CommandLine{CommandLineRequest::version, {}, {}};
@@ -151,6 +157,7 @@ CommandLine read_command_line(int argc, const char* const* argv) {
   command_line.run.parameter_file = parameter_files.front();
   if (output->count() != 0) command_line.run.output_name = output_name;
   command_line.run.significant_digits = significant_digits;
+  command_line.run.fewest_sound_digits = digits_chosen;
   command_line.run.check_only = check_only;
   command_line.run.quiet = quiet;
   return command_line;

@@ -12,8 +12,9 @@ struct ScriptedRun {
   std::string parameter_file;              // used whole, whatever its length and characters
   std::optional<std::string> output_name;  // instead of the parameter file's; the origin file beside it
   int significant_digits = textio::fewest_significant_digits;  // 5 to 9, in every number field
-  bool check_only = false;                                     // read and compute, but connect no output file
-  bool quiet = false;                                          // no summary line
+  bool fewest_sound_digits = false;  // --digits auto: instead, the fewest digits that give no precision warning
+  bool check_only = false;           // read and compute, but connect no output file
+  bool quiet = false;                // no summary line
 };
 
 // Reads the parameter file, derives the grid and the points and writes the two files (none with

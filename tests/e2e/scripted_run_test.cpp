@@ -445,6 +445,40 @@ TEST(ScriptedRun, PrecisionWarnings) {
   }
 }
 
+// --digits auto writes the files of the fewest digits that give no precision warning, and the
+// most, with the warning, where none does: the digits the unit tests' plain counts find.
+TEST(ScriptedRun, DigitsAutoTakesTheFewestThatGiveNoWarning) {
+  const struct {
+    std::string points, centre;
+    int digits;
+    bool warns;  // of uneven columns in the injection file
+  } rows[] = {
+      {"100", "0.5", 5, false},    {"100000", "0.5", 6, false},  // uneven columns at 5
+      {"10000", "5.0", 6, false},                                // repeats at 5
+      {"10000", "50.0", 8, false},                               // repeats at 5 and 6, uneven columns at 7
+      {"10000", "500.0", 9, true},  // single precision holds the columns 2 or 3 of its steps apart
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.points + " points about " + row.centre);
+    TempDir chosen, told;
+    for (const TempDir* dir : {&chosen, &told}) {
+      dir->write("params.txt", typical_parameter_file({{points_record, row.points}, {4, row.centre}, {5, row.centre}}));
+    }
+    const RunResult run = run_with(chosen, {"-q", "--digits", "auto", "params.txt"});
+    ASSERT_EQ(run.exit_status, 0);
+    const std::string gaps = "neighbouring columns are written " + column_gaps(chosen.read("inj.dat"), row.digits) +
+                             " apart for a spacing of 8.8623E-05 (the records hold 9 significant digits; no number "
+                             "of digits writes them evenly)";
+    EXPECT_EQ(run.err, row.warns ? warning("inj.dat: " + gaps) : "");
+    const std::vector<std::string> records = records_of(chosen.read("inj.dat"));
+    ASSERT_GT(records.size(), 1u);
+    EXPECT_EQ(records[1].size(), 4 + 9 * static_cast<std::size_t>(row.digits + 8) + 3);
+    ASSERT_EQ(run_with(told, {"-q", "--digits", std::to_string(row.digits), "params.txt"}).exit_status, 0);
+    EXPECT_TRUE(chosen.read("inj.dat") == told.read("inj.dat"));
+    EXPECT_TRUE(chosen.read("inj_origin.dat") == told.read("inj_origin.dat"));
+  }
+}
+
 TEST(ScriptedRun, UnknownPlaneCodeWarning) {
   const struct {
     std::string record;
@@ -480,10 +514,12 @@ TEST(ScriptedRun, WrongCommandLinesCreateNothing) {
       {{"a", "b", "c"}, "more than one parameter file: 'a', 'b' and 'c'"},
       {{"-q"}, "no parameter file given"},
       {{"--check", "-o", "x.dat"}, "no parameter file given"},
-      {{"--digits", "4", "params.txt"}, "invalid number of significant digits '4': --digits takes 5 to 9"},
-      {{"--digits", "10", "params.txt"}, "invalid number of significant digits '10': --digits takes 5 to 9"},
-      {{"--digits=07", "params.txt"}, "invalid number of significant digits '07': --digits takes 5 to 9"},
-      {{"--digits", "x", "params.txt"}, "invalid number of significant digits 'x': --digits takes 5 to 9"},
+      {{"--digits", "4", "params.txt"}, "invalid number of significant digits '4': --digits takes 5 to 9 or auto"},
+      {{"--digits", "10", "params.txt"}, "invalid number of significant digits '10': --digits takes 5 to 9 or auto"},
+      {{"--digits=07", "params.txt"}, "invalid number of significant digits '07': --digits takes 5 to 9 or auto"},
+      {{"--digits", "x", "params.txt"}, "invalid number of significant digits 'x': --digits takes 5 to 9 or auto"},
+      {{"--digits", "Auto", "params.txt"},
+       "invalid number of significant digits 'Auto': --digits takes 5 to 9 or auto"},
       {{"params.txt", "--digits"}, "option '--digits' needs a value"},
       {{"params.txt", "-o"}, "option '--output' needs a value"},
       {{"--check=yes", "params.txt"}, "option '--check' takes no value"},
