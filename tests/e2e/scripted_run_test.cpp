@@ -369,7 +369,7 @@ std::string column_gaps(const std::string& file, int significant_digits) {
   std::vector<double> values;
   const std::vector<std::string> records = records_of(file);
   for (std::size_t j = 1; j < records.size(); ++j) {
-    values.push_back(std::stod(records[j].substr(4, static_cast<std::size_t>(significant_digits + 7))));
+    values.push_back(std::stod(records[j].substr(4, static_cast<std::size_t>(significant_digits) + 7)));
   }
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());

@@ -43,7 +43,9 @@ Filled filled(const InjectionParameters& parameters) {
 }
 
 // A point's three fields, side by side, as a file writes them: the widest shape's room.
-using PositionText = std::array<char, 3 * 16>;
+constexpr auto widest_field =
+    static_cast<std::size_t>(textio::PointRecordShape{textio::most_significant_digits}.field_width());
+using PositionText = std::array<char, 3 * widest_field>;
 
 // The value a field's text stands for, read back.
 double value_of(const char* field, std::size_t width) {

@@ -136,7 +136,8 @@ TEST(RepeatedPositions, TheTypicalDiscOfAMillionPoints) {
 TEST(RepeatedPositions, NoPointsNothingRepeats) {
   for (const char* plane : {"XY", "x-"}) {
     const Filled f = filled(disc(100, 0.01f, plane, 0.5f, 0.5f, 0.0f));
-    const RepeatedPositions counted = count_repeated_positions(f.parameters, f.table.layout, textio::PointRecordShape{5});
+    const RepeatedPositions counted =
+        count_repeated_positions(f.parameters, f.table.layout, textio::PointRecordShape{5});
     EXPECT_EQ(counted.injection_file, 0);
     EXPECT_EQ(counted.origin_file, 0);
   }
