@@ -30,7 +30,7 @@ std::optional<UnevenGaps> uneven_gaps(const std::vector<double>& values, double 
 PrecisionFaults precision_faults(const InjectionParameters& parameters, const SweepLayout& layout, OutputFile file,
                                  textio::PointRecordShape shape) {
   PrecisionFaults faults;
-  if (points_of(layout) == 0) return faults;
+  if (point_count(layout) == 0) return faults;
   const WrittenAxes axes = written_axes(parameters, layout, file, shape);
   faults.repeats = repeated_positions_in(layout, axes);
   // Points were swept, so N is positive and the grid is the one the sweep used.

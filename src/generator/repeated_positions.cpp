@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "generator/disc_grid.h"
+
 namespace generator {
 
 // The third coordinate field is the plane position in every record of both files, so it never
@@ -39,7 +41,7 @@ std::int64_t repeated_positions_in(const SweepLayout& layout, const WrittenAxes&
     runs.emplace_back(axes.column_text[first], axes.column_text[last]);
   }
   close_group();
-  return points_of(layout) - distinct;
+  return point_count(layout) - distinct;
 }
 
 RepeatedPositions count_repeated_positions(const InjectionParameters& parameters, const SweepLayout& layout,

@@ -40,7 +40,9 @@ std::string run_summary(const OutputFileNames& names, std::int64_t count, const 
   const std::string rows = std::to_string(grid.row_count);
   const double total_mass_flow = static_cast<double>(count) * static_cast<double>(mass_flow);
   std::string line = shown_name(names.injection);
-  line += " and " + shown_name(names.origin) + ": " + counted(count, "point") + ", ";
+  // A stream, a device or a FIFO has no origin file beside it.
+  if (!names.origin.empty()) line += " and " + shown_name(names.origin);
+  line += ": " + counted(count, "point") + ", ";
   line.append(article_for(grid.row_count)).append(" ").append(rows + " x " + rows);
   line += " grid " + textio::render_e_format(grid.spacing, summary_digits_after_point) + " apart";
   line += ", total mass flow " + textio::render_e_format(total_mass_flow, summary_digits_after_point);
@@ -86,7 +88,7 @@ std::string precision_warning(std::string_view file_name, std::int64_t count, te
   return line;
 }
 
-std::string unknown_plane_warning(const PlaneCode& plane) {
+std::string shown_plane_code(const PlaneCode& plane) {
   std::string code;
   for (char c : plane.text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -97,30 +99,46 @@ std::string unknown_plane_warning(const PlaneCode& plane) {
     constexpr char hex[] = "0123456789ABCDEF";
     code.append("\\x").append(1, hex[byte >> 4]).append(1, hex[byte & 0xf]);
   }
-  return "the plane code '" + code + "' is none of xy, xz and yz: no points were written";
+  return code;
 }
 
-void warn_about_the_files(const InjectionParameters& parameters, const SweepLayout& layout,
-                          const OutputFileNames& names, textio::PointRecordShape shape, WarningReader reader) {
-  const auto warn = [](const std::string& text) { textio::write_error_line(std::string(warning_prefix) + text); };
+std::string unknown_plane_warning(const PlaneCode& plane) {
+  return "the plane code '" + shown_plane_code(plane) + "' is none of xy, xz and yz: no points were written";
+}
+
+std::vector<std::string> file_warnings(const InjectionParameters& parameters, const SweepLayout& layout,
+                                       const OutputFileNames& names, textio::PointRecordShape shape,
+                                       WarningReader reader) {
+  std::vector<std::string> warnings;
   try {
     if (detail::plane_of(parameters.plane) == detail::Plane::none) {
-      warn(unknown_plane_warning(parameters.plane));
-      return;
+      warnings.push_back(unknown_plane_warning(parameters.plane));
+      return warnings;
     }
-    const std::int64_t count = points_of(layout);
-    if (count == 0) return;
+    const std::int64_t count = point_count(layout);
+    if (count == 0) return warnings;
     const double spacing = compute_disc_grid(parameters.desired_points, parameters.disc_diameter).spacing;
     for (const OutputFile file : both_output_files) {
+      const std::string& name = file == OutputFile::injection ? names.injection : names.origin;
+      if (name.empty()) continue;
       const PrecisionFaults faults = precision_faults(parameters, layout, file, shape);
       if (!faults.any()) continue;
-      const std::string& name = file == OutputFile::injection ? names.injection : names.origin;
-      warn(precision_warning(shown_name(name), count, shape, faults, more_digits(parameters, layout, file, shape),
-                             spacing, reader));
+      warnings.push_back(precision_warning(shown_name(name), count, shape, faults,
+                                           more_digits(parameters, layout, file, shape), spacing, reader));
     }
   } catch (const std::bad_alloc&) {
     // A warning is told when there is memory to tell it; the files are complete either way.
   }
+  return warnings;
+}
+
+void write_warnings(const std::vector<std::string>& warnings) {
+  for (const std::string& text : warnings) textio::write_error_line(std::string(warning_prefix) + text);
+}
+
+void warn_about_the_files(const InjectionParameters& parameters, const SweepLayout& layout,
+                          const OutputFileNames& names, textio::PointRecordShape shape, WarningReader reader) {
+  write_warnings(file_warnings(parameters, layout, names, shape, reader));
 }
 
 }  // namespace generator

@@ -49,12 +49,6 @@ void number_texts(const Coordinates& coordinates, textio::PointRecordShape shape
 
 }  // namespace
 
-std::int64_t points_of(const SweepLayout& layout) {
-  std::int64_t points = 0;
-  for (const SweptRow& row : layout.rows) points += std::max<std::int64_t>(row.column_count, 0);
-  return points;
-}
-
 WrittenAxes written_axes(const InjectionParameters& parameters, const SweepLayout& layout, OutputFile file,
                          textio::PointRecordShape shape) {
   WrittenAxes axes;

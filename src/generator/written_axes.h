@@ -34,7 +34,4 @@ struct WrittenAxes {
 WrittenAxes written_axes(const InjectionParameters& parameters, const SweepLayout& layout, OutputFile file,
                          textio::PointRecordShape shape);
 
-// The points the layout holds: the sum of its rows' runs.
-std::int64_t points_of(const SweepLayout& layout);
-
 }  // namespace generator

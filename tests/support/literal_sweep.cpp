@@ -1,8 +1,6 @@
 // The point sweep exactly as it is defined, for comparison with the program's own.
 #include "literal_sweep.h"
 
-#include <cstdlib>
-
 #include "generator/sweep_steps.h"
 
 namespace test_support {
@@ -28,31 +26,6 @@ std::int64_t generate_disc_points_literally(const generator::InjectionParameters
     m = next_coordinate(m, step);
   }
   return table.count;
-}
-
-generator::SweepLayout sweep_layout_literally(const generator::InjectionParameters& parameters,
-                                              const generator::DiscGrid& grid) {
-  generator::SweepLayout layout;
-  if (grid.trip_count <= 0 || plane_of(parameters.plane) == Plane::none) return layout;
-  const double radius = static_cast<double>(parameters.disc_diameter) * halving_factor;
-  const double step = grid.step;
-  float q = static_cast<float>(-grid.half_extent);
-  for (std::int32_t column = 0; column < grid.trip_count; ++column, q = next_coordinate(q, step)) {
-    layout.columns.push_back(q);
-  }
-  float m = grid.start;
-  for (std::int32_t row = 0; row < grid.trip_count; ++row, m = next_coordinate(m, step)) {
-    const float row_square = square_in_single(m);
-    generator::SweptRow swept{m, 0, 0};
-    for (std::int32_t column = 0; column < grid.trip_count; ++column) {
-      if (!inside(radius, layout.columns[static_cast<std::size_t>(column)], row_square)) continue;
-      if (swept.column_count == 0) swept.first_column = column;
-      if (swept.first_column + swept.column_count != column) std::abort();
-      ++swept.column_count;
-    }
-    if (swept.column_count > 0) layout.rows.push_back(swept);
-  }
-  return layout;
 }
 
 }  // namespace test_support

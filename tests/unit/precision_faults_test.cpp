@@ -21,7 +21,6 @@
 #include "disc_fixture.h"
 #include "generator/disc_grid.h"
 #include "generator/run_notices.h"
-#include "literal_sweep.h"
 #include "textio/format/number_fields.h"
 
 namespace generator {
@@ -209,8 +208,7 @@ TEST(PrecisionFaults, TheTypicalDiscOfAMillionAndTenMillionPoints) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.n);
     const InjectionParameters parameters = disc(row.n, 0.01f, "xy", 0.5f, 0.5f, 0.0f);
-    const SweepLayout layout =
-        test_support::sweep_layout_literally(parameters, compute_disc_grid(row.n, parameters.disc_diameter));
+    const SweepLayout layout = lay_out_disc(parameters, compute_disc_grid(row.n, parameters.disc_diameter));
     const PrecisionFaults faults =
         precision_faults(parameters, layout, OutputFile::injection, textio::PointRecordShape{5});
     EXPECT_EQ(faults.repeats, row.repeats);

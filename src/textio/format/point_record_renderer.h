@@ -44,6 +44,10 @@ class PointRecordRenderer {
   PointRecordRenderer(const PointRecordRenderer&) = delete;
   PointRecordRenderer& operator=(const PointRecordRenderer&) = delete;
 
+  // Changes the six fields after the coordinates, for the records rendered from now on. Throws
+  // std::bad_alloc when the memory for rendering them cannot be had.
+  void set_particle_values(std::span<const float, PointRecordShape::particle_fields> particle_values);
+
   // The record of (x, y, z) and the record end in out[0 .. record_size - 1]: byte for byte
   // what format_record(point_record_format(shape), {x, y, z, particle values}) followed by the
   // record end gives.
@@ -149,13 +153,7 @@ template <int SignificantDigits>
 PointRecordRenderer<SignificantDigits>::PointRecordRenderer(
     std::span<const float, PointRecordShape::particle_fields> particle_values, std::int64_t expected_records,
     double spacing) {
-  // The coordinate fields start as those of +0, which shown_bits_ says.
-  const std::string record = detail::fixed_record_characters(shape, particle_values);
-  // The format and the shape are one description; a record of another length is a fault of the
-  // program, never a record cut short or run over.
-  if (record.size() != record_.size()) std::abort();
-  std::copy(record.begin(), record.end(), record_.begin());
-
+  set_particle_values(particle_values);
   const std::size_t slots = std::size_t{1} << detail::slot_bits_for(expected_records);
   cache_.reset(new CachedField[slots]);
   cache_mask_ = static_cast<std::uint32_t>(slots - 1);
@@ -170,6 +168,17 @@ PointRecordRenderer<SignificantDigits>::PointRecordRenderer(
 
 template <int SignificantDigits>
 PointRecordRenderer<SignificantDigits>::~PointRecordRenderer() = default;
+
+template <int SignificantDigits>
+void PointRecordRenderer<SignificantDigits>::set_particle_values(
+    std::span<const float, PointRecordShape::particle_fields> particle_values) {
+  // The coordinate fields stay those of +0 here: render copies each record's own over them.
+  const std::string record = detail::fixed_record_characters(shape, particle_values);
+  // The format and the shape are one description; a record of another length is a fault of the
+  // program, never a record cut short or run over.
+  if (record.size() != record_.size()) std::abort();
+  std::copy(record.begin(), record.end(), record_.begin());
+}
 
 template <int SignificantDigits>
 void PointRecordRenderer<SignificantDigits>::clear_cache() {
