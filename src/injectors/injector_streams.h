@@ -1,0 +1,41 @@
+// One injector of a design as the streams source makes it: its shape, frame, points,
+// velocity, size classes and mass.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "design/design.h"
+#include "injectors/plane_frame.h"
+#include "injectors/point_layout.h"
+#include "injectors/shape_geometry.h"
+#include "injectors/size_classes.h"
+#include "injectors/velocity_field.h"
+
+namespace injectors::detail {
+
+struct InjectorStreams {
+  InjectorStreams(const design::Injector& injector, const ShapeGeometry& geometry, std::unique_ptr<PointLayout> points);
+
+  // The position of in-plane (q, m), each component rounded once to single precision.
+  void place(double q, double m, float position[3]) const;
+
+  ShapeGeometry shape;
+  PlaneFrame frame;
+  std::unique_ptr<PointLayout> layout;
+  VelocityField velocity;
+  SizeClasses classes;
+  std::vector<float> diameters;  // the classes' diameters as written
+  // The design's centre in single precision, as a parameter file's. Kept as float: g++ 12.2 at
+  // -O2 turns a loop of double = (float) double into a plain copy of the doubles.
+  float centre[3] = {0, 0, 0};
+  float temperature = 0;
+  double total_mass_flow = 0;
+  bool weighted = false;  // the points' weights are their normal speeds, not all 1
+  double weight_sum = 0;  // over every point
+  // The streams' single-precision mass flows given so far, summed with a compensation term.
+  double streamed = 0, streamed_error = 0;
+};
+
+}  // namespace injectors::detail
