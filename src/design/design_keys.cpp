@@ -23,6 +23,7 @@ using T = ValueType;
 using U = UnitKind;
 
 // The order of the rows is the order of the documentation.
+// clang-format off: a table reads best a row at a time.
 constexpr DesignKey key_table[] = {
     {S::output,
      "fluent",
@@ -95,8 +96,8 @@ constexpr DesignKey key_table[] = {
      {5.0, 9.0, false, false},
      "\"auto\"",
      "",
-     "significant digits of every number written; auto: each value reads back as the same single-precision "
-     "number (Fluent: 9 digits; OpenFOAM and CSV: the fewest that do)"},
+     "significant digits of every number written; auto: each value reads back as the same single-precision number "
+     "(Fluent: 9 digits; OpenFOAM and CSV: the fewest that do)"},
 
     {S::openfoam, "start", T::quantity, U::time, "", always, Need::optional, always, not_negative, "\"0 s\"", "",
      "when the injection starts (the model's SOI)"},
@@ -165,8 +166,7 @@ constexpr DesignKey key_table[] = {
      "",
      "for a normal along an axis, the plane's first axis as a parameter file has it (x in xy and xz, y in yz); "
      "otherwise the coordinate axis least aligned with the normal (x first on a tie)",
-     "the in-plane direction of the rectangle's width and of the grid's rows; its part along the normal is "
-     "dropped"},
+     "the in-plane direction of the rectangle's width and of the grid's rows; its part along the normal is dropped"},
     {S::injector,
      "diameter",
      T::quantity,
@@ -252,8 +252,8 @@ constexpr DesignKey key_table[] = {
      {},
      "\"square\"",
      "",
-     "square: a parameter file's grid; hexagonal: rows offset by half a spacing; sunflower: Vogel's spiral "
-     "(disc and annulus)"},
+     "square: a parameter file's grid; hexagonal: rows offset by half a spacing; sunflower: Vogel's spiral (disc "
+     "and annulus)"},
     {S::injector, "mass_flow", T::quantity, U::mass_flow, "", always, Need::required, always, not_negative, "", "",
      "the injector's total, split over its streams"},
     {S::injector,
@@ -328,7 +328,7 @@ constexpr DesignKey key_table[] = {
      "",
      "n of the power profile"},
     {S::velocity, "cone", T::quantity, U::angle, "", always, Need::optional, always, below_right_angle, "\"0 deg\"", "",
-     "the half-angle of the spray: the direction tilts outwards in proportion to r/R"},
+     "the spray's half-angle at the rim; inside, the tilt's tangent in proportion to r/R (one apex)"},
     {S::velocity,
      "cone_inner",
      T::quantity,
@@ -339,8 +339,8 @@ constexpr DesignKey key_table[] = {
      always,
      below_right_angle,
      "",
-     "cone x inner_diameter / outer_diameter",
-     "the tilt at the annulus's inner rim; it goes over to cone at the outer rim"},
+     "the angle of the one apex: tan(cone) x inner_diameter / outer_diameter",
+     "the tilt at the annulus's inner rim; its tangent goes over to cone's at the outer rim"},
     {S::velocity,
      "swirl",
      T::quantity,
@@ -352,7 +352,7 @@ constexpr DesignKey key_table[] = {
      below_right_angle,
      "\"0 deg\"",
      "",
-     "the tangential tilt at the rim, in proportion to r/R"},
+     "the tangential tilt at the rim; inside, its tangent in proportion to r/R"},
 
     {S::sizes,
      "distribution",
@@ -465,6 +465,7 @@ constexpr DesignKey key_table[] = {
      "1 for the one phase given; needed when more are",
      "the phases' mass fractions, summing to 1: { liquid = 0.9, solid = 0.1 }"},
 };
+// clang-format on
 
 std::string number_text(double value) {
   char buffer[32];

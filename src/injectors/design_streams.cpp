@@ -24,24 +24,32 @@ InjectorStreams::InjectorStreams(const design::Injector& injector, const ShapeGe
   for (const double diameter : classes.diameters) diameters.push_back(static_cast<float>(diameter));
 }
 
-void InjectorStreams::place(double q, double m, float position[3]) const {
+void InjectorStreams::place(const double* q, const double* m, std::size_t points, float* x, float* y, float* z) const {
+  float* const axis[3] = {x, y, z};
   if (frame.axes) {
     const AxisFrame& axes = *frame.axes;
-    position[axes.first_axis] = static_cast<float>(axes.first_sign * q + static_cast<double>(centre[axes.first_axis]));
-    position[axes.second_axis] =
-        static_cast<float>(axes.second_sign * m + static_cast<double>(centre[axes.second_axis]));
-    position[axes.normal_axis] = centre[axes.normal_axis];
+    float* const first = axis[axes.first_axis];
+    float* const second = axis[axes.second_axis];
+    const double first_centre = centre[axes.first_axis], second_centre = centre[axes.second_axis];
+    for (std::size_t i = 0; i < points; ++i) first[i] = static_cast<float>(axes.first_sign * q[i] + first_centre);
+    for (std::size_t i = 0; i < points; ++i) second[i] = static_cast<float>(axes.second_sign * m[i] + second_centre);
+    std::fill(axis[axes.normal_axis], axis[axes.normal_axis] + points, centre[axes.normal_axis]);
     return;
   }
-  for (std::size_t i = 0; i < 3; ++i) {
-    position[i] = static_cast<float>(static_cast<double>(centre[i]) + q * frame.first[i] + m * frame.second[i]);
+  for (std::size_t d = 0; d < 3; ++d) {
+    const double c = centre[d], along_first = frame.first[d], along_second = frame.second[d];
+    float* const out = axis[d];
+    for (std::size_t i = 0; i < points; ++i) out[i] = static_cast<float>(c + q[i] * along_first + m[i] * along_second);
   }
 }
 
-// Room for the in-plane coordinates of one block's points.
+// Room for one block's points: their in-plane coordinates, positions, velocities and masses.
 struct PointBuffer {
   double q[pipeline::stream_block_capacity];
   double m[pipeline::stream_block_capacity];
+  float x[pipeline::stream_block_capacity], y[pipeline::stream_block_capacity], z[pipeline::stream_block_capacity];
+  float u[pipeline::stream_block_capacity], v[pipeline::stream_block_capacity], w[pipeline::stream_block_capacity];
+  double point_mass[pipeline::stream_block_capacity];
 };
 
 }  // namespace detail
@@ -53,7 +61,8 @@ using detail::PointBuffer;
 
 constexpr double most_points = 2147483647.0;
 
-// The sum of the points' weights, in the order and with the arithmetic the streams use.
+// The sum of the points' weights, in the order and with the arithmetic the streams use, and
+// what the streams of an injector whose points weigh the same share.
 void sum_weights(InjectorStreams& streams, bool by_speed) {
   PointLayout& layout = *streams.layout;
   streams.weighted = by_speed && !streams.velocity.uniform();
@@ -74,7 +83,18 @@ void sum_weights(InjectorStreams& streams, bool by_speed) {
     // No speed along the normal anywhere: the area alone shares the mass out.
     if (!(sum > 0) || !std::isfinite(sum)) streams.weighted = false;
   }
-  if (!streams.weighted) streams.weight_sum = static_cast<double>(layout.count());
+  if (!streams.weighted) {
+    streams.weight_sum = static_cast<double>(layout.count());
+    const double share = streams.total_mass_flow / streams.weight_sum;
+    for (const double fraction : streams.classes.fractions) {
+      streams.class_masses.push_back(static_cast<float>(share * fraction));
+    }
+  }
+  if (streams.velocity.uniform()) {
+    double velocity[3], normal_speed = 0;
+    streams.velocity.at(0, 0, velocity, normal_speed);
+    for (std::size_t i = 0; i < 3; ++i) streams.uniform_velocity[i] = static_cast<float>(velocity[i]);
+  }
 }
 
 std::string shape_word(design::Shape shape) {
@@ -165,44 +185,81 @@ double DesignStreams::streamed_mass_flow(std::size_t injector) const {
 
 bool DesignStreams::next(pipeline::StreamBlock& block) {
   block.count = 0;
-  PointBuffer& buffer = *buffer_;
+  PointBuffer& b = *buffer_;
   while (current_ < streams_.size()) {
     InjectorStreams& s = *streams_[current_];
     const std::size_t classes = s.diameters.size();
-    const std::size_t got = s.layout->next(buffer.q, buffer.m, pipeline::stream_block_capacity / classes);
-    if (got == 0) {
+    const std::size_t points = s.layout->next(b.q, b.m, pipeline::stream_block_capacity / classes);
+    if (points == 0) {
       ++current_;
       continue;
     }
     block.injector = static_cast<std::uint32_t>(current_);
-    std::size_t j = 0;
-    double velocity[3];
-    double normal_speed = 0;
-    float position[3];
-    const double share = s.total_mass_flow / s.weight_sum;
-    for (std::size_t i = 0; i < got; ++i) {
-      s.place(buffer.q[i], buffer.m[i], position);
-      s.velocity.at(buffer.q[i], buffer.m[i], velocity, normal_speed);
-      const double point_mass = s.weighted ? s.total_mass_flow * normal_speed / s.weight_sum : share;
-      const float u = static_cast<float>(velocity[0]), v = static_cast<float>(velocity[1]),
-                  w = static_cast<float>(velocity[2]);
-      for (std::size_t k = 0; k < classes; ++k, ++j) {
-        block.x[j] = block.origin_x[j] = position[0];
-        block.y[j] = block.origin_y[j] = position[1];
-        block.z[j] = block.origin_z[j] = position[2];
-        block.u[j] = u, block.v[j] = v, block.w[j] = w;
-        block.diameter[j] = s.diameters[k];
-        block.temperature[j] = s.temperature;
-        const float mass = static_cast<float>(point_mass * s.classes.fractions[k]);
-        block.mass_flow[j] = mass;
-        // Neumaier's compensated sum: the error of each addition is kept apart.
-        const double added = s.streamed + mass;
-        s.streamed_error +=
-            std::fabs(s.streamed) >= std::fabs(mass) ? (s.streamed - added) + mass : (mass - added) + s.streamed;
-        s.streamed = added;
+    const std::size_t count = points * classes;
+    // Step 1: each point's position and velocity, and its mass where the points' weights
+    // differ; into the block itself when a point has one stream.
+    const bool one_class = classes == 1;
+    float* x = one_class ? block.x : b.x;
+    float* y = one_class ? block.y : b.y;
+    float* z = one_class ? block.z : b.z;
+    float* u = one_class ? block.u : b.u;
+    float* v = one_class ? block.v : b.v;
+    float* w = one_class ? block.w : b.w;
+    s.place(b.q, b.m, points, x, y, z);
+    if (s.velocity.uniform()) {
+      std::fill(u, u + points, s.uniform_velocity[0]);
+      std::fill(v, v + points, s.uniform_velocity[1]);
+      std::fill(w, w + points, s.uniform_velocity[2]);
+    } else {
+      double velocity[3];
+      double normal_speed = 0;
+      for (std::size_t i = 0; i < points; ++i) {
+        s.velocity.at(b.q[i], b.m[i], velocity, normal_speed);
+        u[i] = static_cast<float>(velocity[0]), v[i] = static_cast<float>(velocity[1]);
+        w[i] = static_cast<float>(velocity[2]);
+        b.point_mass[i] = s.total_mass_flow * normal_speed / s.weight_sum;
       }
     }
-    block.count = j;
+    // Step 2: the streams of each point, its classes one after another.
+    if (!one_class) {
+      for (std::size_t i = 0, j = 0; i < points; ++i) {
+        for (std::size_t k = 0; k < classes; ++k, ++j) {
+          block.x[j] = x[i], block.y[j] = y[i], block.z[j] = z[i];
+          block.u[j] = u[i], block.v[j] = v[i], block.w[j] = w[i];
+          block.diameter[j] = s.diameters[k];
+        }
+      }
+    } else {
+      std::fill(block.diameter, block.diameter + count, s.diameters[0]);
+    }
+    std::fill(block.temperature, block.temperature + count, s.temperature);
+    // Step 3: the masses, and their sum. Where every point weighs the same, each class's
+    // stream mass is the same at every point.
+    double sum = 0;
+    if (s.weighted) {
+      for (std::size_t i = 0, j = 0; i < points; ++i) {
+        for (std::size_t k = 0; k < classes; ++k, ++j) {
+          block.mass_flow[j] = static_cast<float>(b.point_mass[i] * s.classes.fractions[k]);
+          sum += block.mass_flow[j];
+        }
+      }
+    } else {
+      for (std::size_t k = 0; k < classes; ++k) {
+        const float mass = s.class_masses[k];
+        for (std::size_t j = k; j < count; j += classes) block.mass_flow[j] = mass;
+        sum += static_cast<double>(mass) * static_cast<double>(points);
+      }
+    }
+    // Neumaier's compensated sum over the blocks: the error of each addition kept apart.
+    const double added = s.streamed + sum;
+    s.streamed_error +=
+        std::fabs(s.streamed) >= std::fabs(sum) ? (s.streamed - added) + sum : (sum - added) + s.streamed;
+    s.streamed = added;
+    // A design's streams stand about no other origin than their own.
+    std::copy(block.x, block.x + count, block.origin_x);
+    std::copy(block.y, block.y + count, block.origin_y);
+    std::copy(block.z, block.z + count, block.origin_z);
+    block.count = count;
     return true;
   }
   return false;

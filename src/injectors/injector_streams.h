@@ -18,8 +18,8 @@ namespace injectors::detail {
 struct InjectorStreams {
   InjectorStreams(const design::Injector& injector, const ShapeGeometry& geometry, std::unique_ptr<PointLayout> points);
 
-  // The position of in-plane (q, m), each component rounded once to single precision.
-  void place(double q, double m, float position[3]) const;
+  // The positions of points at in-plane (q, m), each component rounded once to single precision.
+  void place(const double* q, const double* m, std::size_t points, float* x, float* y, float* z) const;
 
   ShapeGeometry shape;
   PlaneFrame frame;
@@ -34,6 +34,9 @@ struct InjectorStreams {
   double total_mass_flow = 0;
   bool weighted = false;  // the points' weights are their normal speeds, not all 1
   double weight_sum = 0;  // over every point
+  // Where every point weighs the same: each class's stream mass, total x fraction / points.
+  std::vector<float> class_masses;
+  float uniform_velocity[3] = {0, 0, 0};  // where the velocity is the same everywhere
   // The streams' single-precision mass flows given so far, summed with a compensation term.
   double streamed = 0, streamed_error = 0;
 };

@@ -151,23 +151,34 @@ class SunflowerLayout final : public PointLayout {
   }
   void restart() override { k_ = 0; }
   std::size_t next(double* q, double* m, std::size_t capacity) override {
-    // The turn of point k in whole turns: k times the golden fraction (3 - sqrt 5) / 2, less
-    // its whole turns, so that the angle stays small.
-    constexpr double golden_fraction = 0.3819660112501051;
     std::size_t given = 0;
     for (; given < capacity && k_ < count_; ++given, ++k_) {
-      const double k = static_cast<double>(k_);
-      const double r = std::sqrt(inner_square_ + ring_ * (k + 0.5) / static_cast<double>(count_));
-      const double turns = k * golden_fraction;
-      const double angle = 2 * pi * (turns - std::floor(turns));
-      q[given] = r * std::cos(angle);
-      m[given] = r * std::sin(angle);
+      // Every 64th point takes its direction from its own angle: k times the golden fraction
+      // (3 - sqrt 5) / 2 of a turn, less its whole turns so that the angle stays small. The
+      // points between turn the one before by the golden angle, which leaves the direction
+      // within 64 roundings of its own, far below what single precision tells apart, and costs
+      // a cosine and a sine a point less.
+      if (k_ % 64 == 0) {
+        const double turns = static_cast<double>(k_) * golden_fraction;
+        const double angle = 2 * pi * (turns - std::floor(turns));
+        cosine_ = std::cos(angle), sine_ = std::sin(angle);
+      } else {
+        const double c = cosine_ * golden_cosine_ - sine_ * golden_sine_;
+        sine_ = sine_ * golden_cosine_ + cosine_ * golden_sine_;
+        cosine_ = c;
+      }
+      const double r = std::sqrt(inner_square_ + ring_ * (static_cast<double>(k_) + 0.5) / static_cast<double>(count_));
+      q[given] = r * cosine_;
+      m[given] = r * sine_;
     }
     return given;
   }
 
  private:
+  static constexpr double golden_fraction = 0.3819660112501051;
+  const double golden_cosine_ = std::cos(2 * pi * golden_fraction), golden_sine_ = std::sin(2 * pi * golden_fraction);
   double inner_square_ = 0, ring_ = 0;
+  double cosine_ = 1, sine_ = 0;
   std::int64_t k_ = 0;
 };
 

@@ -26,20 +26,29 @@ double peak_factor(const design::Velocity& velocity, Shape shape) {
 }  // namespace
 
 VelocityField::VelocityField(const design::Velocity& velocity, const ShapeGeometry& shape, const PlaneFrame& frame)
-    : settings_(velocity), shape_(shape), frame_(frame) {
-  peak_ = peak_factor(velocity, shape.shape);
-  cone_inner_ = velocity.cone_inner.value_or(shape.shape == Shape::annulus && shape.diameter > 0
-                                                 ? velocity.cone * shape.inner_radius() / shape.radius()
-                                                 : 0.0);
+    : shape_(shape), frame_(frame), profile_(velocity.profile) {
+  exponent_inverse_ = 1 / velocity.exponent;
+  gap_ = shape.radius() - shape.inner_radius();
+  peak_speed_ = velocity.speed * peak_factor(velocity, shape.shape);
+  tilt_ = std::tan(velocity.cone);
+  turn_ = std::tan(velocity.swirl);
+  // One apex for the annulus too, unless its inner cone is given.
+  inner_tilt_ = velocity.cone_inner             ? std::tan(*velocity.cone_inner)
+                : shape.shape == Shape::annulus ? tilt_ * shape.inner_radius() / shape.radius()
+                                                : 0.0;
+  const design::Vector& e1 = frame.first;
+  const design::Vector& e2 = frame.second;
+  const double handedness = (e1[1] * e2[2] - e1[2] * e2[1]) * frame.normal[0] +
+                            (e1[2] * e2[0] - e1[0] * e2[2]) * frame.normal[1] +
+                            (e1[0] * e2[1] - e1[1] * e2[0]) * frame.normal[2];
+  handedness_ = handedness < 0 ? -1 : 1;
+  turned_ = tilt_ != 0 || turn_ != 0 || (shape.shape == Shape::annulus && inner_tilt_ != 0);
   if (velocity.vector) {
     uniform_ = true;
     for (std::size_t i = 0; i < 3; ++i) constant_[i] = (*velocity.vector)[i];
     constant_normal_speed_ =
         constant_[0] * frame.normal[0] + constant_[1] * frame.normal[1] + constant_[2] * frame.normal[2];
-    return;
-  }
-  const bool turned = velocity.cone != 0 || velocity.swirl != 0 || (shape.shape == Shape::annulus && cone_inner_ != 0);
-  if (velocity.profile == Profile::uniform && !turned) {
+  } else if (velocity.profile == Profile::uniform && !turned_) {
     uniform_ = true;
     for (std::size_t i = 0; i < 3; ++i) constant_[i] = velocity.speed * frame.normal[i];
     constant_normal_speed_ = velocity.speed;
@@ -52,62 +61,54 @@ void VelocityField::at(double q, double m, double velocity[3], double& normal_sp
     normal_speed = constant_normal_speed_;
     return;
   }
-  // The profile's coordinate x = r/R in [0, 1), the outward direction (its in-plane
-  // components along the frame's axes) and the angles of the cone and the swirl.
-  double x = 0, out_q = 0, out_m = 0, cone = 0, swirl = 0;
-  const double r = std::sqrt(q * q + m * m);
-  switch (shape_.shape) {
-    case Shape::disc:
-      x = r / shape_.radius();
-      cone = settings_.cone * x;
-      swirl = settings_.swirl * x;
-      break;
-    case Shape::annulus: {
-      const double inner = shape_.inner_radius(), outer = shape_.radius();
-      const double middle = 0.5 * (inner + outer), half_gap = 0.5 * (outer - inner);
-      x = std::fabs(r - middle) / half_gap;
-      cone = cone_inner_ + (settings_.cone - cone_inner_) * (r - inner) / (outer - inner);
-      swirl = settings_.swirl * r / outer;
-      break;
+  // The profile's coordinate x = r/R in [0, 1], the outward direction (its components along
+  // the frame's in-plane axes), the tilt and the swirl.
+  double x = 0, out_q = 0, out_m = 0, tilt = 0, turn = 0;
+  if (shape_.shape == Shape::rectangle) {
+    x = std::fabs(m) / shape_.half_height();
+    tilt = tilt_ * x;
+    out_m = m > 0 ? 1 : m < 0 ? -1 : 0;
+  } else {
+    const double r = std::sqrt(q * q + m * m);
+    const double rim = r / shape_.radius();
+    if (shape_.shape == Shape::disc) {
+      x = rim;
+      tilt = tilt_ * x;
+    } else {
+      const double across = (r - shape_.inner_radius()) / gap_;  // 0 at the inner rim, 1 at the outer
+      x = std::fabs(2 * across - 1);
+      tilt = inner_tilt_ + (tilt_ - inner_tilt_) * across;
     }
-    case Shape::rectangle:
-      x = std::fabs(m) / shape_.half_height();
-      cone = settings_.cone * x;
-      break;
+    turn = turn_ * rim;
+    if (r > 0) {
+      const double inverse = 1 / r;
+      out_q = q * inverse, out_m = m * inverse;
+    }
   }
   x = std::min(x, 1.0);
-  if (shape_.shape == Shape::rectangle) {
-    out_m = m > 0 ? 1 : m < 0 ? -1 : 0;
-  } else if (r > 0) {
-    out_q = q / r, out_m = m / r;
-  }
-  double speed = settings_.speed * peak_;
-  switch (settings_.profile) {
+  double speed = peak_speed_;
+  switch (profile_) {
     case Profile::uniform: break;
     case Profile::laminar: speed *= 1 - x * x; break;
-    case Profile::power: speed *= std::pow(1 - x, 1 / settings_.exponent); break;
+    case Profile::power: speed *= std::pow(1 - x, exponent_inverse_); break;
   }
-  const double tilt = cone != 0 ? std::tan(cone) : 0;
-  const double turn = swirl != 0 ? std::tan(swirl) : 0;
   const PlaneFrame& f = frame_;
-  double direction[3];
+  if (!turned_) {
+    for (std::size_t i = 0; i < 3; ++i) velocity[i] = speed * f.normal[i];
+    normal_speed = speed;
+    return;
+  }
+  // The normal, the outward and the tangential directions are at right angles and of unit
+  // length, so the direction's length is sqrt(1 + tilt^2 + turn^2). In the frame,
+  // normal x first = h second and normal x second = -h first.
+  const double h = handedness_;
+  const double along_first = tilt * out_q - h * turn * out_m;
+  const double along_second = tilt * out_m + h * turn * out_q;
+  const double scale = speed / std::sqrt(1 + tilt * tilt + turn * turn);
   for (std::size_t i = 0; i < 3; ++i) {
-    const double outward = out_q * f.first[i] + out_m * f.second[i];
-    direction[i] = f.normal[i] + tilt * outward;
+    velocity[i] = scale * (f.normal[i] + along_first * f.first[i] + along_second * f.second[i]);
   }
-  if (turn != 0) {
-    // The tangential direction: the normal crossed with the outward one.
-    const double outward[3] = {out_q * f.first[0] + out_m * f.second[0], out_q * f.first[1] + out_m * f.second[1],
-                               out_q * f.first[2] + out_m * f.second[2]};
-    const double* n = f.normal.data();
-    direction[0] += turn * (n[1] * outward[2] - n[2] * outward[1]);
-    direction[1] += turn * (n[2] * outward[0] - n[0] * outward[2]);
-    direction[2] += turn * (n[0] * outward[1] - n[1] * outward[0]);
-  }
-  const double length =
-      std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
-  for (std::size_t i = 0; i < 3; ++i) velocity[i] = speed * direction[i] / length;
-  normal_speed = speed / length;
+  normal_speed = scale;
 }
 
 }  // namespace injectors

@@ -18,12 +18,13 @@ namespace injectors {
 //   the profile is the same at equal distances either side of the mid radius, so its mean over
 //   the annulus's area is its mean across the gap: the factors of the rectangle.
 // The speed is the particles' speed; the cone and the swirl turn its direction, not its size.
-// A point at (q, m) leaves along normal + tan(cone angle) x outward + tan(swirl angle) x
-// tangential, made unit, where the outward direction points from the centre (from the centre
-// line of a rectangle, across its height) and the tangential one is the normal crossed with
-// it (anticlockwise seen from the side the flow goes to). The cone angle is cone x r/R on a
-// disc and a rectangle, and goes from cone_inner to cone in proportion across an annulus's
-// gap; the swirl angle is swirl x r/R, R the outer radius.
+// A point leaves along normal + a x outward + b x tangential, made unit: outward points away
+// from the centre (on a rectangle, away from the centre line across the height), tangential is
+// the normal crossed with it. The tilt a grows in proportion to r/R (R the outer radius) up to
+// tan(cone) at the rim, so that every particle leaves along a line from one apex on the axis;
+// across an annulus it goes from tan(cone_inner) at the inner rim to tan(cone) at the outer,
+// cone_inner being by default the angle that keeps the one apex. The swirl b grows the same way
+// up to tan(swirl), as a body turning whole.
 class VelocityField {
  public:
   VelocityField(const design::Velocity& velocity, const ShapeGeometry& shape, const PlaneFrame& frame);
@@ -34,14 +35,20 @@ class VelocityField {
   void at(double q, double m, double velocity[3], double& normal_speed) const;
 
  private:
-  design::Velocity settings_;
   ShapeGeometry shape_;
   PlaneFrame frame_;
+  design::Profile profile_;
+  double exponent_inverse_ = 0;  // 1/n of the power profile
+  double gap_ = 0;               // an annulus's outer radius less its inner
+  double peak_speed_ = 0;        // the profile's speed where it peaks, from the mean speed
+  double tilt_ = 0;              // tan(cone): the tilt at the rim
+  double inner_tilt_ = 0;        // tan(cone_inner): at an annulus's inner rim
+  double turn_ = 0;              // tan(swirl): the swirl at the rim
+  double handedness_ = 1;        // (first x second) . normal: +1, or -1 where an axis plane's frame turns the other way
   bool uniform_ = false;
+  bool turned_ = false;  // a cone or a swirl turns the direction somewhere
   double constant_[3] = {0, 0, 0};
   double constant_normal_speed_ = 0;
-  double peak_ = 0;  // the profile's factor that gives the mean speed
-  double cone_inner_ = 0;
 };
 
 }  // namespace injectors

@@ -105,9 +105,10 @@ TEST(VelocityTurns, ConeAndSwirlAtTheRimAndInProportionInside) {
   } points[] = {
       {rim, 0, 15 * degree, 10 * degree},
       {0, -rim, 15 * degree, 10 * degree},
-      {0.5 * rim, 0, 7.5 * degree, 5 * degree},
-      {0, 0, 0, 0},
       {-0.6 * rim, 0.8 * rim, 15 * degree, 10 * degree},
+      // Inside, the tangents in proportion to r/R: lines from one apex, a body turning whole.
+      {0.5 * rim, 0, std::atan(0.5 * std::tan(15 * degree)), std::atan(0.5 * std::tan(10 * degree))},
+      {0, 0, 0, 0},
   };
   for (const auto& p : points) {
     SCOPED_TRACE(testing::Message() << p.q << ", " << p.m);
@@ -122,21 +123,39 @@ TEST(VelocityTurns, ConeAndSwirlAtTheRimAndInProportionInside) {
   }
 }
 
+TEST(VelocityTurns, TheSwirlTurnsAboutTheNormalWhateverTheFrame) {
+  // The xz plane's frame is x then z whatever the normal's sense; the swirl goes with the
+  // normal: at the point on the first axis, outward is x and the tangential direction is
+  // normal x x, -z for the normal +y and +z for -y.
+  for (const double sense : {1.0, -1.0}) {
+    design::Injector disc = injector_of(Shape::disc, Profile::uniform);
+    disc.normal = {0, sense, 0};
+    disc.velocity.swirl = 10 * degree;
+    const VelocityField field(disc.velocity, shape_geometry(disc), plane_frame(disc.normal, std::nullopt));
+    double velocity[3], normal_speed = 0;
+    field.at(rim, 0, velocity, normal_speed);
+    EXPECT_NEAR(velocity[0], 0, 1e-12);
+    EXPECT_NEAR(std::atan2(-sense * velocity[2], sense * velocity[1]), 10 * degree, 1e-12);
+  }
+}
+
 TEST(VelocityTurns, AnAnnulusGoesFromItsInnerConeToItsOuter) {
   design::Injector ring = injector_of(Shape::annulus, Profile::uniform);
   ring.velocity.cone = 30 * degree;
   const PlaneFrame frame = plane_frame(ring.normal, std::nullopt);
   double velocity[3], normal_speed = 0;
-  // Without cone_inner the tilt is in proportion to r/R: 30 x 12/20 at the inner rim.
+  // Without cone_inner the tilt's tangent is in proportion to r/R, as on a disc: one apex.
   const double inner = static_cast<double>(0.012f) * 0.5;
   const VelocityField proportional(ring.velocity, shape_geometry(ring), frame);
   proportional.at(inner, 0, velocity, normal_speed);
-  expect_angles(velocity, 1, 0, 30 * degree * static_cast<double>(0.012f) / static_cast<double>(0.02f), 0);
+  expect_angles(velocity, 1, 0, std::atan(std::tan(30 * degree) * inner / rim), 0);
   ring.velocity.cone_inner = 20 * degree;
   const VelocityField given(ring.velocity, shape_geometry(ring), frame);
   const struct {
     double r, cone;
-  } radii[] = {{inner, 20 * degree}, {0.5 * (inner + rim), 25 * degree}, {rim, 30 * degree}};
+  } radii[] = {{inner, 20 * degree},
+               {0.5 * (inner + rim), std::atan(0.5 * (std::tan(20 * degree) + std::tan(30 * degree)))},
+               {rim, 30 * degree}};
   for (const auto& at : radii) {
     given.at(0, at.r, velocity, normal_speed);
     expect_angles(velocity, 0, 1, at.cone, 0);
@@ -152,7 +171,7 @@ TEST(VelocityTurns, ARectangleFansOutAcrossItsHeight) {
   field.at(0.02, lip, velocity, normal_speed);  // at the lip: the full cone, away from the centre line
   expect_angles(velocity, 0, 1, 20 * degree, 0);
   field.at(-0.02, -0.5 * lip, velocity, normal_speed);
-  expect_angles(velocity, 0, -1, 10 * degree, 0);
+  expect_angles(velocity, 0, -1, std::atan(0.5 * std::tan(20 * degree)), 0);
   EXPECT_EQ(velocity[0], 0.0);  // nothing along the width
 }
 
