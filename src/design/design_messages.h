@@ -17,11 +17,11 @@ class DesignMessages {
   // A mistake at the place of `region`: "nozzle.toml:12:1: " and the text; at a value that a
   // --set override gave, "--set KEY=VALUE: " and the text; at a region with no source (a
   // table the reader made), the file's name alone.
-  void add(const toml::source_region& region, std::string text);
+  void add(const toml::source_region& region, const std::string& text);
   // A mistake of the design as a whole: "nozzle.toml: " and the text.
-  void add_to_file(std::string text);
+  void add_to_file(const std::string& text);
   // A mistake of an override itself: "--set KEY=VALUE: " and the text.
-  void add_to_override(std::string_view override_text, std::string text);
+  void add_to_override(std::string_view override_text, const std::string& text);
 
   std::string place_of(const toml::source_region& region) const;
   bool empty() const { return entries_.empty(); }

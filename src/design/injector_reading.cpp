@@ -16,6 +16,14 @@ std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 const DesignKey& row(Section section, std::string_view name) { return *find_key(section, name); }
 
+// The vector scaled by its largest component, so that what follows neither overflows nor
+// vanishes; a zero vector stays zero.
+Vector scaled(const Vector& v) {
+  const double largest = std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
+  if (!(largest > 0)) return {0, 0, 0};
+  return {v[0] / largest, v[1] / largest, v[2] / largest};
+}
+
 double length_of(const Vector& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 Vector cross(const Vector& a, const Vector& b) {
@@ -169,8 +177,12 @@ std::optional<pipeline::Composition> read_composition(const toml::table& table, 
     }
     const std::size_t i = static_cast<std::size_t>(found - std::begin(phase_names));
     if (fraction > 0 && table.get(name) == nullptr) {
-      messages.add(phases->source(), "'phases' in " + reader.where() + " gives the " + name +
-                                         " phase a share but the composition names no " + name + " species");
+      std::string text = "'phases' in " + reader.where() + " gives the ";
+      text += name;
+      text += " phase a share but the composition names no ";
+      text += name;
+      text += " species";
+      messages.add(phases->source(), text);
       sound = false;
     }
     *phase_fractions[i] = fraction;
@@ -203,20 +215,19 @@ Injector read_injector(const toml::table& table, std::size_t index, const Select
   if (const auto centre = reader.vector("centre")) injector.centre = *centre;
   if (const auto normal = reader.vector("normal")) {
     injector.normal = *normal;
-    if (!(length_of(*normal) > 0)) {
+    if (!(length_of(scaled(*normal)) > 0)) {
       messages.add(table.get("normal")->source(),
                    "'normal' in " + where + " is zero: give the direction the shape faces");
     }
   }
   injector.width_along = reader.vector("width_along");
   if (injector.width_along) {
-    const Vector& along = *injector.width_along;
-    const double normal_length = length_of(injector.normal);
+    const Vector along = scaled(*injector.width_along), normal = scaled(injector.normal);
+    const double normal_length = length_of(normal);
     const toml::source_region& place = table.get("width_along")->source();
     if (!(length_of(along) > 0)) {
       messages.add(place, "'width_along' in " + where + " is zero: give the direction of the width");
-    } else if (normal_length > 0 &&
-               !(length_of(cross(along, injector.normal)) > 1e-9 * length_of(along) * normal_length)) {
+    } else if (normal_length > 0 && !(length_of(cross(along, normal)) > 1e-9 * length_of(along) * normal_length)) {
       messages.add(place, "'width_along' in " + where + " is parallel to the normal: give a direction in the plane");
     }
   }

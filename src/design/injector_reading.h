@@ -19,7 +19,6 @@ std::string default_injector_name(std::size_t index);
 // The injector of `table`, the `index`th of the design (from 1). What is wrong with it goes to
 // the messages; the injector returned then holds what could be read, its name at least.
 // `selectors` holds those of [output].
-Injector read_injector(const toml::table& table, std::size_t index, const Selectors& selectors,
-                       DesignMessages& messages);
+Injector read_injector(const toml::table& table, std::size_t index, const Selectors& globals, DesignMessages& messages);
 
 }  // namespace design::detail

@@ -32,6 +32,8 @@ std::optional<double> number_of(const toml::node& node) {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+constexpr double largest_single = 3.4028234663852886e38;  // FLT_MAX
+
 // What a quantity of the unit may be written as, for messages.
 std::string unit_phrase(UnitKind unit) { return std::string(kind_name(unit)) + " (" + unit_list(unit) + ")"; }
 
@@ -212,6 +214,13 @@ std::optional<std::int32_t> KeyReader::digits(std::string_view name) {
 
 std::optional<double> KeyReader::bounded(const DesignKey& key, double value, const toml::node& node,
                                          std::string_view subject, std::string_view written) {
+  // Every value is written in single precision in the end; one beyond its range would be
+  // written as an infinity.
+  if (!(std::fabs(value) <= largest_single)) {
+    messages_.add(node.source(),
+                  std::string(subject) + " is " + std::string(written) + ", beyond single precision's range (3.4e+38)");
+    return std::nullopt;
+  }
   const Bounds& bounds = key.bounds;
   const bool low_ok = !bounds.low || (bounds.low_open ? value > *bounds.low : value >= *bounds.low);
   const bool high_ok = !bounds.high || (bounds.high_open ? value < *bounds.high : value <= *bounds.high);

@@ -71,7 +71,7 @@ class KeyReader {
   // the value in SI within the row's bounds, or a message.
   std::optional<double> quantity_of(const toml::node& node, const DesignKey& key, std::string_view what);
   // A list of three quantities of the row's unit, such as a velocity vector.
-  std::optional<Vector> vector_of(const toml::node& node, const DesignKey& key);
+  std::optional<Vector> vector_of(const toml::node& value, const DesignKey& key);
 
   // Every key of the table that no accessor asked for: unknown, with the nearest known key.
   void finish();

@@ -34,7 +34,7 @@ std::string words(std::string_view choices) {
 
 std::string kind_word(UnitKind unit) { return std::string(kind_name(unit).substr(kind_name(unit).find(' ') + 1)); }
 
-std::string with_bounds(std::string text, const DesignKey& key) {
+std::string with_bounds(const std::string& text, const DesignKey& key) {
   const std::string bounds = bounds_text(key.bounds, key.unit);
   return bounds.empty() ? text : text + ", " + bounds;
 }

@@ -113,7 +113,7 @@ class OverrideApplier {
   }
 
  private:
-  void fail(std::string text) { messages_.add_to_override(text_, std::move(text)); }
+  void fail(const std::string& text) { messages_.add_to_override(text_, text); }
 
   const DesignKey* known_key(Section section, std::string_view name, const std::string& where) {
     const DesignKey* key = find_key(section, name);

@@ -55,7 +55,7 @@ std::string_view trimmed(std::string_view text) {
 
 DesignText design_text_of(const ParameterFileValues& values, std::string_view parameter_file) {
   DesignText design;
-  const auto refuse = [&](std::string reason) {
+  const auto refuse = [&](const std::string& reason) {
     design.messages.push_back(std::string(parameter_file) + ": " + reason);
   };
   const float c1 = values.centre_1, c2 = values.centre_2, p = values.plane_position;

@@ -125,15 +125,17 @@ DesignPlan plan_design(const design::Design& design) {
   for (const design::Injector& injector : design.injectors) {
     const std::string where = injector.place + ": injector '" + injector.name + "'";
     const ShapeGeometry shape = shape_geometry(injector);
-    if (injector.spacing) {
-      const double about = points_for_spacing(injector.packing, static_cast<float>(*injector.spacing), shape);
-      if (!(about <= most_points)) {
-        plan.messages.push_back(where + ": a spacing of " +
-                                design::quantity_text(*injector.spacing, design::UnitKind::length) + " gives about " +
-                                std::to_string(static_cast<long long>(std::min(about, 9e18))) +
-                                " points, more than 2147483647");
-        continue;
-      }
+    if (const double about = estimated_points(injector, shape); !(about <= most_points)) {
+      const std::string what =
+          injector.spacing ? "a spacing of " + design::quantity_text(*injector.spacing, design::UnitKind::length)
+                           : std::to_string(*injector.points) + " points";
+      std::string message = where;
+      message += ": " + what;
+      message += " on its " + shape_word(injector.shape);
+      message += " gives about " + std::to_string(static_cast<long long>(std::min(about, 9e18)));
+      message += " points, more than 2147483647";
+      plan.messages.push_back(message);
+      continue;
     }
     auto injector_streams = std::make_unique<InjectorStreams>(injector, shape, make_point_layout(injector, shape));
     if (injector_streams->layout->count() == 0) {

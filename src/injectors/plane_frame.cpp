@@ -1,6 +1,7 @@
 // The plane of an injector: its unit normal and the two in-plane axes its points are laid on.
 #include "injectors/plane_frame.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace injectors {
@@ -14,9 +15,13 @@ Vector cross(const Vector& a, const Vector& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
+// The vector made of unit length; scaled by its largest component first, so that no square
+// overflows or vanishes on the way.
 Vector unit(const Vector& v) {
-  const double length = std::sqrt(dot(v, v));
-  return {v[0] / length, v[1] / length, v[2] / length};
+  const double largest = std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
+  const Vector scaled{v[0] / largest, v[1] / largest, v[2] / largest};
+  const double length = std::sqrt(dot(scaled, scaled));
+  return {scaled[0] / length, scaled[1] / length, scaled[2] / length};
 }
 
 // The axis a vector runs along when two of its components are zero; none otherwise.

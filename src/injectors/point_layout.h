@@ -35,8 +35,12 @@ class PointLayout {
 // coordinates; the rest are formed in double precision. Every point lies strictly inside.
 std::unique_ptr<PointLayout> make_point_layout(const design::Injector& injector, const ShapeGeometry& shape);
 
-// About how many points the packing gives for a spacing, before any is laid: to refuse a
-// spacing that would give more points than an injector can hold.
+// About how many points the packing gives for a spacing: the area over a point's share.
 double points_for_spacing(design::Packing packing, double spacing, const ShapeGeometry& shape);
+
+// About how many points the injector's packing gives, before any is laid: to refuse one that
+// would give more than an injector can hold. A rectangle narrower than its spacing still gets
+// a row, so its points can be far more than its area over a point's share.
+double estimated_points(const design::Injector& injector, const ShapeGeometry& shape);
 
 }  // namespace injectors

@@ -196,6 +196,19 @@ double points_for_spacing(design::Packing packing, double spacing, const ShapeGe
   return shape.area() / per_point;
 }
 
+double estimated_points(const design::Injector& injector, const ShapeGeometry& shape) {
+  const double spacing = injector.spacing ? static_cast<double>(static_cast<float>(*injector.spacing))
+                                          : spacing_for_points(injector.packing, injector.points.value_or(1), shape);
+  if (shape.shape != design::Shape::rectangle) {
+    if (injector.packing == design::Packing::sunflower && !injector.spacing) {
+      return static_cast<double>(injector.points.value_or(1));
+    }
+    return points_for_spacing(injector.packing, spacing, shape);
+  }
+  const double pitch = injector.packing == design::Packing::hexagonal ? spacing * half_root_three : spacing;
+  return (shape.width / spacing + 1) * (shape.height / pitch + 1);
+}
+
 std::unique_ptr<PointLayout> make_point_layout(const design::Injector& injector, const ShapeGeometry& shape) {
   const bool round = shape.shape != design::Shape::rectangle;
   const std::optional<double> spacing =

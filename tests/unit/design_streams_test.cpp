@@ -151,7 +151,12 @@ TEST(DesignPlans, LayoutsADesignCannotUse) {
        "test.toml:3:1: injector 'one' has no points: its packing leaves none strictly inside the annulus; give more "
        "points or a smaller spacing"},
       {"diameter = 10\nspacing = \"1 um\"\n",
-       "test.toml:3:1: injector 'one': a spacing of 1e-06 m gives about 78539816736332 points, more than 2147483647"},
+       "test.toml:3:1: injector 'one': a spacing of 1e-06 m on its disc gives about 78539816736332 points, more than "
+       "2147483647"},
+      // Narrower than the spacing of its points, 6.8e-7 m: one row of (1000 / t + 1) (1e-6 / t + 1).
+      {"shape = \"rectangle\"\nwidth = 1000\nheight = 1e-6\npoints = 2147483647\n",
+       "test.toml:3:1: injector 'one': 2147483647 points on its rectangle gives about 3612913160 points, more than "
+       "2147483647"},
   };
   for (const auto& c : cases) {
     const design::DesignReading reading = design::read_design(

@@ -34,6 +34,8 @@ TEST(PlaneFrames, TheAxesOfEachPlane) {
       // A tilted normal: the axis least aligned with it, laid into the plane; then normal x first.
       {{1, 1, 0}, std::nullopt, {0, 0, 1}, {h, -h, 0}, false},
       {{1, 2, 3}, std::nullopt, {13 / r182, -2 / r182, -3 / r182}, {0, 42 / r2548, -28 / r2548}, false},
+      // So small that its square vanishes in double precision: made unit all the same.
+      {{1e-300, 0, 1e-300}, std::nullopt, {0, 1, 0}, {-h, 0, h}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "normal " << c.normal[0] << " " << c.normal[1] << " " << c.normal[2]);

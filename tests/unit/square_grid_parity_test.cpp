@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "design_streams_support.h"
@@ -18,8 +18,8 @@ namespace {
 // A float as a design writes it: enough digits to read back as the same single-precision value.
 std::string text_of(float value) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
-  return buffer;
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, written.ptr);
 }
 
 // The design of a disc in `plane` (xy, xz, yz), centred at (c1, c2) on plane position p as a
