@@ -1,15 +1,25 @@
 # toml++, which parses design files: header-only, from Debian's libtomlplusplus-dev.
 #
-# find_package checks the version. Debian's package target links its shared library, which the
-# Windows builds cannot have; instead the headers are staged as CLI11's are (only their toml++/
-# folder, linked into a tree of its own: /usr/include itself would put this machine's C library
-# headers in front of mingw-w64's) and compiled into the design layer in one file of its own
-# (toml_library.cpp), so that every build runs the same parser and the program needs no
-# library at run time. The settings below hold for every file that includes the headers.
-find_package(tomlplusplus 3 CONFIG REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-get_target_property(injgen_tomlplusplus_includes tomlplusplus::tomlplusplus INTERFACE_INCLUDE_DIRECTORIES)
-find_path(injgen_tomlplusplus_root toml++/toml.h PATHS ${injgen_tomlplusplus_includes} NO_DEFAULT_PATH
-          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+# The headers are found with find_path and their version read from toml++/impl/version.h,
+# the same way for every build. Debian's CMake package for toml++ is no help here: it sits in
+# this machine's multiarch folder, which a cross build does not search, and describes the
+# shared library, which the Windows builds cannot link. Only the toml++/ folder is put on the
+# include path, linked into a tree of its own in the build directory (as CLI11's is:
+# /usr/include itself would put this machine's C library headers in front of mingw-w64's),
+# and it is compiled into the design layer in one file of its own (toml_library.cpp), so that
+# every build runs the same parser and the program needs no library at run time. The
+# settings below hold for every file that includes the headers.
+set(injgen_tomlplusplus_least_version 3.0)
+find_path(injgen_tomlplusplus_root toml++/toml.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(STRINGS ${injgen_tomlplusplus_root}/toml++/impl/version.h injgen_tomlplusplus_version_lines
+     REGEX "#define TOML_LIB_(MAJOR|MINOR|PATCH) ")
+string(REGEX REPLACE ".*MAJOR ([0-9]+).*MINOR ([0-9]+).*PATCH ([0-9]+).*" "\\1.\\2.\\3" injgen_tomlplusplus_version
+                     "${injgen_tomlplusplus_version_lines}")
+if(injgen_tomlplusplus_version VERSION_LESS injgen_tomlplusplus_least_version)
+  message(FATAL_ERROR "toml++ ${injgen_tomlplusplus_version} in ${injgen_tomlplusplus_root}: "
+                      "${injgen_tomlplusplus_least_version} or later is needed (libtomlplusplus-dev)")
+endif()
+message(STATUS "toml++ ${injgen_tomlplusplus_version}: ${injgen_tomlplusplus_root}/toml++")
 set(injgen_tomlplusplus_staged ${PROJECT_BINARY_DIR}/include/tomlplusplus)
 file(REMOVE_RECURSE ${injgen_tomlplusplus_staged})
 file(MAKE_DIRECTORY ${injgen_tomlplusplus_staged})
