@@ -25,10 +25,11 @@ struct PlaneFrame {
 // the plane (its part along the normal dropped; it must not be parallel to the normal), or by
 // default: for a normal along a coordinate axis, the first axis of that plane as a parameter
 // file has it (x for xy and xz, y for yz); for any other normal, the coordinate axis least
-// aligned with it (x first, then y, on a tie), laid into the plane. The second axis is that
-// of the parameter file's plane for a normal along an axis whatever its sense (y in xy, z in
-// xz and yz), and normal x first otherwise; with width_along along an axis normal's plane it
-// is turned with the first as in that plane.
+// aligned with it (x first, then y, on a tie), laid into the plane. The second axis is the
+// frame's normal crossed with the first. The frame's normal is the design's, except that a
+// normal along a coordinate axis turns the frame as the parameter file's plane turns whatever
+// its sense (about +z in xy, -y in xz, +x in yz): x then y, x then z, y then z, or that frame
+// turned in the plane by width_along.
 PlaneFrame plane_frame(const design::Vector& normal, const std::optional<design::Vector>& width_along);
 
 }  // namespace injectors
