@@ -10,6 +10,9 @@
 #include "design_streams_support.h"
 #include "disc_fixture.h"
 #include "generator/disc_grid.h"
+#include "streams.h"
+#include "typical_files.h"
+#include "writers/fluent_writer.h"
 
 namespace injectors {
 namespace {
@@ -64,6 +67,25 @@ TEST(DesignOfParameters, TheTypicalRunsDesign) {
     EXPECT_NE(design.text.find(line), std::string::npos) << line << " in\n" << design.text;
   }
   expect_the_parameter_files_streams(typical_run());
+}
+
+TEST(DesignOfParameters, TheTypicalRunsDesignWritesItsInjectionFileByteForByte) {
+  // As a run of the design writes its Fluent output: the digits it names, its streams.
+  const DesignText text = design_text_of(typical_run(), "params.txt");
+  const design::DesignReading reading = design::read_design(text.text, "params.toml");
+  ASSERT_TRUE(reading.design);
+  ASSERT_EQ(reading.design->output.fluent, "inj.dat");
+  ASSERT_EQ(reading.design->output.digits, 5);
+  DesignPlan plan = plan_design(*reading.design);
+  ASSERT_TRUE(plan.streams);
+  test_support::StringSink sink;
+  writers::FluentWriter writer(sink, writers::FluentPosition::placed, *reading.design->output.digits,
+                               plan.streams->summaries()[0].streams, plan.streams->summaries()[0].spacing);
+  writer.begin(plan.streams->injectors());
+  auto block = std::make_unique<pipeline::StreamBlock>();
+  while (plan.streams->next(*block)) writer.write(*block);
+  writer.finish();
+  EXPECT_EQ(sink.bytes(), test_support::typical_files().injection);
 }
 
 TEST(DesignOfParameters, EveryPlaneAndOtherValues) {

@@ -1,6 +1,7 @@
 // The example designs in examples/ read, lay out and give their mass flows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -48,6 +49,46 @@ TEST(ExampleDesigns, EachReadsAndGivesItsMassFlows) {
     std::int64_t streamed = 0;
     for (const InjectorSummary& summary : streams->summaries()) streamed += summary.streams;
     EXPECT_EQ(static_cast<std::int64_t>(all.x.size()), streamed);
+  }
+}
+
+// The README's worked OpenFOAM example: four points on a square about the middle of the box,
+// 0.025 from it, each with three sizes of 0.1, 0.25 and 0.15 g/s.
+TEST(ExampleDesigns, TheFormatsWorkedExampleGivesTheStreamsItsTextNames) {
+  const auto streams = test_support::streams_of(R"toml([output]
+openfoam = "case/constant/parcelInjectionProperties"
+openfoam_kind = "kinematic"
+csv = "nozzle.csv"
+digits = "auto"
+
+[openfoam]
+start = 0
+duration = 0.03
+time_step = 0.01
+
+[[injector]]
+name = "nozzle"
+shape = "rectangle"
+centre = [0.5, 0.5, 0.5]
+normal = [0, 0, 1]
+width = 0.1
+height = 0.1
+points = 4
+mass_flow = "2 g/s"
+temperature = "300 K"
+density = 998
+velocity = [0, 0, 20]
+sizes = { distribution = "table", diameters = ["20 um", "40 um", "60 um"], fractions = [0.2, 0.5, 0.3] }
+)toml");
+  ASSERT_TRUE(streams);
+  const test_support::AllStreams all = test_support::all_streams(*streams);
+  ASSERT_EQ(all.x.size(), 12u);
+  const float masses[] = {1e-4f, 2.5e-4f, 1.5e-4f};
+  for (std::size_t i = 0; i < 12; ++i) {
+    EXPECT_NEAR(std::fabs(all.x[i] - 0.5f), 0.025f, 1e-7f) << i;
+    EXPECT_NEAR(std::fabs(all.y[i] - 0.5f), 0.025f, 1e-7f) << i;
+    EXPECT_EQ(all.z[i], 0.5f);
+    EXPECT_FLOAT_EQ(all.mass_flow[i], masses[i % 3]) << i;
   }
 }
 
