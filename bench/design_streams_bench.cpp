@@ -7,6 +7,8 @@
 
 #include "design/design_reader.h"
 #include "injectors/design_streams.h"
+#include "recycling_sink.h"
+#include "writers/fluent_writer.h"
 
 namespace {
 
@@ -58,6 +60,31 @@ void BM_DesignStreams(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(streams), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DesignStreams)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The same streams rendered as Fluent's records (five digits) into memory: what the streams
+// cost beside what writing them costs.
+void BM_DesignToFluent(benchmark::State& state) {
+  const design::DesignReading reading = design::read_design(designs[state.range(0)], "bench.toml");
+  injectors::DesignPlan plan = injectors::plan_design(*reading.design);
+  auto block = std::make_unique<pipeline::StreamBlock>();
+  std::int64_t streams = 0;
+  for (auto _ : state) {
+    bench::RecyclingSink sink;
+    writers::FluentWriter writer(sink, writers::FluentPosition::placed, 5, plan.streams->summaries()[0].streams,
+                                 plan.streams->summaries()[0].spacing);
+    plan.streams->restart();
+    writer.begin(plan.streams->injectors());
+    while (plan.streams->next(*block)) {
+      writer.write(*block);
+      streams += static_cast<std::int64_t>(block->count);
+    }
+    writer.finish();
+    benchmark::DoNotOptimize(sink.bytes()[0]);
+  }
+  state.counters["per_stream"] =
+      benchmark::Counter(static_cast<double>(streams), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DesignToFluent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Reading and laying out a design of 10^7 points: the plan, with its first pass where the
 // points' weights differ.
