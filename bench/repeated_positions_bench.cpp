@@ -12,7 +12,7 @@ void BM_RepeatedPositions(benchmark::State& state) {
   const textio::PointRecordShape shape{static_cast<int>(state.range(1))};
   generator::RepeatedPositions repeated;
   for (auto _ : state) {
-    repeated = generator::count_repeated_positions(filled.parameters, filled.table, shape);
+    repeated = generator::count_repeated_positions(filled.parameters, filled.table.layout, shape);
     benchmark::DoNotOptimize(repeated);
   }
   state.counters["repeats"] = static_cast<double>(repeated.injection_file);

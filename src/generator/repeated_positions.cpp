@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "generator/disc_grid.h"
 #include "generator/sweep_steps.h"
 #include "textio/format/number_fields.h"
 
@@ -75,19 +76,20 @@ std::int64_t distinct_positions(const SweepLayout& layout, textio::PointRecordSh
 
 }  // namespace
 
-RepeatedPositions count_repeated_positions(const InjectionParameters& parameters, const PointTable& table,
+RepeatedPositions count_repeated_positions(const InjectionParameters& parameters, const SweepLayout& layout,
                                            textio::PointRecordShape shape) {
   RepeatedPositions repeated;
-  if (table.count <= 0) return repeated;
+  const std::int64_t count = point_count(layout);
+  if (count <= 0) return repeated;
   const double c1 = parameters.centre_1;
   const double c2 = parameters.centre_2;
   const auto unchanged = [](float coordinate) { return coordinate; };
   const std::int64_t placed = distinct_positions(
-      table.layout, shape, [c1](float q) { return detail::placed_coordinate(q, c1); },
+      layout, shape, [c1](float q) { return detail::placed_coordinate(q, c1); },
       [c2](float m) { return detail::placed_coordinate(m, c2); });
-  const std::int64_t origin = distinct_positions(table.layout, shape, unchanged, unchanged);
-  repeated.injection_file = table.count - placed;
-  repeated.origin_file = table.count - origin;
+  const std::int64_t origin = distinct_positions(layout, shape, unchanged, unchanged);
+  repeated.injection_file = count - placed;
+  repeated.origin_file = count - origin;
   return repeated;
 }
 

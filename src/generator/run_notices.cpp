@@ -38,7 +38,9 @@ std::string run_summary(const OutputFileNames& names, std::int64_t count, const 
   const std::string rows = std::to_string(grid.row_count);
   const double total_mass_flow = static_cast<double>(count) * static_cast<double>(mass_flow);
   std::string line = shown_name(names.injection);
-  line += " and " + shown_name(names.origin) + ": " + counted(count, "point") + ", ";
+  // A stream, a device or a FIFO has no origin file beside it.
+  if (!names.origin.empty()) line += " and " + shown_name(names.origin);
+  line += ": " + counted(count, "point") + ", ";
   line.append(article_for(grid.row_count)).append(" ").append(rows + " x " + rows);
   line += " grid " + textio::render_e_format(grid.spacing, summary_digits_after_point) + " apart";
   line += ", total mass flow " + textio::render_e_format(total_mass_flow, summary_digits_after_point);
@@ -55,7 +57,7 @@ std::string repeated_positions_warning(std::string_view file_name, std::int64_t 
   return line;
 }
 
-std::string unknown_plane_warning(const PlaneCode& plane) {
+std::string shown_plane_code(const PlaneCode& plane) {
   std::string code;
   for (char c : plane.text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -66,27 +68,43 @@ std::string unknown_plane_warning(const PlaneCode& plane) {
     constexpr char hex[] = "0123456789ABCDEF";
     code.append("\\x").append(1, hex[byte >> 4]).append(1, hex[byte & 0xf]);
   }
-  return "the plane code '" + code + "' is none of xy, xz and yz: no points were written";
+  return code;
 }
 
-void warn_about_the_files(const InjectionParameters& parameters, const PointTable& table, const OutputFileNames& names,
-                          textio::PointRecordShape shape) {
-  const auto warn = [](const std::string& text) { textio::write_error_line(std::string(warning_prefix) + text); };
+std::string unknown_plane_warning(const PlaneCode& plane) {
+  return "the plane code '" + shown_plane_code(plane) + "' is none of xy, xz and yz: no points were written";
+}
+
+std::vector<std::string> file_warnings(const InjectionParameters& parameters, const SweepLayout& layout,
+                                       const OutputFileNames& names, textio::PointRecordShape shape) {
+  std::vector<std::string> warnings;
   try {
     if (detail::plane_of(parameters.plane) == detail::Plane::none) {
-      warn(unknown_plane_warning(parameters.plane));
-      return;
+      warnings.push_back(unknown_plane_warning(parameters.plane));
+      return warnings;
     }
-    const RepeatedPositions repeated = count_repeated_positions(parameters, table, shape);
+    const std::int64_t count = point_count(layout);
+    const RepeatedPositions repeated = count_repeated_positions(parameters, layout, shape);
     if (repeated.injection_file > 0) {
-      warn(repeated_positions_warning(shown_name(names.injection), repeated.injection_file, table.count, shape));
+      warnings.push_back(
+          repeated_positions_warning(shown_name(names.injection), repeated.injection_file, count, shape));
     }
     if (repeated.origin_file > 0) {
-      warn(repeated_positions_warning(shown_name(names.origin), repeated.origin_file, table.count, shape));
+      warnings.push_back(repeated_positions_warning(shown_name(names.origin), repeated.origin_file, count, shape));
     }
   } catch (const std::bad_alloc&) {
     // A warning is told when there is memory to tell it; the files are complete either way.
   }
+  return warnings;
+}
+
+void write_warnings(const std::vector<std::string>& warnings) {
+  for (const std::string& text : warnings) textio::write_error_line(std::string(warning_prefix) + text);
+}
+
+void warn_about_the_files(const InjectionParameters& parameters, const SweepLayout& layout,
+                          const OutputFileNames& names, textio::PointRecordShape shape) {
+  write_warnings(file_warnings(parameters, layout, names, shape));
 }
 
 }  // namespace generator

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generator/disc_grid.h"
 #include "generator/injection_parameters.h"
@@ -24,14 +25,25 @@ std::string run_summary(const OutputFileNames& names, std::int64_t count, const 
 std::string repeated_positions_warning(std::string_view file_name, std::int64_t repeats, std::int64_t count,
                                        textio::PointRecordShape shape);
 
-// "the plane code 'XY' is none of xy, xz and yz: no points were written", the two characters
-// as read; a byte that has no picture of its own (a zero byte left by a null value) as \xHH.
+// The two characters of a plane code as read; a byte that has no picture of its own (a zero
+// byte left by a null value) as \xHH.
+std::string shown_plane_code(const PlaneCode& plane);
+
+// "the plane code 'XY' is none of xy, xz and yz: no points were written".
 std::string unknown_plane_warning(const PlaneCode& plane);
 
-// Writes, on the error stream and each after "injgen: warning: ", the line for each file whose
-// coordinates repeat (the injection file first), or the one for an unknown plane code. Call it
-// once both files are complete; it changes neither them nor the run's end.
-void warn_about_the_files(const InjectionParameters& parameters, const PointTable& table, const OutputFileNames& names,
-                          textio::PointRecordShape shape);
+// The warnings about the files a sweep of `layout` makes, each without "injgen: warning: ": the
+// line for each file whose coordinates repeat (the injection file first), or the one for an
+// unknown plane code. None when there is no memory to work them out.
+std::vector<std::string> file_warnings(const InjectionParameters& parameters, const SweepLayout& layout,
+                                       const OutputFileNames& names, textio::PointRecordShape shape);
+
+// Writes each of `warnings` on the error stream after "injgen: warning: ". It changes neither
+// the files nor the run's end.
+void write_warnings(const std::vector<std::string>& warnings);
+
+// file_warnings, written: call it once both files are complete.
+void warn_about_the_files(const InjectionParameters& parameters, const SweepLayout& layout,
+                          const OutputFileNames& names, textio::PointRecordShape shape);
 
 }  // namespace generator

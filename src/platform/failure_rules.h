@@ -32,11 +32,14 @@ enum class CallKind {
   spawn,
   wait,
   sigaction,
+  rename,  // a written file renamed over its final name, counted on the final name
+  unlink,  // a file removed
+  sync,    // a file's or a folder's content handed to the disk
 };
-inline constexpr std::size_t call_kind_count = 16;
+inline constexpr std::size_t call_kind_count = 19;
 inline constexpr const char* call_kind_names[call_kind_count] = {
-    "open",   "read",  "write", "pwrite", "truncate", "close", "lock", "allocate",
-    "thread", "fstat", "fcntl", "lseek",  "getcwd",   "spawn", "wait", "sigaction"};
+    "open",  "read",  "write",  "pwrite", "truncate", "close",     "lock",   "allocate", "thread", "fstat",
+    "fcntl", "lseek", "getcwd", "spawn",  "wait",     "sigaction", "rename", "unlink",   "sync"};
 
 // What happens in place of a chosen call.
 struct Outcome {

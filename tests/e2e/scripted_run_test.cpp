@@ -61,21 +61,15 @@ void make_directory(const TempDir& dir, const std::string& name) {
 
 std::string warning(const std::string& text) { return "injgen: warning: " + text + line_end; }
 
-// For each parameter file, the dialogue and a scripted run leave the same files, the same
-// warnings and the same status; the scripted run writes its summary line instead of the
-// dialogue's records.
+// For each parameter file that both complete, the dialogue and a scripted run leave the same
+// files, the same warnings and the same status; the scripted run writes its summary line instead
+// of the dialogue's records. (What a scripted run refuses, the dialogue runs as it always has:
+// scripted_failures_test.cpp.)
 TEST(ScriptedRun, FilesAsTheDialogueLeavesThem) {
   const std::vector<std::vector<std::string>> parameter_files = {
-      typical_records(),
-      typical_records({{plane_record, "xz"}, {4, "-3.0"}, {5, "7.5"}}),
+      typical_records(), typical_records({{plane_record, "xz"}, {4, "-3.0"}, {5, "7.5"}}),
       typical_records({{plane_record, "yz"}, {points_record, "1000"}, {diameter_record, "0.1"}}),
-      typical_records({{points_record, "100000"}}),              // positions that repeat: a warning
-      typical_records({{points_record, "0"}}),                   // no point
-      typical_records({{diameter_record, "0"}}),                 // a row count of -2147483648
-      typical_records({{plane_record, "XY"}}),                   // an unknown plane: a warning
-      typical_records({{points_record, "-5"}}),                  // the math report
-      typical_records({{points_record, "12a"}}),                 // 59, no file
-      typical_records({{output_name_record, "'out.2/a.dat'"}}),  // 29: no such directory
+      typical_records({{points_record, "100000"}}),  // positions that repeat: a warning
   };
   for (const std::vector<std::string>& records : parameter_files) {
     SCOPED_TRACE(records[points_record] + " " + records[plane_record] + " " + records[output_name_record]);
@@ -84,27 +78,14 @@ TEST(ScriptedRun, FilesAsTheDialogueLeavesThem) {
     scripted_dir.write("params.txt", parameter_file(records));
     const RunResult dialogue = run_with(dialogue_dir, {}, "params.txt\n\n");
     const RunResult scripted = run_with(scripted_dir, {"params.txt"});
-    EXPECT_EQ(scripted.exit_status, dialogue.exit_status);
+    ASSERT_EQ(dialogue.exit_status, 0);
+    EXPECT_EQ(scripted.exit_status, 0);
     EXPECT_EQ(visible_listing(scripted_dir), visible_listing(dialogue_dir));
     for (const char* file : {"inj.dat", "inj_origin.dat"}) {
-      if (!dialogue_dir.exists(file)) continue;
       EXPECT_TRUE(scripted_dir.read(file) == dialogue_dir.read(file)) << file << " differs from the dialogue's";
     }
-    if (dialogue.exit_status == 0) {
-      EXPECT_EQ(scripted.err, dialogue.err);
-      EXPECT_EQ(scripted.out.find(line_end), scripted.out.size() - line_end.size()) << "one line: " << scripted.out;
-    } else {
-      // The same report line, naming each its own directory; the call chains differ in where
-      // the run was.
-      const auto report_line = [](const std::string& err, const TempDir& dir) {
-        std::string line = err.substr(0, err.find('\n') + 1);
-        const std::string path = shown_path(dir.path());
-        if (const std::size_t at = line.find(path); at != std::string::npos) line.replace(at, path.size(), "{dir}");
-        return line;
-      };
-      EXPECT_EQ(report_line(scripted.err, scripted_dir), report_line(dialogue.err, dialogue_dir));
-      EXPECT_EQ(scripted.out, "");
-    }
+    EXPECT_EQ(scripted.err, dialogue.err);
+    EXPECT_EQ(scripted.out.find(line_end), scripted.out.size() - line_end.size()) << "one line: " << scripted.out;
   }
 }
 
@@ -121,7 +102,7 @@ TEST(ScriptedRun, SummaryLine) {
       {typical_records(), {"--quiet", "--digits", "9"}, ""},
       {typical_records(),
        {"-o", "a.b.c"},
-       "a.b.c and a_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, "
+       "a.b.c and a.b_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, "
        "total mass flow 9.7000E-06"},
       {typical_records({{points_record, "1"}, {diameter_record, "1"}}),
        {},
@@ -132,23 +113,23 @@ TEST(ScriptedRun, SummaryLine) {
       {typical_records({{points_record, "1000"}, {diameter_record, "0.1"}}),
        {},
        "inj.dat and inj_origin.dat: 997 points, a 35 x 35 grid 2.8025E-03 apart, total mass flow 9.9700E-05"},
-      // "an" as the row count is spoken: an eight, an eighteen, an eighty; a thousand and nine.
+      // "an" as the row count is spoken: an eight, an eighteen, an eighty; a thousand and nine. What
+      // --check says it would write.
       {typical_records({{points_record, "52"}, {diameter_record, "1"}}),
        {"--check"},
-       "inj.dat and inj_origin.dat: 52 points, an 8 x 8 grid 1.2290E-01 apart, total mass flow 5.2000E-06"},
+       "would write inj.dat and inj_origin.dat: 52 points, an 8 x 8 grid 1.2290E-01 apart, total mass flow 5.2000E-06"},
       {typical_records({{points_record, "255"}, {diameter_record, "1"}}),
        {"--check"},
-       "inj.dat and inj_origin.dat: 256 points, an 18 x 18 grid 5.5498E-02 apart, total mass flow 2.5600E-05"},
+       "would write inj.dat and inj_origin.dat: 256 points, an 18 x 18 grid 5.5498E-02 apart, total mass flow "
+       "2.5600E-05"},
       {typical_records({{points_record, "5027"}, {diameter_record, "1"}}),
        {"--check"},
-       "inj.dat and inj_origin.dat: 5024 points, an 80 x 80 grid 1.2499E-02 apart, total mass flow 5.0240E-04"},
+       "would write inj.dat and inj_origin.dat: 5024 points, an 80 x 80 grid 1.2499E-02 apart, total mass flow "
+       "5.0240E-04"},
       {typical_records({{points_record, "800000"}, {diameter_record, "1"}}),
        {"--check"},
-       "inj.dat and inj_origin.dat: 800043 points, a 1009 x 1009 grid 9.9083E-04 apart, total mass flow "
+       "would write inj.dat and inj_origin.dat: 800043 points, a 1009 x 1009 grid 9.9083E-04 apart, total mass flow "
        "8.0004E-02"},
-      {typical_records({{points_record, "0"}}),
-       {},
-       "inj.dat and inj_origin.dat: 0 points, a 0 x 0 grid INF apart, total mass flow 0.0000E+00"},
       // The names as connected, without their blanks: the 45 characters of the parameter file.
       {typical_records({{output_name_record, "'  out.dat  '"}}),
        {},
@@ -184,7 +165,7 @@ TEST(ScriptedRun, ALongParameterFileNameInASubfolder) {
 }
 
 // -o names the injection file whole; the origin file goes beside it, named after the last
-// component's part before its first point.
+// component without its last extension.
 TEST(ScriptedRun, OutputNameAndTheOriginFileBesideIt) {
   struct Row {
     std::string folder;  // made before the run
@@ -195,7 +176,11 @@ TEST(ScriptedRun, OutputNameAndTheOriginFileBesideIt) {
       {"", "inj", "inj_origin.dat"},
       {"", "inj.dat", "inj_origin.dat"},
       {"runs.2", "runs.2/inj.dat", "runs.2/inj_origin.dat"},
-      {"out", "out/x.y.z", "out/x_origin.dat"},
+      {"out", "out/x.y.z", "out/x.y_origin.dat"},
+      // Only the last extension goes, so that a sweep keeps an origin file per run.
+      {"", "disc_D0.01.dat", "disc_D0.01_origin.dat"},
+      {"", "run.v2.dat", "run.v2_origin.dat"},
+      {"", ".inj", ".inj_origin.dat"},
       {"a_folder_with_a_rather_long_name_for_the_runs_of_today",
        "a_folder_with_a_rather_long_name_for_the_runs_of_today/injection_points_of_the_long_sweep.dat",
        "a_folder_with_a_rather_long_name_for_the_runs_of_today/injection_points_of_the_long_sweep_origin.dat"},
@@ -203,8 +188,10 @@ TEST(ScriptedRun, OutputNameAndTheOriginFileBesideIt) {
   if (windows_target) {
     rows.push_back({"runs.3", "runs.3\\inj.dat", "runs.3\\inj_origin.dat"});
   } else {
-    // A back slash is an ordinary character of a POSIX file name.
-    rows.push_back({"", "runs.3\\inj.dat", "runs_origin.dat"});
+    // A back slash is an ordinary character of a POSIX file name; Windows drops a point that
+    // ends a name.
+    rows.push_back({"", "runs.3\\inj.dat", "runs.3\\inj_origin.dat"});
+    rows.push_back({"", "inj.", "inj_origin.dat"});
   }
   TempDir reference;
   reference.write("params.txt", typical_parameter_file());
@@ -299,12 +286,12 @@ TEST(ScriptedRun, NineDigitsReadBack) {
   }
 }
 
-// --check reads and computes, says what it would write, and touches no file: an existing pair
-// keeps its bytes, a missing one is not created, a name that could not be connected is not
-// tried.
+// --check reads and computes, checks the outputs' side, says what it would write, and touches no
+// file: an existing pair keeps its bytes, a missing one is not created. A warning, or an output
+// that could not be written, makes its status 1.
 TEST(ScriptedRun, CheckTouchesNoOutputFile) {
   const std::string summary =
-      "inj.dat and inj_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, total mass flow 9.7000E-06";
+      "would write inj.dat and inj_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, total mass flow 9.7000E-06";
   {
     TempDir dir;
     dir.write("params.txt", typical_parameter_file());
@@ -312,19 +299,31 @@ TEST(ScriptedRun, CheckTouchesNoOutputFile) {
     dir.write("inj_origin.dat", "an earlier origin file\r\n");
     const RunResult run = run_with(dir, {"--check", "params.txt"});
     EXPECT_EQ(run.out, summary + line_end);
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(dir.read("inj.dat"), "an earlier injection file\r\n");
     EXPECT_EQ(dir.read("inj_origin.dat"), "an earlier origin file\r\n");
   }
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--check", "params.txt"}, {"--check", "-o", "no_such_folder/x.dat", "params.txt"}}) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err_begins;
+  } rows[] = {
+      {{"--check", "params.txt"}, "injgen: warning: "},  // positions that repeat
+      {{"--check", "-o", "no_such_folder/x.dat", "params.txt"},
+       "injgen: no_such_folder/x.dat: the folder no_such_folder does not exist" + line_end},
+      {{"--check", "-o", "x.dat", "--origin", "x.dat", "params.txt"},
+       "injgen: x.dat: the injection file and the origin file would be one file" + line_end},
+      {{"--check", "-o", "params.txt", "params.txt"},
+       "injgen: params.txt: the injection file would be the parameter file params.txt" + line_end},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.err_begins);
     TempDir dir;
     dir.write("params.txt", typical_parameter_file({{points_record, "10000"}, {4, "5.0"}, {5, "5.0"}}));
-    const RunResult run = run_with(dir, arguments);
-    EXPECT_EQ(run.exit_status, 0);
+    const RunResult run = run_with(dir, row.arguments);
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(visible_listing(dir), std::vector<std::string>{"params.txt"});
-    // The warnings stay.
-    EXPECT_NE(run.err.find("injgen: warning: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.rfind(row.err_begins, 0), 0u) << run.err;
   }
 }
 
@@ -378,7 +377,9 @@ TEST(ScriptedRun, TheDialogueWarnsToo) {
                              "significant digits; see --digits)"));
 }
 
-TEST(ScriptedRun, UnknownPlaneCodeWarning) {
+// The dialogue warns of a plane code that writes no point; a scripted run refuses it, and
+// creates nothing.
+TEST(ScriptedRun, UnknownPlaneCode) {
   const struct {
     std::string record;
     std::string shown;
@@ -388,16 +389,20 @@ TEST(ScriptedRun, UnknownPlaneCodeWarning) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.record);
-    for (const bool dialogue : {false, true}) {
-      TempDir dir;
-      dir.write("params.txt", typical_parameter_file({{plane_record, row.record}}));
-      const RunResult run = dialogue ? run_with(dir, {}, "params.txt\n\n") : run_with(dir, {"-q", "params.txt"});
-      EXPECT_EQ(run.exit_status, 0);
-      EXPECT_EQ(run.err,
-                warning("the plane code '" + row.shown + "' is none of xy, xz and yz: no points were written"));
-      EXPECT_EQ(dir.read("inj.dat"), header);
-      EXPECT_EQ(dir.read("inj_origin.dat"), header);
-    }
+    TempDir dialogue_dir, scripted_dir;
+    dialogue_dir.write("params.txt", typical_parameter_file({{plane_record, row.record}}));
+    scripted_dir.write("params.txt", typical_parameter_file({{plane_record, row.record}}));
+    const RunResult dialogue = run_with(dialogue_dir, {}, "params.txt\n\n");
+    EXPECT_EQ(dialogue.exit_status, 0);
+    EXPECT_EQ(dialogue.err,
+              warning("the plane code '" + row.shown + "' is none of xy, xz and yz: no points were written"));
+    EXPECT_EQ(dialogue_dir.read("inj.dat"), header);
+    EXPECT_EQ(dialogue_dir.read("inj_origin.dat"), header);
+    const RunResult scripted = run_with(scripted_dir, {"-q", "params.txt"});
+    EXPECT_EQ(scripted.exit_status, 1);
+    EXPECT_EQ(scripted.err, "injgen: params.txt:2: the plane code '" + row.shown +
+                                "' is none of xy, xz and yz (record 2)" + line_end);
+    EXPECT_EQ(visible_listing(scripted_dir), std::vector<std::string>{"params.txt"});
   }
 }
 
@@ -436,36 +441,48 @@ TEST(ScriptedRun, WrongCommandLinesCreateNothing) {
   }
 }
 
-TEST(ScriptedRun, MissingParameterFileIsItsFullPath) {
+// A missing parameter file is named as it was given, in one plain line, with the status of a
+// file not found.
+TEST(ScriptedRun, MissingParameterFile) {
   for (const std::string name : {"missing.txt", "no_folder/missing.txt", "a_name_longer_than_ten.txt"}) {
     SCOPED_TRACE(name);
     TempDir dir;
     const RunResult run = run_with(dir, {name});
-    EXPECT_TRUE(is_severe_report(
-        run.err, with_dir("kavrel: severe (29): file not found, unit 10, file {dir}/" + name + "\r\r\n", dir)));
-    EXPECT_EQ(run.exit_status, severe_status(29));
+    // The system's own words for it: strerror's here, FormatMessage's on Windows.
+    if (windows_target) {
+      EXPECT_EQ(run.err.rfind("injgen: " + name + ": ", 0), 0u) << run.err;
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    } else {
+      EXPECT_EQ(run.err, "injgen: " + name + ": No such file or directory\n");
+    }
+    EXPECT_EQ(run.exit_status, 29);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(visible_listing(dir).empty());
   }
 }
 
-// Control-C ends a scripted run as it ends the dialogue before its pause: the report, whole
-// records, and the status of an interrupted run. The injection file is console output, which
-// the test stops reading, so that the run waits in the middle of its records.
-TEST(ScriptedRun, ControlCEndsItAsItEndsTheDialogue) {
+// Control-C ends a scripted run as it ends a program that does not handle it, after one plain
+// line. The records go to standard output, which the test stops reading, so that the run waits
+// in the middle of its records.
+TEST(ScriptedRun, ControlCEndsItWithOneLine) {
   TempDir dir;
   dir.write("params.txt", typical_parameter_file({{points_record, "100000"}}));
   RunOptions options = piped("");
-  options.arguments = {"-o", "CON", "params.txt"};
+  options.arguments = {"-o", "-", "params.txt"};
   InteractiveRun run(dir, options);
-  // Records reach the pipe whole, so a read that has some of them ends with a record end.
   ASSERT_TRUE(run.read_until(") )\r\n")) << run.out();
   run.signal(SIGINT);
   EXPECT_TRUE(run.read_to_end());
   const RunResult ended = run.finish();
-  EXPECT_EQ(ended.err, "kavrel: error (200): program aborting due to control-C event\r\r\n");
-  EXPECT_EQ(ended.exit_status, interrupted_status());
+  if (windows_target) {
+    EXPECT_EQ(ended.err, "injgen: interrupted by control-C; no file was replaced\r\n");
+    EXPECT_EQ(ended.exit_status, interrupted_status());
+  } else {
+    EXPECT_EQ(ended.err, "injgen: interrupted by SIGINT; no file was replaced\n");
+    EXPECT_EQ(ended.signal, SIGINT);
+  }
   EXPECT_EQ(ended.out.find("points, an"), std::string::npos) << "no summary after an interruption";
+  EXPECT_EQ(visible_listing(dir), std::vector<std::string>{"params.txt"});
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // What a command line asks for: the forms of each option, and the mistakes.
-#include "generator/command_line.h"
+#include "command_line/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace generator {
+namespace command_line {
 namespace {
 
 CommandLine read(std::vector<std::string> arguments) {
@@ -78,4 +78,4 @@ TEST(CommandLineParsing, DialogueHelpVersionAndMistakes) {
 }
 
 }  // namespace
-}  // namespace generator
+}  // namespace command_line

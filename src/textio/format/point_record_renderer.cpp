@@ -47,18 +47,7 @@ template <int SignificantDigits>
 PointRecordRenderer<SignificantDigits>::PointRecordRenderer(
     std::span<const float, PointRecordShape::particle_fields> particle_values, std::int64_t expected_records,
     double spacing) {
-  // The fixed characters come from the record format of the same shape, so that they cannot
-  // drift from the format walk's. The coordinate fields start as those of +0, which shown_bits_
-  // says.
-  std::array<float, PointRecordShape::fields> values{};
-  std::copy(particle_values.begin(), particle_values.end(), values.begin() + PointRecordShape::coordinate_fields);
-  std::string record = format_record(point_record_format(shape), values);
-  record.append(record_end);
-  // The format and the shape are one description; a record of another length is a fault of the
-  // program, never a record cut short or run over.
-  if (record.size() != record_.size()) std::abort();
-  std::copy(record.begin(), record.end(), record_.begin());
-
+  set_particle_values(particle_values);
   const std::size_t slots = std::size_t{1} << slot_bits_for(expected_records);
   cache_.reset(new CachedField[slots]);
   cache_mask_ = static_cast<std::uint32_t>(slots - 1);
@@ -73,6 +62,22 @@ PointRecordRenderer<SignificantDigits>::PointRecordRenderer(
 
 template <int SignificantDigits>
 PointRecordRenderer<SignificantDigits>::~PointRecordRenderer() = default;
+
+template <int SignificantDigits>
+void PointRecordRenderer<SignificantDigits>::set_particle_values(
+    std::span<const float, PointRecordShape::particle_fields> particle_values) {
+  // The fixed characters come from the record format of the same shape, so that they cannot
+  // drift from the format walk's. The coordinate fields stay those of +0 here: render copies
+  // each record's own over them.
+  std::array<float, PointRecordShape::fields> values{};
+  std::copy(particle_values.begin(), particle_values.end(), values.begin() + PointRecordShape::coordinate_fields);
+  std::string record = format_record(point_record_format(shape), values);
+  record.append(record_end);
+  // The format and the shape are one description; a record of another length is a fault of the
+  // program, never a record cut short or run over.
+  if (record.size() != record_.size()) std::abort();
+  std::copy(record.begin(), record.end(), record_.begin());
+}
 
 template <int SignificantDigits>
 void PointRecordRenderer<SignificantDigits>::clear_cache() {

@@ -41,6 +41,10 @@ class PointRecordRenderer {
   PointRecordRenderer(const PointRecordRenderer&) = delete;
   PointRecordRenderer& operator=(const PointRecordRenderer&) = delete;
 
+  // Changes the six fields after the coordinates, for the records rendered from now on. Throws
+  // std::bad_alloc when the memory for rendering them cannot be had.
+  void set_particle_values(std::span<const float, PointRecordShape::particle_fields> particle_values);
+
   // The record of (x, y, z) and the record end in out[0 .. record_size - 1]: byte for byte
   // what format_record(point_record_format(shape), {x, y, z, particle values}) followed by the
   // record end gives.

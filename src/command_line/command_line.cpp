@@ -1,5 +1,5 @@
 // The command line: the dialogue, a scripted run, --help, --version, or a wrong command line.
-#include "generator/command_line.h"
+#include "command_line/command_line.h"
 
 #include <CLI/CLI.hpp>
 
@@ -14,7 +14,7 @@
 #define INJGEN_MANUAL_POINTER "man injgen"
 #endif
 
-namespace generator {
+namespace command_line {
 namespace {
 
 // One screen of lines of fewer than 80 columns, so that a terminal of the usual size shows it
@@ -28,20 +28,25 @@ constexpr std::string_view usage_text =
     "\n"
     "With no arguments injgen asks for the parameter file's name on standard input,\n"
     "reports the grid, writes the files and ends at a pause prompt. Given the\n"
-    "PARAMETER_FILE, it runs without prompt or pause and prints one summary line.\n"
+    "PARAMETER_FILE ('-' for standard input), it runs without prompt or pause,\n"
+    "writes each file whole or not at all and prints one summary line.\n"
     "\n"
-    "  -o, --output NAME  write the injection file to NAME, not to the parameter\n"
-    "                     file's name; the origin file goes beside it\n"
+    "  -o, --output NAME  write the injection file to NAME ('-': standard output),\n"
+    "                     not to the parameter file's; the origin file beside it\n"
+    "      --origin NAME  write the origin file to NAME ('-': standard output)\n"
     "      --digits S     S significant digits (5 to 9) in every number of both\n"
     "                     files; 5 as the dialogue writes them, 9 reads back exactly\n"
-    "      --check        read and compute, print the summary and the warnings, and\n"
-    "                     create or change no output file\n"
+    "      --check        read, compute and check the outputs' folders and names,\n"
+    "                     print the summary and the warnings, create nothing; exit\n"
+    "                     with 1 after a warning\n"
+    "      --strict       write nothing, and exit with 1, when a warning is due\n"
     "  -q, --quiet        print no summary line\n"
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
-    "Exit status: 0 after a complete run, 2 for a wrong command line; a failure has\n"
-    "its numbered report on standard error and a status that carries the number.\n"
+    "Exit status: 0 after a complete run, 1 for a value or name refused, 2 for a\n"
+    "wrong command line; any other failure is one line on standard error and the\n"
+    "status of its number (29 for a file not found, 38 for a refused write ...).\n"
     "The manual tells the rest: " INJGEN_MANUAL_POINTER "\n";
 
 constexpr std::string_view version_text = "injgen " INJGEN_PROJECT_VERSION_TEXT "\n" INJGEN_VERSION_NOTICE;
@@ -87,16 +92,19 @@ CommandLine read_command_line(int argc, const char* const* argv) {
   app.set_help_flag();  // --help is answered below, in this program's own words
   app.allow_extras();   // unknown options are named below, one by one
   std::string output_name;
+  std::string origin_name;
   std::string digits;
   std::vector<std::string> parameter_files;
-  bool check_only = false, quiet = false, help = false, version = false;
+  bool check_only = false, strict = false, quiet = false, help = false, version = false;
   CLI::Option* output = app.add_option("-o,--output", output_name)->type_name("NAME");
+  CLI::Option* origin = app.add_option("--origin", origin_name)->type_name("NAME");
   app.add_option("--digits", digits)->type_name("S");
-  for (CLI::Option* option : {output, app.get_option("--digits")}) {
+  for (CLI::Option* option : {output, origin, app.get_option("--digits")}) {
     option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
-  for (auto [names, flag] : {std::pair{"--check", &check_only}, std::pair{"-q,--quiet", &quiet},
-                             std::pair{"--help", &help}, std::pair{"--version", &version}}) {
+  for (auto [names, flag] :
+       {std::pair{"--check", &check_only}, std::pair{"--strict", &strict}, std::pair{"-q,--quiet", &quiet},
+        std::pair{"--help", &help}, std::pair{"--version", &version}}) {
     app.add_flag(names, *flag)->disable_flag_override();
   }
   app.add_option("PARAMETER_FILE", parameter_files);
@@ -124,8 +132,10 @@ CommandLine read_command_line(int argc, const char* const* argv) {
   command_line.request = CommandLineRequest::scripted_run;
   command_line.run.parameter_file = parameter_files.front();
   if (output->count() != 0) command_line.run.output_name = output_name;
+  if (origin->count() != 0) command_line.run.origin_name = origin_name;
   if (!digits.empty()) command_line.run.significant_digits = digits[0] - '0';
   command_line.run.check_only = check_only;
+  command_line.run.strict = strict;
   command_line.run.quiet = quiet;
   return command_line;
 }
@@ -153,4 +163,4 @@ int answer_command_line(const CommandLine& command_line) {
   return 1;
 }
 
-}  // namespace generator
+}  // namespace command_line
