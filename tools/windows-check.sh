@@ -191,18 +191,24 @@ zip_for_windows_users() {
   done < <(find "$folder" -type f | sort)
   return $problems
 }
-# The README's batch sweep as it stands there, run by wine's cmd over two small numbers of
-# points with the ZIP's folder on the PATH: each run's files are the Linux build's for the same
-# parameter file.
+# The README's batch sweep as it stands there, run by wine's cmd with the ZIP's folder on the
+# PATH over small numbers of points, one of them 0, which a run refuses: the batch stops there
+# with that run's status, 1, and the failure's line; the runs before it are the Linux build's
+# for the same parameter file, and none is made after it.
 readme_sweep() {
-  local folder dir n
+  local folder dir n status
   folder=$(zip_folder "$1") || return 1
   dir=$work/sweep-$1
   rm -rf "$dir" && mkdir -p "$dir" && cp "$folder/examples/params.txt" "$dir/"
-  sed -n '/^  @echo off\r$/,/^  )\r$/p' "$folder/README.txt" | sed 's/^  //; s/(1000 10000 100000 1000000)/(100 2000)/' >"$dir/sweep.bat"
-  grep -q '(100 2000)' "$dir/sweep.bat" || { echo "no sweep over 1000 10000 100000 1000000 in README.txt"; return 1; }
-  (cd "$dir" && INJGEN_WINE_LIMIT=120 "$root/tools/windows-run.sh" cmd /c "set PATH=%PATH%;Z:${folder//\//\\}& sweep.bat") ||
-    { echo "sweep.bat: status $?"; return 1; }
+  # From its first line to the end of its subroutine, the second goto :eof.
+  awk '/^  @echo off\r$/ { on = 1 } on { print } on && /^  goto :eof\r$/ && ++gotos == 2 { exit }' "$folder/README.txt" |
+    sed 's/^  //; s/(1000 10000 100000 1000000)/(100 2000 0 300)/' >"$dir/sweep.bat"
+  grep -q '(100 2000 0 300)' "$dir/sweep.bat" || { echo "no sweep over 1000 10000 100000 1000000 in README.txt"; return 1; }
+  (cd "$dir" && INJGEN_WINE_LIMIT=120 "$root/tools/windows-run.sh" cmd /c "set PATH=%PATH%;Z:${folder//\//\\}& sweep.bat" \
+     >out 2>err)
+  status=$?
+  [ "$status" = 1 ] && grep -q 'N = 0 failed' "$dir/err" || { echo "sweep.bat: status $status"; cat "$dir/out" "$dir/err"; return 1; }
+  [ ! -e "$dir/runs/0/inj.dat" ] && [ ! -e "$dir/runs/300" ] || { echo "sweep.bat went on after N = 0"; return 1; }
   for n in 100 2000; do
     mkdir -p "$dir/linux-$n" && cp "$dir/runs/$n/params.txt" "$dir/linux-$n/" || return 1
     (cd "$dir/linux-$n" && "$root/build/windows-e2e/injgen" -q --digits 9 -o inj.dat params.txt) || return 1
