@@ -21,7 +21,7 @@ endif()
 
 install(TARGETS injgen injplot RUNTIME DESTINATION ${injgen_install_programs})
 # The examples a user starts from, in both packages.
-set(injgen_examples examples/params.txt)
+set(injgen_examples examples/params.txt examples/hollow-cone.toml examples/slot.toml examples/two-nozzles.toml)
 
 # The ZIP for Windows users: README.txt (packaging/windows/README.txt, the README of a Windows
 # user), the licence, the examples, the pictures the README shows and the manual pages as text,

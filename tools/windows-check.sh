@@ -169,8 +169,9 @@ zip_for_windows_users() {
   local folder file shown problems=0
   folder=$(zip_folder "$1") || return 1
   [ -d "$folder" ] || { echo "the ZIP does not unpack into ${folder##*/}, as README.txt says"; return 1; }
-  for file in injgen.exe injplot.exe README.txt LICENSE.txt examples/params.txt injgen-manual.txt \
-              injplot-manual.txt docs/typical-run.svg docs/large-run-density.svg; do
+  for file in injgen.exe injplot.exe README.txt LICENSE.txt examples/params.txt examples/hollow-cone.toml \
+              examples/slot.toml examples/two-nozzles.toml injgen-manual.txt injplot-manual.txt \
+              docs/typical-run.svg docs/large-run-density.svg; do
     [ -f "$folder/$file" ] || { echo "the ZIP lacks $file"; problems=1; }
   done
   while IFS= read -r file; do
