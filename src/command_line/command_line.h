@@ -15,12 +15,12 @@ struct CommandLine {
   std::string mistake;         // wrong: what is wrong with it, for "injgen: " and a line end
 };
 
-// What the command line asks for. No argument at all is the dialogue. Otherwise the options,
-// in any order and before or after the parameter file (after "--" only the file): -o NAME,
-// --output NAME (also --output=NAME, -oNAME), --origin NAME, --digits S, --check, --strict, -q,
-// --quiet, --help and --version; a repeated option counts once, its last value taken. --help, then --version, wins
-// over everything else. Exactly one parameter file is a scripted run; none, two, an unknown
-// option, a missing value or digits other than 5 to 9 and auto are wrong.
+// What the command line asks for. No argument at all is the dialogue. Otherwise it is read the
+// GNU way (cli/command_line_parser.h), options in any order and before or after the parameter
+// file: -o NAME, --output NAME, --origin NAME, --digits S, --check, --strict, -q, --quiet, --help
+// and --version; a repeated option counts once, its last value taken. A mistake of form is told
+// first, then digits other than 5 to 9 and auto; then --help, then --version, wins over
+// everything else. Exactly one parameter file is a scripted run; none or two are wrong.
 CommandLine read_command_line(int argc, const char* const* argv);
 
 // Answers a command line that runs nothing, and returns the exit status: the usage or
