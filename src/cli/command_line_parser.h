@@ -41,9 +41,10 @@ struct ParseOutcome {
 // Reads `arguments` (without the program's name) as `options` describe them, in GNU's way:
 // options and operands in any order; "--" ends the options; a value follows its option as the
 // next argument whatever it is (-o --check names "--check"), or joined to it (--output=NAME,
-// -oNAME); short flags cluster (-qo NAME); a repeated option counts again and its last value
-// is taken (every_value keeps them all); "-" alone is an operand. Never throws for a command line; std::bad_alloc
-// passes.
+// -oNAME; --output= is the empty value); a flag takes no value, not even an empty one
+// (--check=); short flags cluster (-qo NAME); a repeated option counts again and its last
+// value is taken (every_value keeps them all); "-" alone is an operand. Never throws for a
+// command line; std::bad_alloc passes.
 ParseOutcome parse_command_line(std::span<const OptionSpec> options, const std::vector<std::string>& arguments);
 
 // The two lines of a wrong command line: "PROGRAM: MISTAKE" and "Try 'PROGRAM --help' for more
