@@ -21,6 +21,15 @@ enum class StandardStream { input, output, error };
 // The handle of a standard stream of the process. Signal-safe.
 Handle standard_handle(StandardStream stream);
 
+// Makes sure that no file the run opens takes the place of a standard stream. A stream that the
+// process was started without (a closed descriptor 0, 1 or 2 on POSIX) would be the number of
+// the next file opened, and a report or a record meant for the stream would be written into
+// that file. Such a stream is opened on the null device for the direction it is not used in
+// (standard input for writing, the others for reading), so that its number is taken while a
+// read or a write on it still fails as on the closed stream. Nothing where files never take a
+// stream's place (Windows). Not signal-safe: first thing in main, before any file is opened.
+void open_missing_standard_streams();
+
 // True when `handle` is an interactive console (a terminal) rather than a file or a pipe.
 bool is_interactive_console(Handle handle);
 

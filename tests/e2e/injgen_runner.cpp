@@ -43,6 +43,7 @@ void write_fully(int fd, const std::string& bytes) {
 void detail::prepare_program_child(const TempDir& dir, const RunOptions& options, int in, int out, int err) {
   ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
   for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+  for (int fd : options.closed_streams) ::close(fd);
   const std::string work =
       options.working_subdirectory.empty() ? dir.path() : dir.path() + "/" + options.working_subdirectory;
   if (::chdir(work.c_str()) != 0) ::_exit(126);

@@ -49,6 +49,8 @@ struct RunOptions {
   std::vector<int> ignored_signals;
   std::vector<std::string> arguments;  // after the program's name; none by default
   unsigned time_limit_seconds = 0;     // a run still going then ends by SIGALRM (a guard against a hang); 0 for none
+  // Standard descriptors (0, 1, 2) closed when the program starts, as by the shell's <&- and >&-.
+  std::vector<int> closed_streams;
 };
 
 // Standard input from a pipe whose writer closes after `input`.
@@ -98,7 +100,8 @@ struct ProgramProcess {
 };
 
 // In a child just forked to become the program: takes `in`, `out` and `err` as its standard
-// descriptors and closes every other, as from a shell; enters the run's directory (or ends the
+// descriptors (but those of `closed_streams`) and closes every other, as from a shell; enters
+// the run's directory (or ends the
 // child with 126); adds the run's environment; and puts every signal at its default with none
 // blocked, whatever the test runner was started with. Shared by both platform layers.
 void prepare_program_child(const TempDir& dir, const RunOptions& options, int in, int out, int err);
