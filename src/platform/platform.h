@@ -89,9 +89,15 @@ struct OpenResult {
   bool empty = false;
 };
 
+// How the run uses a file it opens: the parameter file is read, the two output files written.
+enum class FileUse { read, written };
+
 // Opens `path` for reading and writing, letting other openers read but not write; when write
-// access is refused, retries for reading alone.
-OpenResult open_file(const std::string& path, Disposition disposition);
+// access is refused, retries for reading alone. A FIFO (named pipe) that is `written` is opened
+// for writing alone, at once: holding its reading end too, the run would be its own reader and
+// would keep in the pipe what no other reader took. With no reader the system refuses it as no
+// such device, and a reader that leaves refuses the next write as a broken pipe.
+OpenResult open_file(const std::string& path, Disposition disposition, FileUse use = FileUse::read);
 
 // The file that stands for a reserved device name ("NUL", "COM1", "LPT2", "PRN"); empty when
 // the platform has no such device.

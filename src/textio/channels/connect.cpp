@@ -87,6 +87,11 @@ ConnectStatus status_of(const platform::OpenResult& opened) {
 
 constexpr ConnectStatus no_such_device{platform::OpenFailure::no_such_device, 0};
 
+// The parameter file is read; every other file channel is written.
+platform::FileUse use_of(const Channel& channel) {
+  return channel.number == ChannelNumber::parameter_file ? platform::FileUse::read : platform::FileUse::written;
+}
+
 }  // namespace
 
 ConnectStatus open_channel(Channel& channel, const char* name, std::size_t name_length, std::string_view status) {
@@ -125,7 +130,7 @@ ConnectStatus open_channel(Channel& channel, const char* name, std::size_t name_
   std::string file_name = platform::full_path(trimmed);
   if (file_name.empty() || file_name.size() > longest_full_path) file_name = trimmed;
   channel.file_name = file_name;
-  platform::OpenResult opened = platform::open_file(file_name, disposition);
+  platform::OpenResult opened = platform::open_file(file_name, disposition, use_of(channel));
   if (opened.failure != platform::OpenFailure::none) return status_of(opened);
   attach_channel(channel, file_name, opened);
   return {};
