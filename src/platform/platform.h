@@ -100,7 +100,8 @@ enum class FileUse { read, written };
 OpenResult open_file(const std::string& path, Disposition disposition, FileUse use = FileUse::read);
 
 // The file that stands for a reserved device name ("NUL", "COM1", "LPT2", "PRN"); empty when
-// the platform has no such device.
+// the platform has no equivalent of it, and the name is then an ordinary file name (on POSIX
+// the serial and printer names: "com1.dat" is a file there).
 std::string device_path(const std::string& device_name);
 
 // `name` resolved against the current directory into a full path; empty when no full path can

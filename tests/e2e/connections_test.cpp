@@ -131,18 +131,31 @@ TEST(Connections, RefusedConnectionsReportAndChangeNothing) {
   }
 }
 
-TEST(Connections, DeviceThatIsNotThere) {
-  INJGEN_POSIX_ONLY("the devices of /dev");
-  const std::string device = absent_device();
-  if (device.empty()) GTEST_SKIP() << "every printer and serial device of the table exists here";
-  TempDir dir;
-  dir.write("p.txt", parameters(device));
-  const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
-  EXPECT_EQ(run.out, dialogue_head());
-  const std::string report = "kavrel: severe (42): no such device, unit 12, file " + device + "\r\r\n";
-  EXPECT_EQ(run.err.substr(0, report.size()), report);
-  EXPECT_EQ(run.exit_status, 42);
-  EXPECT_FALSE(dir.exists(device));
+// The serial lines and printers of a console on Windows have no equivalent here: each of
+// their names, with or without a part after a point, is an ordinary file name, written as any
+// other (before, com1.dat opened /dev/ttyS0, and aux.dat was a serial line as well).
+TEST(Connections, SerialAndPrinterNamesAreFilesOnPosix) {
+  INJGEN_POSIX_ONLY("the names of Windows devices as files");
+  const struct {
+    std::string output_name, origin_name;
+  } rows[] = {
+      {"COM1", "_origin.dat"}, {"com2.dat", "com2_origin.dat"}, {"Com4.x", "Com4_origin.dat"},
+      {"AUX", "_origin.dat"},  {"aux.dat", "aux_origin.dat"},   {"LINE", "_origin.dat"},
+      {"PRN", "_origin.dat"},  {"prn.txt", "prn_origin.dat"},   {"LPT1", "_origin.dat"},
+      {"lpt4", "_origin.dat"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.output_name);
+    TempDir dir;
+    dir.write("p.txt", parameters(row.output_name));
+    const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.out, dialogue_head() + typical_reports() + pause_prompt);
+    const std::map<std::string, std::string> files{{"p.txt", parameters(row.output_name)},
+                                                   {row.output_name, typical_files().injection},
+                                                   {row.origin_name, typical_files().origin}};
+    EXPECT_TRUE(snapshot(dir) == files) << "other files, or other bytes in them";
+  }
 }
 
 // A FIFO (named pipe) as the injection file is opened for writing alone: the run is never its

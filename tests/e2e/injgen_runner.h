@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "devices.h"
 #include "parameters.h"
 #include "temp_dir.h"
 
@@ -18,7 +17,6 @@ inline constexpr bool windows_target = true;
 inline constexpr bool windows_target = false;
 #endif
 
-using test_support::absent_device;
 using test_support::parameter_file;
 using test_support::replace_dir;
 using test_support::TempDir;
