@@ -200,10 +200,6 @@ void wake_all(const std::atomic<std::uint32_t>& word);
 // STATUS_CONTROL_C_EXIT on Windows. Signal-safe.
 std::uint32_t interrupted_run_status();
 
-// The exit status of a run that a request to terminate ended, as the platform's tools report
-// it: 143 (128 + SIGTERM) on POSIX, STATUS_CONTROL_C_EXIT on Windows. Signal-safe.
-std::uint32_t terminated_run_status();
-
 // Blocks the calling thread until the process ends: for a thread that finds the end of the run
 // held by a handler on another thread, which ends the process. Signal-safe.
 [[noreturn]] void wait_for_the_end();
@@ -256,10 +252,13 @@ inline constexpr std::size_t alternate_stack_size = std::size_t{256} * 1024;
 struct EventHandlers {
   // Must be signal-safe. Ends the process, or returns to let the run go on.
   void (*console_event)(ConsoleEvent event) = nullptr;
-  // A request to terminate (SIGTERM). Must be signal-safe. When it returns true the platform
-  // ends the process as the request would have ended it; false lets the run go on, for
-  // another handler already ends it.
-  bool (*termination_request)() = nullptr;
+  // A request to terminate: SIGTERM, or another signal that ends a program and means nothing
+  // else here (SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR); on Windows a
+  // log-off or shutdown. `status` is the exit status the platform's tools report for a program
+  // that the request ended (128 + the signal's number on POSIX, STATUS_CONTROL_C_EXIT on
+  // Windows). Must be signal-safe. When it returns true the platform ends the process as the
+  // request would have ended it; false lets the run go on, for another handler already ends it.
+  bool (*termination_request)(std::uint32_t status) = nullptr;
   // Must not return.
   void (*processor_fault)(const ProcessorFault& fault) = nullptr;
   // alternate_stack_size bytes, aligned to 16, for the main thread's fault handler where the

@@ -149,7 +149,7 @@ std::vector<std::string> problems_of(const Reference& reference, const TempDir& 
   const bool terminated = combination.outcome == "TERM";
   const bool report_lost = combination.second.file == "stderr" && combination.outcome[0] == 'E';
   const bool cut_failed = combination.second.kind == "truncate" && combination.outcome[0] == 'E';
-  if (run.signal == SIGALRM)
+  if (run.signal == SIGKILL)
     problems.push_back("still running after " + std::to_string(run_time_limit_seconds) + " s");
   else if (run.signal != 0 && !(terminated && run.signal == SIGTERM))
     problems.push_back("ended by signal " + std::to_string(run.signal));

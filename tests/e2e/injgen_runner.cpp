@@ -49,7 +49,10 @@ void detail::prepare_program_child(const TempDir& dir, const RunOptions& options
   if (::chdir(work.c_str()) != 0) ::_exit(126);
   // The child's own copies, kept for the rest of its life as putenv needs them.
   for (const std::string& assignment : options.environment_additions) (void)::putenv(::strdup(assignment.c_str()));
-  for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) (void)::signal(signal, SIG_DFL);
+  for (int signal :
+       {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR}) {
+    (void)::signal(signal, SIG_DFL);
+  }
   sigset_t none;
   ::sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -75,7 +75,8 @@ BOOL WINAPI on_console_control(DWORD event) {
       // No report; the completed records go to their files, then the default ends the process.
       // When another handler ends the run already, it is left to do so.
       MainThreadStopped stopped;
-      return installed.termination_request() ? FALSE : TRUE;
+      // What the system's own handler ends a process with for every console event.
+      return installed.termination_request(static_cast<std::uint32_t>(STATUS_CONTROL_C_EXIT)) ? FALSE : TRUE;
     }
     default: return FALSE;
   }

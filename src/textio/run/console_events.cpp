@@ -41,8 +41,8 @@ void on_console_event(platform::ConsoleEvent event) {
   platform::exit_process(end.status);
 }
 
-bool on_termination_request() {
-  if (!claim_run_end_for_termination()) return false;
+bool on_termination_request(std::uint32_t status) {
+  if (!claim_run_end_for_termination(status)) return false;
   finish_files_for_handler(platform::current_thread_token(), true);
   return true;
 }

@@ -1,6 +1,8 @@
 // Console events (control-C, control-BREAK, window-CLOSE) and termination requests.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/platform.h"
 
 namespace textio {
@@ -15,10 +17,11 @@ namespace textio {
 // interrupted (POSIX) or suspended (Windows). Signal-safe.
 void on_console_event(platform::ConsoleEvent event);
 
-// A request to terminate: no report, but every file is finished, as for a console event,
-// before the platform ends the process; true then. False, with nothing done, when a handler
-// on another thread ends the run already. Signal-safe.
-bool on_termination_request();
+// A request to terminate, which the platform ends the process for with `status`: no report,
+// but every file is finished, as for a console event, before the platform ends the process;
+// true then. False, with nothing done, when a handler on another thread ends the run already.
+// Signal-safe.
+bool on_termination_request(std::uint32_t status);
 
 // The driver has done its work and is about to run the closing pause. Signal-safe.
 void mark_closing_pause_reached();

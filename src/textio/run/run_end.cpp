@@ -145,14 +145,14 @@ bool claim_run_end_for_event(std::uint32_t status) {
   return handler_state::run_end_claim().compare_exchange_strong(expected, mine);
 }
 
-bool claim_run_end_for_termination() {
+bool claim_run_end_for_termination(std::uint32_t request_status) {
   std::atomic<claim::Word>& held = handler_state::run_end_claim();
   const std::uint8_t thread = claim::thread_named(platform::current_thread_token());
   claim::Word expected = held.load();
   for (;;) {
     // The main thread's ending was interrupted by this request (or stopped for it, on
     // Windows): the request ends the run, keeping the status of a report already made.
-    std::uint32_t status = platform::terminated_run_status();
+    std::uint32_t status = request_status;
     if (expected != handler_state::unclaimed) {
       if (!claim::held_by_main_ending(expected)) return false;
       if (claim::kind_of(expected) != claim::Kind::normal_end) status = claim::status_of(expected);

@@ -41,10 +41,11 @@ namespace textio {
 // be ignored. Signal-safe.
 bool claim_run_end_for_event(std::uint32_t status);
 
-// For a termination request: claims the end of the run, or takes it over from the main
-// thread's own ending, which the request interrupted; false when a handler on another thread
-// holds it. Signal-safe.
-bool claim_run_end_for_termination();
+// For a termination request that the platform ends the process for with `status`: claims the
+// end of the run, or takes it over from the main thread's own ending, which the request
+// interrupted (keeping the status of a report already made); false when a handler on another
+// thread holds it. Signal-safe.
+bool claim_run_end_for_termination(std::uint32_t status);
 
 // For the handler that holds the end of the run, on the thread of token `self`: takes the
 // files over from the main thread and the writers and finishes them (handler_views.h), with
