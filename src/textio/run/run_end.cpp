@@ -145,24 +145,37 @@ bool claim_run_end_for_event(std::uint32_t status) {
   return handler_state::run_end_claim().compare_exchange_strong(expected, mine);
 }
 
-bool claim_run_end_for_termination(std::uint32_t request_status) {
+TerminationClaim claim_run_end_for_termination(std::uint32_t request_status) {
   std::atomic<claim::Word>& held = handler_state::run_end_claim();
   const std::uint8_t thread = claim::thread_named(platform::current_thread_token());
   claim::Word expected = held.load();
   for (;;) {
     // The main thread's ending was interrupted by this request (or stopped for it, on
     // Windows): the request ends the run, keeping the status of a report already made.
-    std::uint32_t status = request_status;
+    TerminationClaim claimed{true, false, request_status};
     if (expected != handler_state::unclaimed) {
-      if (!claim::held_by_main_ending(expected)) return false;
-      if (claim::kind_of(expected) != claim::Kind::normal_end) status = claim::status_of(expected);
+      if (!claim::held_by_main_ending(expected)) return {};
+      if (claim::kind_of(expected) != claim::Kind::normal_end) claimed = {true, true, claim::status_of(expected)};
     }
-    if (held.compare_exchange_weak(expected, claim::word(status, claim::Kind::handler, thread))) return true;
+    if (held.compare_exchange_weak(expected, claim::word(claimed.status, claim::Kind::handler, thread))) return claimed;
   }
 }
 
 void finish_files_for_handler(std::uintptr_t self, bool main_thread_stopped) {
   report_cut_failure(finish_files_signal_safe(self, main_thread_stopped));
+}
+
+void finish_files_before_handler_report(std::uintptr_t self, bool main_thread_stopped) {
+  const FinishFailure failure = finish_files_signal_safe(self, main_thread_stopped);
+  if (failure.view < 0) return;
+  // This handler holds the end of the run; it now ends it with the report's status, also where
+  // a fault cuts it off from here on (end_after_fault).
+  const std::uint32_t status = condition_code(ErrorNumber::write_error);
+  std::atomic<claim::Word>& held = handler_state::run_end_claim();
+  held.store(claim::word(status, claim::Kind::handler, claim::thread_of(held.load())));
+  report_cut_failure(failure);
+  close_channels_signal_safe();
+  platform::exit_process(status);
 }
 
 void end_after_fault(ErrorNumber number, ReportArguments arguments, std::uintptr_t faulting_instruction) {
