@@ -6,7 +6,13 @@
 # (tools/windows-run.sh).
 #
 # Usage: tools/windows-check.sh            (from anywhere in the tree; CI calls it from .ci/run)
-#   INJGEN_WINEPREFIX    the wine prefix (default ~/.cache/injgen-wine; made on first use)
+#   INJGEN_WINEPREFIX    the wine prefix that each check copies (default ~/.cache/injgen-wine;
+#                        made on first use): a check runs in a copy of its own beside it,
+#                        PREFIX.check-XXXXXX, with a wine server of its own, and removes the copy
+#                        at its end, so that checks of two trees at once, or a developer's
+#                        beside CI's, never end each other's server. A check that was killed
+#                        outright leaves its copy behind, to be removed by hand. Two checks of
+#                        one tree take turns: the second waits for the first.
 #   INJGEN_REPEATED_RUNS typical runs in a row of each Windows build (default 100)
 #   INJGEN_JOBS          parallel builds and tests (default: the number of processors)
 # Needs Debian's g++-mingw-w64-x86-64-posix, g++-mingw-w64-i686-posix, googletest, wine,
@@ -17,16 +23,26 @@ set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+# Two checks of one tree would build into the same folders: the whole check holds a lock on
+# the tree's build folder. flock holds it itself (-o), so that no program the check starts, the
+# wine server above all, keeps it after the check.
+tree_lock=$root/build/.windows-check.lock
+if [ "${INJGEN_WINDOWS_CHECK_TREE:-}" != "$root" ]; then
+  mkdir -p "$root/build"
+  flock -n "$tree_lock" true || echo "windows-check: waiting for the other check of this tree to end"
+  INJGEN_WINDOWS_CHECK_TREE=$root exec flock -o "$tree_lock" bash "$root/tools/windows-check.sh" "$@"
+fi
+
 jobs=${INJGEN_JOBS:-$(nproc)}
 repeated_runs=${INJGEN_REPEATED_RUNS:-100}
-export INJGEN_WINEPREFIX=${INJGEN_WINEPREFIX:-$HOME/.cache/injgen-wine}
-export WINEPREFIX=$INJGEN_WINEPREFIX WINEDEBUG=-all
+template=${INJGEN_WINEPREFIX:-$HOME/.cache/injgen-wine}
+export WINEDEBUG=-all
 # A console program needs neither .NET nor the HTML engine, whose installers a new prefix
 # would otherwise look for; and no program that crashes may open wine's debugger, which would
 # wait for a click until the time limit (tools/windows-run.sh adds it to any setting too).
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-winedbg.exe=d;mscoree=d;mshtml=d}"
 
-for tool in wine wineserver x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
+for tool in wine wineserver flock x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
   command -v "$tool" >/dev/null || { echo "missing $tool: see the Windows section of README.md"; exit 2; }
 done
 [ -f /usr/src/googletest/CMakeLists.txt ] || { echo "missing /usr/src/googletest: apt-get install googletest"; exit 2; }
@@ -46,22 +62,59 @@ step() {
 seconds() { echo $(( $(date +%s) - start )); }
 
 start=$(date +%s)
-# The prefix is made once (it takes a while), under a time limit of its own. Its server stays
-# up while the checks run, so that no run pays for starting it, and is ended afterwards.
-mkdir -p "$WINEPREFIX"
-timeout 300 wineboot --init </dev/null >/dev/null 2>&1
-wineserver -p </dev/null >/dev/null 2>&1
-# One cleanup for every way out: what exists of the scratch folder, the terminal and the wine
-# server by then.
+# One cleanup for every way out: what exists by then of the scratch folder, the terminal, the
+# check's wine server and its prefix (once its server has ended). A signal ends the check
+# through it too.
 work=
 terminal=
+prefix=
 cleanup() {
   [ -n "$work" ] && rm -rf "$work"
   [ -n "$terminal" ] && $terminal kill-server 2>/dev/null
-  wineserver -k </dev/null >/dev/null 2>&1
+  if [ -n "$prefix" ]; then
+    WINEPREFIX=$prefix wineserver -k </dev/null >/dev/null 2>&1
+    WINEPREFIX=$prefix timeout 60 wineserver -w </dev/null >/dev/null 2>&1
+    rm -rf "$prefix"
+  fi
 }
 trap cleanup EXIT
-echo "wine prefix ready ($(seconds) s)"
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+# copy_prefix: makes the template prefix once (it takes a while, under a time limit of its
+# own), and the check's own copy of it, both under a lock on the template (descriptor 9, which
+# no wine program may inherit), so that no check copies a half-made prefix. The template's
+# server is waited for, never ended: it writes the registry out as it ends.
+copy_prefix() {
+  mkdir -p "$(dirname "$template")" || return 1
+  exec 9>"$template.lock" || return 1
+  flock -w 900 9 || { echo "no lock on $template.lock within 15 minutes"; return 1; }
+  if [ ! -f "$template/.injgen-made" ]; then
+    mkdir -p "$template" || return 1
+    if ! WINEPREFIX=$template timeout 300 wineboot --init </dev/null >/dev/null 2>&1 9>&-; then
+      echo "wineboot could not make $template"
+      exec 9>&-
+      return 1
+    fi
+    WINEPREFIX=$template timeout 60 wineserver -w </dev/null >/dev/null 2>&1 9>&-
+    touch "$template/.injgen-made"
+  fi
+  prefix=$(mktemp -d "$template.check-XXXXXX") && cp -a "$template/." "$prefix/"
+  local status=$?
+  exec 9>&-
+  return $status
+}
+copy_prefix || { echo "windows-check: no wine prefix"; exit 2; }
+# Everything below runs in the copy: windows-run.sh, CTest's emulator (which is windows-run.sh)
+# and the end-to-end harness, which starts windows-run.sh, read INJGEN_WINEPREFIX. wineboot
+# starts the copy's services with no stream of the check's: started by the first program
+# instead, they would keep its error stream open, and the build's listing of a test program,
+# which reads it to its end, would wait until its time limit. The server stays up while the
+# checks run, so that no run pays for starting it.
+export INJGEN_WINEPREFIX=$prefix WINEPREFIX=$prefix
+timeout 300 wineboot --init </dev/null >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1
+echo "wine prefix $prefix ready ($(seconds) s)"
 
 # The two shipped programs, their test builds, and the harness of this machine with its wine
 # part (which builds the Linux program too, for the comparison below).

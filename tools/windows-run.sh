@@ -3,7 +3,9 @@
 # which CTest starts the Windows test programs, and through which the scripts start injgen.exe.
 #
 # Usage: tools/windows-run.sh PROGRAM.exe [ARGUMENT...]
-#   INJGEN_WINEPREFIX  the wine prefix (default: ~/.cache/injgen-wine, made on first use)
+#   INJGEN_WINEPREFIX  the wine prefix (default: ~/.cache/injgen-wine, made on first use); under
+#                      tools/windows-check.sh the check's own copy, whose server no other
+#                      check ends
 #   INJGEN_WINE_LIMIT  seconds the run may take before it is killed (default 300)
 #   INJGEN_WINE_AT_TERMINAL=1  the run reads a terminal, and the caller limits its time: timeout
 #                      would take it out of the terminal's foreground, where the terminal lets

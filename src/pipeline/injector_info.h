@@ -19,8 +19,8 @@ struct Composition {
 
 struct InjectorInfo {
   std::string name;
-  std::int32_t classes = 1;      // streams per point
-  double total_mass_flow = 0;    // kg/s, as the design asks for it
+  std::int32_t classes = 1;             // streams per point
+  double total_mass_flow = 0;           // kg/s, as the design asks for it
   std::optional<double> density;        // kg/m^3, for the formats that carry it
   std::optional<double> specific_heat;  // J/(kg K)
   std::optional<Composition> composition;

@@ -13,8 +13,8 @@ inline constexpr std::size_t stream_block_capacity = 4096;
 // shares its position. Each value is single precision, as every file writes it, formed in
 // double precision and rounded once. A block holds streams of one injector only.
 struct StreamBlock {
-  std::size_t count = 0;       // streams held, at most stream_block_capacity
-  std::uint32_t injector = 0;  // index into the run's injectors (InjectorInfo)
+  std::size_t count = 0;           // streams held, at most stream_block_capacity
+  std::uint32_t injector = 0;      // index into the run's injectors (InjectorInfo)
   float x[stream_block_capacity];  // position, m
   float y[stream_block_capacity];
   float z[stream_block_capacity];

@@ -10,19 +10,10 @@
 
 #include "injgen_runner.h"
 #include "report_checks.h"
+#include "typical_files.h"
 
 namespace e2e {
 namespace {
-
-// The typical run's two files, as checked in beside the tests.
-const std::string& typical_injection() {
-  static const std::string file = source_file("tests/injplot/fixtures/inj.dat");
-  return file;
-}
-const std::string& typical_origin() {
-  static const std::string file = source_file("tests/injplot/fixtures/inj_origin.dat");
-  return file;
-}
 
 // The files a run leaves in its directory, the runner's own aside.
 std::map<std::string, std::string> files_of(const TempDir& dir) {
@@ -87,8 +78,8 @@ TEST(ClosedStreams, NoFileTakesTheNumberOfAClosedStream) {
     EXPECT_EQ(run.exit_status, c.status) << run.err;
     std::map<std::string, std::string> expected{{"p.txt", c.parameters}};
     if (c.files_written) {
-      expected["inj.dat"] = typical_injection();
-      expected["inj_origin.dat"] = typical_origin();
+      expected["inj.dat"] = test_support::typical_files().injection;
+      expected["inj_origin.dat"] = test_support::typical_files().origin;
     }
     EXPECT_TRUE(files_of(dir) == expected) << "other files, or other bytes in them";
     // Without a report line, standard error was closed (what the run wrote to it went nowhere)

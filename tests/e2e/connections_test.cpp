@@ -15,31 +15,16 @@
 
 #include "injgen_runner.h"
 #include "report_checks.h"
+#include "typical_files.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::typical_files;
 
 std::string parameters(const std::string& output_name) {
   return typical_parameter_file({{test_support::output_name_record, output_name}});
-}
-
-// The injection file and the origin file of the typical run, as a run in a fresh directory
-// writes them.
-struct TypicalFiles {
-  std::string injection, origin;
-};
-
-const TypicalFiles& typical_files() {
-  static const TypicalFiles files = [] {
-    TempDir dir;
-    dir.write("p.txt", parameters("inj.dat"));
-    const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
-    EXPECT_EQ(run.exit_status, 0);
-    return TypicalFiles{dir.read("inj.dat"), dir.read("inj_origin.dat")};
-  }();
-  return files;
 }
 
 // Every entry of a directory but the runner's own files, with the content of the regular

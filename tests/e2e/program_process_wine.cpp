@@ -6,7 +6,8 @@
 // program's whole 32-bit status and leaves it in a file of the run's directory. The program
 // inherits the standard streams through cmd.exe, and is signalled as the process of the group
 // whose command line names it (wine turns SIGINT into control-C). windows-run.sh puts the
-// run under a time limit.
+// run under a time limit, in the wine prefix that INJGEN_WINEPREFIX names, passed on with the
+// environment: under tools/windows-check.sh the check's own.
 #include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>

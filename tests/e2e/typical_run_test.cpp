@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "injgen_runner.h"
+#include "typical_files.h"
 
 namespace e2e {
 namespace {
+
+using test_support::typical_files;
 
 const std::string header = "( x y z u v w diameter temperature mass-flow )\r\n";
 
@@ -23,7 +26,10 @@ TEST(TypicalRun, DialogueFilesAndStatus) {
   EXPECT_EQ(run.out, dialogue_head() + typical_reports() + pause_prompt);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(dir.read("inj.dat"), typical_files().injection);
+  EXPECT_EQ(dir.read("inj_origin.dat"), typical_files().origin);
 
+  // What the files hold, worked out by hand.
   const std::vector<std::string> injection = records_of(dir.read("inj.dat"));
   const std::vector<std::string> origin = records_of(dir.read("inj_origin.dat"));
   ASSERT_EQ(injection.size(), 98u);
@@ -53,7 +59,8 @@ TEST(TypicalRun, TheBundledExampleRuns) {
   dir.write("params.txt", source_file("examples/params.txt"));
   const RunResult run = run_injgen(dir, piped("params.txt\n\n"));
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(records_of(dir.read("inj.dat")).size(), 98u);
+  EXPECT_EQ(dir.read("inj.dat"), typical_files().injection);
+  EXPECT_EQ(dir.read("inj_origin.dat"), typical_files().origin);
 }
 
 TEST(TypicalRun, RedirectedStandardInputLeavesThePauseItsLine) {
@@ -69,17 +76,14 @@ TEST(TypicalRun, RedirectedStandardInputLeavesThePauseItsLine) {
 // The end of the input at the pause ends it as an empty reply would: one prompt, complete
 // files, status 0.
 TEST(TypicalRun, ExhaustedInputAtThePauseEndsTheRun) {
-  TempDir complete;
-  complete.write("params.txt", parameter_file(typical_parameters()));
-  ASSERT_EQ(run_injgen(complete, piped("params.txt\n\n")).exit_status, 0);
   TempDir dir;
   dir.write("params.txt", parameter_file(typical_parameters()));
   const RunResult run = run_injgen(dir, piped("params.txt\n"));
   EXPECT_EQ(run.out, dialogue_head() + typical_reports() + pause_prompt);
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(dir.read("inj.dat"), complete.read("inj.dat"));
-  EXPECT_EQ(dir.read("inj_origin.dat"), complete.read("inj_origin.dat"));
+  EXPECT_EQ(dir.read("inj.dat"), typical_files().injection);
+  EXPECT_EQ(dir.read("inj_origin.dat"), typical_files().origin);
 }
 
 TEST(TypicalRun, ZeroDiameterOverflowsTheRowReport) {

@@ -8,11 +8,14 @@
 
 #include "injgen_runner.h"
 #include "report_checks.h"
+#include "typical_files.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::typical_files;
+using test_support::TypicalFiles;
 
 std::string parameters(const std::string& output_name) {
   return typical_parameter_file({{test_support::output_name_record, output_name}});
@@ -20,23 +23,11 @@ std::string parameters(const std::string& output_name) {
 
 const std::string typical_console = dialogue_head() + typical_reports();
 
-// The injection file and the origin file of the typical run.
-struct TypicalFiles {
-  std::string injection, origin;
-};
-
-TypicalFiles typical_files() {
-  TempDir dir;
-  dir.write("p.txt", parameters("inj.dat"));
-  EXPECT_EQ(run_injgen(dir, piped("p.txt\r\n\r\n")).exit_status, 0);
-  return TypicalFiles{dir.read("inj.dat"), dir.read("inj_origin.dat")};
-}
-
 // A back slash separates directories; the origin file's name is everything before the first
 // point of the output name, so runs.2\inj.dat has its origin file runs_origin.dat here.
 TEST(WindowsNames, BackSlashSeparatesDirectories) {
   INJGEN_WINDOWS_ONLY("the back slash as a separator");
-  const TypicalFiles typical = typical_files();
+  const TypicalFiles& typical = typical_files();
   TempDir dir;
   fs::create_directory(dir.file("runs.2"));
   dir.write("p.txt", parameters("'runs.2\\inj.dat'"));
@@ -90,7 +81,7 @@ TEST_F(WindowsPause, DirAndEchoRunThroughTheCommandProcessor) {
   EXPECT_NE(listing.find("inj.dat\r\n"), std::string::npos) << listing;
   EXPECT_NE(listing.find("inj_origin.dat\r\n"), std::string::npos) << listing;
   // Every record is on file while the pause waits.
-  const TypicalFiles typical = typical_files();
+  const TypicalFiles& typical = typical_files();
   EXPECT_EQ(dir.read("inj.dat"), typical.injection);
   EXPECT_EQ(dir.read("inj_origin.dat"), typical.origin);
   run->send("\r\n");
