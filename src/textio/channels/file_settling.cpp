@@ -2,18 +2,11 @@
 #include "textio/channels/file_settling.h"
 
 #include <cstdint>
-#include <string_view>
 
 #include "platform/platform.h"
 
 namespace textio {
 namespace {
-
-// Where the last '\n' in the first `size` bytes at `offset` ends, or `otherwise`.
-std::uint64_t last_record_end_in(const char* bytes, std::size_t size, std::uint64_t offset, std::uint64_t otherwise) {
-  const std::size_t last_end = std::string_view(bytes, size).rfind('\n');
-  return last_end == std::string_view::npos ? otherwise : offset + last_end + 1;
-}
 
 // What one file holds for the settling.
 struct Standing {

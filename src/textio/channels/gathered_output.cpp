@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <new>
-#include <string_view>
 
 #include "platform/platform.h"
 #include "textio/channels/channel.h"
@@ -16,12 +15,6 @@ constexpr std::size_t page_size = 4096;                        // file pages: a 
 constexpr std::size_t large_page_size = std::size_t{2} << 20;  // the usual large page
 constexpr std::size_t gathered_size = gathered_part_count * gathered_capacity;
 static_assert(gathered_size % large_page_size == 0, "the parts fill whole large pages");
-
-// Where the last '\n' in the first `size` bytes at `offset` ends, or `otherwise`.
-std::uint64_t last_record_end_in(const char* bytes, std::size_t size, std::uint64_t offset, std::uint64_t otherwise) {
-  const std::size_t last_end = std::string_view(bytes, size).rfind('\n');
-  return last_end == std::string_view::npos ? otherwise : offset + last_end + 1;
-}
 
 // Writes handed part number `number` at its offset, on the writer thread (whose busy flag is
 // `busy`), or on the main thread when there is none. The parts reach the file in turn, each
