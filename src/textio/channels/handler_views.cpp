@@ -10,13 +10,9 @@ namespace {
 // initialised at run time.
 HandlerViews* bound = nullptr;
 
-// A busy thread is in the middle of one write or cut: a few seconds is far more than that
-// takes. The limit keeps a handler from waiting for good on a thread that will never finish
-// (one stopped for good by the system, or by a fault of its own).
-constexpr int longest_wait_rounds = 5000;
-
+// A busy thread is in the middle of one write or cut.
 void wait_while_busy(const std::atomic<bool>& busy) {
-  for (int round = 0; round < longest_wait_rounds && busy.load(); ++round) platform::wait_briefly();
+  for (int round = 0; round < longest_handler_wait_rounds && busy.load(); ++round) platform::wait_briefly();
 }
 
 }  // namespace

@@ -23,6 +23,11 @@ inline constexpr std::size_t channel_count = 5;
 inline constexpr unsigned gathered_part_count = 2;
 // The longest file name a channel keeps: a full path of at most 256 characters.
 inline constexpr std::size_t longest_view_name = 256;
+// How many times a handler waits briefly (platform::wait_briefly, about a millisecond) for
+// another thread to finish one step of its work: a few seconds, far more than one write or cut
+// takes. The limit keeps a handler from waiting for good on a thread that will never finish
+// (one stopped for good by the system, or by a fault of its own).
+inline constexpr int longest_handler_wait_rounds = 5000;
 
 // Completed records of a disk file that may not be on the file yet, and the file offset at
 // which they go. The committed bytes always end with a record, so writing them at any moment

@@ -200,7 +200,8 @@ void end_after_fault(ErrorNumber number, ReportArguments arguments, std::uintptr
       leave_file_work_signal_safe(self);
       platform::wait_for_the_end();
     }
-    if (claim::kind_of(expected) == claim::Kind::reporting && thread != claim::main_thread && round < 5000) {
+    if (claim::kind_of(expected) == claim::Kind::reporting && thread != claim::main_thread &&
+        round < longest_handler_wait_rounds) {
       // The main thread is writing its report: this thread finishes the run once it is out.
       platform::wait_briefly();
       expected = held.load();
