@@ -19,7 +19,7 @@ namespace {
 std::map<std::string, std::string> files_of(const TempDir& dir) {
   std::map<std::string, std::string> files;
   for (const std::string& name : dir.listing()) {
-    if (name.rfind(".std", 0) != 0) files[name] = dir.read(name);
+    if (name.rfind(".std", 0) != 0 && name.rfind(".status", 0) != 0) files[name] = dir.read(name);
   }
   return files;
 }
@@ -34,9 +34,9 @@ struct ClosedStreamCase {
   std::vector<int> closed;
   std::vector<std::string> arguments;  // none: the dialogue
   std::string parameters;              // p.txt
-  long long status;
-  std::string report;  // the report line after the system line on standard error; "" for none
-  bool files_written;  // both output files complete; otherwise none is created
+  int severe;                          // the number of the severe report that ends the run; 0 for status 0
+  std::string report;                  // the report line after the system line on standard error; "" for none
+  bool files_written;                  // both output files complete; otherwise none is created
 };
 
 // Each closed stream, with the run that used to write into the file that took its number:
@@ -45,7 +45,10 @@ struct ClosedStreamCase {
 // the output files are complete or absent, and the closed stream's own failure is reported as
 // it always was: a read of closed input or a write to closed output is refused (EBADF).
 TEST(ClosedStreams, NoFileTakesTheNumberOfAClosedStream) {
-  INJGEN_POSIX_ONLY("descriptors closed by the shell");
+  // Under wine, cmd.exe, through which the harness starts a Windows program, does not end when
+  // a stream it is to pass on is closed. Windows never gives a closed stream's place to a file:
+  // its builds refuse the write (38 on CONOUT$, "Invalid handle.") as they always have.
+  INJGEN_POSIX_ONLY("streams closed by the shell");
   const std::string write_refused = "kavrel: severe (38): error during write, unit -1, file CONOUT$\r\r\n";
   const std::string scripted = "p.txt";
   const ClosedStreamCase cases[] = {
@@ -75,7 +78,7 @@ TEST(ClosedStreams, NoFileTakesTheNumberOfAClosedStream) {
     options.closed_streams = c.closed;
     options.arguments = c.arguments;
     const RunResult run = run_injgen(dir, options);
-    EXPECT_EQ(run.exit_status, c.status) << run.err;
+    EXPECT_EQ(run.exit_status, c.severe == 0 ? 0 : severe_status(c.severe)) << run.err;
     std::map<std::string, std::string> expected{{"p.txt", c.parameters}};
     if (c.files_written) {
       expected["inj.dat"] = test_support::typical_files().injection;
