@@ -36,9 +36,6 @@ class RecordSizes {
   // How many whole records lie within the first `bytes` bytes; needs known(). Signal-safe.
   std::int64_t whole_records_in(std::uint64_t bytes) const;
 
-  // Forgets every record. Not while a handler may read them.
-  void clear();
-
  private:
   struct Run {
     std::atomic<std::size_t> size{0};

@@ -74,11 +74,10 @@ void report_channel_failure(ErrorNumber number, ChannelNumber channel, std::stri
 }
 
 // After a report: every channel's gathered records go to their files. A refusal now is not
-// reported, a report was made already; it leaves the refused file, and the file written in
-// turn with it, as record-by-record writing would have. A settled refusal finishes its files,
-// so this ends.
+// reported, a report was made already; it leaves the refused file, and the other file of its
+// pair, as FilePair says. A settled refusal finishes its files, so this ends.
 void hand_over_after_report() {
-  while (!flush_all_channels().ok()) {
+  while (!complete_all_writes().ok()) {
   }
 }
 
@@ -112,7 +111,7 @@ void report_cut_failure(const FinishFailure& failure) {
 
 void end_run() {
   take_run_end(claim::Kind::normal_end, 0);
-  if (const ChannelFailure failure = flush_all_channels(); !failure.ok()) {
+  if (const ChannelFailure failure = complete_all_writes(); !failure.ok()) {
     report_and_end(ErrorNumber::write_error, *failure.channel, failure.status.native_error);
   }
   close_and_exit(0);
