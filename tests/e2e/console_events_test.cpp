@@ -136,9 +136,12 @@ TEST(ConsoleEvents, ACutRefusedWhileTheFilesAreFinishedIsTheOneReport) {
       // Earlier content, so that the first cut is the one that empties both files.
       dir.write("inj.dat", "former content\r\n");
       dir.write("inj_origin.dat", "former content\r\n");
-      const RunResult run = run_injgen(
-          dir, with_test_hooks(piped("p.txt\n\n"),
-                               "INJGEN_TEST_FAIL=pwrite/inj.dat@5:" + std::string(event) + ",truncate/inj.dat@2:EIO"));
+      // Without writer threads the main thread writes the gathered parts itself, and the event
+      // comes before its fifth write of the injection file: on Windows, where events come on a
+      // thread of their own, one sent from a writer could come only after the run had ended.
+      const RunResult run =
+          run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL=thread@1+:EAGAIN,pwrite/inj.dat@5:" +
+                                                                  std::string(event) + ",truncate/inj.dat@2:EIO"));
       EXPECT_TRUE(is_severe_report(
           run.err, system_line(EIO, "I/O device error.") +
                        with_dir("kavrel: severe (38): error during write, unit 12, file {dir}/inj.dat\r\r\n", dir)));
