@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "fuzz_check.h"
-#include "generator/command_line.h"
 #include "textio/format/point_record_shape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -28,20 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<const char*> argv;
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
 
-  const generator::CommandLine command_line = generator::read_command_line(static_cast<int>(argv.size()), argv.data());
-  switch (command_line.request) {
-    case generator::CommandLineRequest::dialogue:
+  const command_line::CommandLine asked = command_line::read_command_line(static_cast<int>(argv.size()), argv.data());
+  switch (asked.request) {
+    case command_line::CommandLineRequest::dialogue:
       require(arguments.size() == 1, "the dialogue for a command line with arguments");
       break;
-    case generator::CommandLineRequest::scripted_run:
-      require(textio::valid_significant_digits(command_line.run.significant_digits), "digits out of range");
+    case command_line::CommandLineRequest::scripted_run:
+      require(textio::valid_significant_digits(asked.run.significant_digits), "digits out of range");
       require(arguments.size() >= 2, "a scripted run without arguments");
       break;
-    case generator::CommandLineRequest::wrong:
-      if (command_line.mistake.empty()) fail("a wrong command line without its mistake");
+    case command_line::CommandLineRequest::wrong:
+      if (asked.mistake.empty()) fail("a wrong command line without its mistake");
       break;
-    case generator::CommandLineRequest::help:
-    case generator::CommandLineRequest::version: break;
+    case command_line::CommandLineRequest::help:
+    case command_line::CommandLineRequest::version: break;
   }
   return 0;
 }

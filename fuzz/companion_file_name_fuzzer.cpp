@@ -32,13 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (made != expected) fail("origin file name of " + shown(name) + " is " + shown(made) + ", not " + shown(expected));
 
   // Beside a name of any length: its directory part (up to its last slash on this machine),
-  // then its last component up to that component's first point, then the suffix.
+  // then its last component without its last extension (a point that begins the component
+  // begins no extension), then the suffix.
   const std::string_view whole(reinterpret_cast<const char*>(data), size);
   const std::size_t slash = whole.rfind('/');
   const std::size_t directory = slash == std::string_view::npos ? 0 : slash + 1;
   const std::string_view last = whole.substr(directory);
-  const std::string beside_expected =
-      std::string(whole.substr(0, directory)) + std::string(last.substr(0, last.find('.'))) + "_origin.dat";
+  const std::size_t extension = last.rfind('.');
+  const std::string_view stem =
+      extension == std::string_view::npos || extension == 0 ? last : last.substr(0, extension);
+  const std::string beside_expected = std::string(whole.substr(0, directory)) + std::string(stem) + "_origin.dat";
   const std::string beside = generator::origin_file_name_beside(whole);
   if (beside != beside_expected) {
     fail("origin file beside " + shown(whole) + " is " + shown(beside) + ", not " + shown(beside_expected));

@@ -1,6 +1,6 @@
 // Entry point: installs the handlers, then answers --help, --version and a wrong command line,
 // or runs the dialogue or a scripted run once, then ends the run.
-#include "generator/command_line.h"
+#include "command_line/command_line.h"
 #include "generator/driver.h"
 #include "generator/scripted_run.h"
 #include "platform/platform.h"
@@ -12,13 +12,13 @@ int main(int argc, char** argv) {
   platform::open_missing_standard_streams();
   // Then at once: a signal or a fault that comes before the handlers stand ends the run unreported.
   textio::install_run_handlers();
-  const generator::CommandLine command_line = generator::read_command_line(argc, argv);
-  switch (command_line.request) {
-    case generator::CommandLineRequest::dialogue: generator::run_injection_generator(); textio::end_run();
-    case generator::CommandLineRequest::scripted_run: generator::run_scripted(command_line.run); textio::end_run();
-    case generator::CommandLineRequest::help:
-    case generator::CommandLineRequest::version:
-    case generator::CommandLineRequest::wrong: break;
+  const command_line::CommandLine asked = command_line::read_command_line(argc, argv);
+  switch (asked.request) {
+    case command_line::CommandLineRequest::dialogue: generator::run_injection_generator(); textio::end_run();
+    case command_line::CommandLineRequest::scripted_run: generator::run_scripted(asked.run);
+    case command_line::CommandLineRequest::help:
+    case command_line::CommandLineRequest::version:
+    case command_line::CommandLineRequest::wrong: break;
   }
-  return generator::answer_command_line(command_line);
+  return command_line::answer_command_line(asked);
 }

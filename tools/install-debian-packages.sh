@@ -28,3 +28,6 @@ apt-get install -y --no-install-recommends clang-14 libclang-rt-14-dev llvm-14
 # for them, wine to run them, tmux for a console to type at.
 apt-get install -y --no-install-recommends g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest tmux
 apt-get install -y wine wine64 wine32:i386
+# OpenFOAM v1912, the solver that the tests run on the look-up tables the writers make (about
+# 150 MB); its programs need only WM_PROJECT_DIR=/usr/share/openfoam.
+apt-get install -y --no-install-recommends openfoam

@@ -30,7 +30,10 @@ std::string origin_file_name_beside(std::string_view output_name) {
   const std::size_t directory = platform::directory_part_length(output_name);
   const std::string_view last_component = output_name.substr(directory);
   std::string name(output_name.substr(0, directory));
-  name += last_component.substr(0, last_component.find('.'));
+  // Only the last extension goes: a sweep's disc_D0.01.dat and disc_D0.02.dat keep their own
+  // origin files. A point that begins the name (".inj") begins no extension.
+  const std::size_t extension = last_component.rfind('.');
+  name += extension == std::string_view::npos || extension == 0 ? last_component : last_component.substr(0, extension);
   name += origin_suffix;
   return name;
 }

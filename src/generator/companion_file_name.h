@@ -17,8 +17,9 @@ using FileName = std::array<char, file_name_length>;
 FileName companion_file_name(const char (&output_name)[file_name_length]);
 
 // The origin file's name for an injection file named on the command line, of any length: the
-// name's directory part, then its last component up to that component's first point, then
-// "_origin.dat". "runs.2/inj.dat" gives "runs.2/inj_origin.dat", "inj" gives "inj_origin.dat".
+// name's directory part, then its last component without its last extension, then
+// "_origin.dat". "runs.2/inj.dat" gives "runs.2/inj_origin.dat", "run.v2.dat" gives
+// "run.v2_origin.dat", "inj" and "inj." give "inj_origin.dat", ".inj" gives ".inj_origin.dat".
 std::string origin_file_name_beside(std::string_view output_name);
 
 }  // namespace generator

@@ -62,11 +62,8 @@ DiscGrid compute_disc_grid(std::int32_t desired_points, float disc_diameter) {
   return grid;
 }
 
-namespace {
-
-// The sweep itself; generate_disc_points makes room for the layout it records.
-std::int64_t sweep_disc(const InjectionParameters& parameters, const DiscGrid& grid, PointTable& table) {
-  // Why this gives exactly the table of the K x K sweep:
+SweepLayout lay_out_disc(const InjectionParameters& parameters, const DiscGrid& grid) {
+  // Why this gives exactly the positions of the K x K sweep, in its order:
   // 1. Rows and columns run through the same coordinates: both start at S and add s with
   //    single-precision rounding. They are computed once.
   // 2. Q * Q is exact in double, so the distance never falls as |Q| grows. The coordinates
@@ -75,19 +72,20 @@ std::int64_t sweep_disc(const InjectionParameters& parameters, const DiscGrid& g
   //    distance is at least |Q|.
   // 3. The row square never falls as |M| grows, so the rows that accept anything are
   //    contiguous too: after the first empty row at or beyond zero no row accepts anything.
+  SweepLayout layout;
   const Placement placement = placement_of(parameters);
   const double radius = static_cast<double>(parameters.disc_diameter) * halving_factor;
-  if (grid.trip_count <= 0 || placement.plane == Plane::none || !(radius > 0)) return 0;
+  if (grid.trip_count <= 0 || placement.plane == Plane::none || !(radius > 0)) return layout;
   const double step = grid.step;
   const std::int64_t trips = grid.trip_count;
 
   // The column coordinates that may be accepted: those below the radius.
-  std::vector<float>& columns = table.layout.columns;
+  std::vector<float>& columns = layout.columns;
   for (float q = grid.start; static_cast<std::int64_t>(columns.size()) < trips && static_cast<double>(q) < radius;
        q = next_coordinate(q, step)) {
     columns.push_back(q);
   }
-  if (columns.empty()) return 0;
+  if (columns.empty()) return layout;
   const auto magnitude_order = [](float a, float b) { return std::fabs(a) < std::fabs(b); };
   const std::size_t nearest_zero =
       static_cast<std::size_t>(std::min_element(columns.begin(), columns.end(), magnitude_order) - columns.begin());
@@ -105,23 +103,31 @@ std::int64_t sweep_disc(const InjectionParameters& parameters, const DiscGrid& g
     const auto first =
         std::partition_point(columns.begin(), left, [&](float q) { return !inside(radius, q, row_square); });
     const auto last = std::partition_point(left, columns.end(), [&](float q) { return inside(radius, q, row_square); });
-    table.layout.rows.push_back(SweptRow{m, first - columns.begin(), last - first});
-    for (auto q = first; q != last; ++q) store_point(table, placement, *q, m);
+    layout.rows.push_back(SweptRow{m, first - columns.begin(), last - first});
   }
-  return table.count;
+  return layout;
 }
 
-}  // namespace
+std::int64_t point_count(const SweepLayout& layout) {
+  std::int64_t count = 0;
+  for (const SweptRow& row : layout.rows) count += row.column_count;
+  return count;
+}
 
 std::int64_t generate_disc_points(const InjectionParameters& parameters, const DiscGrid& grid, PointTable& table) {
   table.count = 0;
-  table.layout = SweepLayout{};
   try {
-    return sweep_disc(parameters, grid, table);
+    table.layout = lay_out_disc(parameters, grid);
   } catch (const std::bad_alloc&) {
     // The layout's memory: a column coordinate or a row more than it could hold.
     textio::end_with_report(textio::ErrorNumber::out_of_memory);
   }
+  const Placement placement = placement_of(parameters);
+  for (const SweptRow& row : table.layout.rows) {
+    const auto first = table.layout.columns.begin() + row.first_column;
+    for (auto q = first; q != first + row.column_count; ++q) store_point(table, placement, *q, row.row_coordinate);
+  }
+  return table.count;
 }
 
 }  // namespace generator

@@ -22,6 +22,15 @@ struct DiscGrid {
 // negative `desired_points` has no square root: the run ends with the math report.
 DiscGrid compute_disc_grid(std::int32_t desired_points, float disc_diameter);
 
+// The rows and columns of the K x K sweep of grid positions that hold positions strictly inside
+// the disc: its layout, which gives the positions in sweep order without storing them. Nothing
+// for a plane code other than "xy", "xz" and "yz". Throws std::bad_alloc when its memory cannot
+// be had.
+SweepLayout lay_out_disc(const InjectionParameters& parameters, const DiscGrid& grid);
+
+// The positions a layout holds.
+std::int64_t point_count(const SweepLayout& layout);
+
 // Sweeps the K x K block of grid positions row by row and stores every position strictly
 // inside the disc into `table`, placed about the centre and about the origin, and the rows and
 // columns it found them in into the table's layout. Returns the number of stored points. A

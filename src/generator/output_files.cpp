@@ -13,10 +13,6 @@ OutputFileNames output_file_names(const InjectionParameters& parameters) {
   return {std::string(parameters.output_name, file_name_length), std::string(origin.data(), origin.size())};
 }
 
-OutputFileNames output_file_names_beside(std::string_view output_name) {
-  return {std::string(output_name), origin_file_name_beside(output_name)};
-}
-
 std::string shown_name(const std::string& name) { return textio::trim_name(name.data(), name.size()); }
 
 void connect_output_files(const OutputFileNames& names) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "generator/injection_parameters.h"
 
@@ -18,10 +17,6 @@ struct OutputFileNames {
 // The dialogue's names: the parameter file's 45-character output name, and the origin file
 // name derived from it.
 OutputFileNames output_file_names(const InjectionParameters& parameters);
-
-// The names of a run told its output name on the command line: `output_name` whole, and the
-// origin file beside it.
-OutputFileNames output_file_names_beside(std::string_view output_name);
 
 // A name as its connection uses it, and as the run's summary and warnings show it.
 std::string shown_name(const std::string& name);

@@ -47,28 +47,33 @@ inline Placement placement_of(const InjectionParameters& parameters) {
   return {plane_of(parameters.plane), parameters.centre_1, parameters.centre_2, parameters.plane_position};
 }
 
-// Stores the accepted position (Q, M) = (q, m) as the next entry of the table.
-inline void store_point(PointTable& table, const Placement& placement, float q, float m) {
-  if (table.count >= table.capacity) textio::end_with_report(textio::ErrorNumber::out_of_memory);
-  const std::int64_t j = table.count++;
+// The accepted position (Q, M) = (q, m) as the two files hold it: placed about the centre, and
+// about the in-plane origin.
+struct PlacedPoint {
+  float placed_x, placed_y, placed_z;
+  float origin_x, origin_y, origin_z;
+};
+
+inline PlacedPoint place(const Placement& placement, float q, float m) {
   const float along_1 = placed_coordinate(q, placement.centre_1);
   const float along_2 = placed_coordinate(m, placement.centre_2);
   const float p = placement.plane_position;
   switch (placement.plane) {
-    case Plane::xy:
-      table.placed_x[j] = along_1, table.placed_y[j] = along_2, table.placed_z[j] = p;
-      table.origin_x[j] = q, table.origin_y[j] = m, table.origin_z[j] = p;
-      break;
-    case Plane::xz:
-      table.placed_x[j] = along_1, table.placed_y[j] = p, table.placed_z[j] = along_2;
-      table.origin_x[j] = q, table.origin_y[j] = p, table.origin_z[j] = m;
-      break;
-    case Plane::yz:
-      table.placed_x[j] = p, table.placed_y[j] = along_1, table.placed_z[j] = along_2;
-      table.origin_x[j] = p, table.origin_y[j] = q, table.origin_z[j] = m;
-      break;
+    case Plane::xy: return {along_1, along_2, p, q, m, p};
+    case Plane::xz: return {along_1, p, along_2, q, p, m};
+    case Plane::yz: return {p, along_1, along_2, p, q, m};
     case Plane::none: break;
   }
+  return {};
+}
+
+// Stores the accepted position (Q, M) = (q, m) as the next entry of the table.
+inline void store_point(PointTable& table, const Placement& placement, float q, float m) {
+  if (table.count >= table.capacity) textio::end_with_report(textio::ErrorNumber::out_of_memory);
+  const std::int64_t j = table.count++;
+  const PlacedPoint point = place(placement, q, m);
+  table.placed_x[j] = point.placed_x, table.placed_y[j] = point.placed_y, table.placed_z[j] = point.placed_z;
+  table.origin_x[j] = point.origin_x, table.origin_y[j] = point.origin_y, table.origin_z[j] = point.origin_z;
 }
 
 inline float next_coordinate(float coordinate, double step) {

@@ -18,8 +18,8 @@ namespace platform::test_hooks {
 // by the names rules use, in the order of CallKind. A kind that a platform never calls never
 // counts there.
 inline constexpr std::string_view call_kind_names[] = {
-    "open",   "read",  "write", "pwrite", "truncate", "close", "lock", "allocate",
-    "thread", "fstat", "fcntl", "lseek",  "getcwd",   "spawn", "wait", "sigaction",
+    "open",   "read",  "write", "pwrite", "truncate", "close", "lock", "allocate", "thread", "fstat",
+    "fcntl",  "lseek", "getcwd", "spawn", "wait",  "sigaction", "rename", "unlink", "sync",
 };
 inline constexpr std::size_t call_kind_count = std::size(call_kind_names);
 
@@ -49,6 +49,9 @@ enum class CallKind : std::size_t {
   spawn = call_kind_number("spawn"),
   wait = call_kind_number("wait"),
   sigaction = call_kind_number("sigaction"),
+  rename = call_kind_number("rename"),  // a written file renamed over its final name, counted on the final name
+  unlink = call_kind_number("unlink"),  // a file removed
+  sync = call_kind_number("sync"),      // a file's or a folder's content handed to the disk
 };
 
 // Each name once, so that a rule's name chooses one kind.

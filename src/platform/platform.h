@@ -70,6 +70,7 @@ enum class OpenFailure {
   bad_name,          // malformed name, bad path or name too long
   too_many_open,     // the process or the system has no handle left
   sharing_conflict,  // the file is held open by another channel or another program
+  already_exists,    // a new file was asked for, and the name is taken
   other,
 };
 
@@ -162,6 +163,102 @@ struct FreeLarge {
 // show what a report does when memory has run out. Signal-safe.
 enum class ReportMemory { whole, line_only, none };
 ReportMemory report_memory();
+
+// Files written whole or not at all, and the files around them.
+//
+// A scripted run reads its parameter file without locking anyone out, writes each output under
+// a new name beside its final one and renames it over the final name once the run's outputs are
+// complete; standard output, devices and FIFOs it writes in place.
+
+// What a file is, as the system tells it apart from other files: the same pair for two names,
+// or for a name and a handle, is one file (through links too).
+struct FileIdentity {
+  bool known = false;  // false: no file, or the system gives no identity for it
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+
+  bool same_as(const FileIdentity& other) const {
+    return known && other.known && device == other.device && file == other.file;
+  }
+};
+
+enum class FileKind {
+  missing,    // nothing of that name (its folder may be missing too)
+  regular,    // a file on a disk
+  directory,  // a folder
+  fifo,       // a named pipe
+  device,     // a terminal, the null device or another device
+  other,      // anything else, such as a socket
+};
+
+struct FileStatus {
+  FileKind kind = FileKind::missing;
+  FileIdentity identity;
+  bool writable = true;  // a regular file or folder that this process may write (others: true)
+  int native_error = 0;  // why the name could not be looked at; 0 for a missing file or none
+};
+
+// What `path` names, following links. Not signal-safe.
+FileStatus file_status(const std::string& path);
+
+// The identity of the file `handle` stands for; unknown for a console or a pipe where the system
+// gives none. Not signal-safe.
+FileIdentity handle_identity(Handle handle);
+
+// `path` with the links its last component names followed to the name they end at (which may not
+// exist yet), so that a file is replaced where the link points, and the link stays. Unchanged
+// where there are no links, and on a platform without them. Not signal-safe.
+std::string resolve_links(const std::string& path);
+
+// Opens an existing file for reading alone, locking nobody out: another run, or a program
+// writing it, may open it meanwhile. A folder is refused as access denied. Not signal-safe.
+OpenResult open_for_reading(const std::string& path);
+
+// Creates `path` as a new file for writing, refused when anything of that name exists
+// (OpenFailure::already_exists). It takes the permission bits of `permissions_from` where that
+// names a file, the defaults otherwise. On Windows the file is marked to go when the process
+// ends, however it ends, until keep_new_file: a run cut off leaves nothing of it. Not
+// signal-safe.
+OpenResult create_new_file(const std::string& path, const std::string& permissions_from);
+
+// Takes back the mark of create_new_file, so that the file stays when it is closed. Returns 0
+// or the native error code. Not signal-safe.
+int keep_new_file(Handle handle);
+
+// Opens an existing file that is not a regular file (standard output's file, a device, a FIFO)
+// for writing in place, never cutting it. A FIFO that no process reads is refused at once as no
+// such device, rather than waiting for a reader. Not signal-safe.
+OpenResult open_in_place(const std::string& path);
+
+// Hands everything written to the file so far to the disk and waits until it is there (the data
+// and what is needed to read it back). Returns 0 or the native error code. Not signal-safe.
+int sync_file(Handle handle);
+
+// Starts writing [offset, offset + size) of the file to the disk without waiting, so that a later
+// sync_file has less left to wait for; nothing where the system has no such request. Not
+// signal-safe.
+void start_write_back(Handle handle, std::uint64_t offset, std::uint64_t size);
+
+// Makes the folder's own entries (a name just renamed into it) durable; 0 where the platform
+// makes renames durable by themselves. Returns 0 or the native error code. Not signal-safe.
+int sync_folder(const std::string& folder);
+
+// Renames `from` over `to` in one step: `to`, if it existed, is replaced whole, and at no moment
+// is there no file of that name. Both in one folder. Returns 0 or the native error code. Not
+// signal-safe.
+int rename_over(const std::string& from, const std::string& to);
+
+// Removes the file named by the zero-terminated `path`. Returns 0 or the native error code.
+// Signal-safe.
+int remove_file(const char* path);
+
+// The process's own number, for names no other running process makes. Signal-safe.
+std::uint32_t process_number();
+
+// True where the system's own device names (CON, NUL, COM1 ...) name devices in every folder,
+// so that a scripted run writes them in place (Windows); false where every such name is an
+// ordinary file name in a scripted run (POSIX).
+bool device_names_are_the_systems();
 
 // Threads and waiting for them. Waiting never relies on a wake-up that can be lost: a futex on
 // Linux, an SRW lock and a condition variable on Windows (which Vista and 7 have).
@@ -273,6 +370,31 @@ struct EventHandlers {
 // come first and the walk's preparation, which may take a while, last: a fault before it is
 // ready is reported without its table. Not signal-safe: call once, before anything else.
 void install_event_handlers(const EventHandlers& handlers);
+
+// Puts `handlers` in place of those installed: the console events, termination requests and
+// faults that come from then on go to them. Call install_event_handlers first; the alternate
+// stack stays the one it gave. Not signal-safe; call it on the main thread.
+void replace_event_handlers(const EventHandlers& handlers);
+
+// Holds the console events and termination requests back from the calling thread, the main
+// thread, until release_events: one that comes meanwhile is handled once released, so that
+// what lies between the two is never cut in two. Processor faults are not held. Not
+// signal-safe.
+void hold_events();
+void release_events();
+
+// The name of a console event as this platform's users know it: "SIGINT", "SIGQUIT" and
+// "SIGHUP" on POSIX, "control-C", "control-BREAK" and "the console's close" on Windows.
+// Signal-safe.
+const char* console_event_name(ConsoleEvent event);
+
+// The name of the termination request being handled ("SIGTERM", "SIGXCPU" ...; on Windows
+// "shutdown"), for a termination handler. Signal-safe.
+const char* termination_request_name();
+
+// Ends the process as `event` ends a program that does not handle it: by the signal on POSIX
+// (a shell sees 128 + its number), with STATUS_CONTROL_C_EXIT on Windows. Signal-safe.
+[[noreturn]] void end_by_console_event(ConsoleEvent event);
 
 inline constexpr std::size_t longest_call_chain = 20;
 

@@ -59,19 +59,32 @@ void append_number(char* line, std::size_t& used, std::size_t room, long number)
   append(line, used, room, std::string_view(digits + sizeof digits - count, count));
 }
 
-}  // namespace
-
-int slot_of_path(const char* path) {
+// The base name of `path`, cut to what a rule can name, and its slot among the known names
+// (no_file for none). Signal-safe.
+int known_slot(const char* path, char (&name)[longest_rule_file + 1]) {
   const char* base = path;
   for (const char* c = path; *c != '\0'; ++c) {
     if (*c == '/' || *c == '\\' || *c == ':') base = c + 1;
   }
-  char name[longest_rule_file + 1] = {};
   std::strncpy(name, base, longest_rule_file);
   const std::size_t known = file_count.load();
   for (std::size_t slot = 1; slot < known; ++slot) {
     if (std::strcmp(file_names[slot], name) == 0) return static_cast<int>(slot);
   }
+  return no_file;
+}
+
+}  // namespace
+
+int slot_of_known_path(const char* path) {
+  char name[longest_rule_file + 1] = {};
+  return known_slot(path, name);
+}
+
+int slot_of_path(const char* path) {
+  char name[longest_rule_file + 1] = {};
+  if (const int slot = known_slot(path, name); slot != no_file) return slot;
+  const std::size_t known = file_count.load();
   if (known == most_files) return no_file;
   std::memcpy(file_names[known], name, sizeof name);
   file_count.store(known + 1);

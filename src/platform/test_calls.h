@@ -27,6 +27,10 @@ inline constexpr int standard_input_file = 1, standard_output_file = 2, standard
 // first sight. Only the main thread opens files. Not signal-safe.
 int slot_of_path(const char* path);
 
+// The slot of a file already given one by slot_of_path, without giving one to a new name
+// (no_file then): for a call a handler may make. Signal-safe.
+int slot_of_known_path(const char* path);
+
 // Notes that `handle` stands for the file of `slot`, until forget_handle. Signal-safe.
 void note_handle(Handle handle, int slot);
 void forget_handle(Handle handle);

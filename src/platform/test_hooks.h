@@ -9,7 +9,9 @@
 //              (the memory of a large table), thread (starting a file's writer), fstat (what an
 //              opened file is), fcntl (making it blocking), lseek, getcwd (the directory a full
 //              path starts from), spawn and wait (the command at the closing pause), sigaction
-//              (installing a handler). Each platform routes its own calls of these kinds through
+//              (installing a handler), rename (a written file renamed over its final name,
+//              counted on the final name), unlink (removing a file) and sync (handing a file's
+//              or a folder's content to the disk). Each platform routes its own calls of these kinds through
 //              its table (posix/system_calls.h, windows/system_calls.h); a kind that a platform
 //              never calls (lock and fcntl on Windows) never counts there.
 //     FILE     count only the calls on this file: the base name of a file the program opened

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,8 +36,10 @@ struct ClosedStreamCase {
   std::vector<std::string> arguments;  // none: the dialogue
   std::string parameters;              // p.txt
   int severe;                          // the number of the severe report that ends the run; 0 for status 0
-  std::string report;                  // the report line after the system line on standard error; "" for none
-  bool files_written;                  // both output files complete; otherwise none is created
+  // Standard error: the dialogue's report line after its system line, or a scripted run's one
+  // line whole; "" for nothing at all.
+  std::string report;
+  bool files_written;  // both output files complete; otherwise none is created
 };
 
 // Each closed stream, with the run that used to write into the file that took its number:
@@ -52,7 +55,13 @@ TEST(ClosedStreams, NoFileTakesTheNumberOfAClosedStream) {
   const std::string write_refused = "kavrel: severe (38): error during write, unit -1, file CONOUT$\r\r\n";
   const std::string scripted = "p.txt";
   const ClosedStreamCase cases[] = {
-      {"scripted, output closed", {1}, {scripted}, complete_run, 38, write_refused, true},
+      {"scripted, output closed",
+       {1},
+       {scripted},
+       complete_run,
+       38,
+       "injgen: standard output: " + std::string(std::strerror(EBADF)) + "\n",
+       true},
       {"scripted, input closed", {0}, {scripted}, complete_run, 0, "", true},
       {"scripted, error closed, failing", {2}, {scripted}, failing_run, 29, "", false},
       {"scripted, error closed", {2}, {scripted}, complete_run, 0, "", true},
@@ -89,6 +98,8 @@ TEST(ClosedStreams, NoFileTakesTheNumberOfAClosedStream) {
     // or nothing failed.
     if (c.report.empty()) {
       EXPECT_EQ(run.err, "");
+    } else if (c.report.rfind("injgen: ", 0) == 0) {
+      EXPECT_EQ(run.err, c.report);
     } else {
       EXPECT_TRUE(is_severe_report(run.err, system_line(EBADF) + c.report));
     }

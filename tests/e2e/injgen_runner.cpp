@@ -105,6 +105,8 @@ static RunResult run_injgen_once(const TempDir& dir, const RunOptions& options) 
     } else {
       out_reader = output_pipe[0];
     }
+  } else if (!options.output_appended_to.empty()) {
+    out = ::open(dir.file(options.output_appended_to).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   } else {
     out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
@@ -127,7 +129,7 @@ static RunResult run_injgen_once(const TempDir& dir, const RunOptions& options) 
   RunResult result;
   detail::wait_for_end(dir, process, result);
   result.err = dir.read(".stderr");
-  result.out = out_reader >= 0 ? piped_out : dir.read(".stdout");
+  result.out = out_reader >= 0 ? piped_out : options.output_appended_to.empty() ? dir.read(".stdout") : "";
   return result;
 }
 

@@ -42,7 +42,10 @@ struct RunOptions {
   std::string input_path;              // standard input opened from this path instead of `input`
   bool output_without_reader = false;  // standard output a pipe whose read end is closed
   bool output_through_pipe = false;    // standard output a pipe read to its end, not a file
-  long file_size_limit = 0;            // bytes, 0 for none (POSIX only)
+  // Standard output this file of the run's directory, opened for appending as a shell's >> opens
+  // it, and left as the run leaves it (RunResult::out stays empty).
+  std::string output_appended_to;
+  long file_size_limit = 0;  // bytes, 0 for none (POSIX only)
   // Started with these ignored, as by nohup; all others at their default (POSIX only).
   std::vector<int> ignored_signals;
   std::vector<std::string> arguments;  // after the program's name; none by default

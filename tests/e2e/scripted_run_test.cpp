@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <system_error>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "decimal_digits.h"
 #include "injgen_runner.h"
 #include "report_checks.h"
 
@@ -61,21 +63,46 @@ void make_directory(const TempDir& dir, const std::string& name) {
 
 std::string warning(const std::string& text) { return "injgen: warning: " + text + line_end; }
 
-// For each parameter file, the dialogue and a scripted run leave the same files, the same
-// warnings and the same status; the scripted run writes its summary line instead of the
-// dialogue's records.
+// The cure as the dialogue words it, which takes no option: "6 would tell them apart" for
+// "--digits 6 tells them apart"; "no number of digits ..." stays.
+std::string dialogue_cure(std::string cure) {
+  if (cure.rfind("--digits ", 0) != 0) return cure;
+  cure.erase(0, 9);
+  for (const auto& [scripted, said] : {std::pair{"tells", "would tell"}, std::pair{"writes", "would write"}}) {
+    if (const std::size_t at = cure.find(scripted); at != std::string::npos && at < cure.find(',')) {
+      cure.replace(at, std::string(scripted).size(), said);
+    }
+  }
+  return cure;
+}
+
+// Warnings as the dialogue gives them: each line's cure in the dialogue's words.
+std::string in_dialogue_words(const std::string& err) {
+  std::string words;
+  for (std::size_t start = 0; start < err.size();) {
+    const std::size_t end = err.find('\n', start);
+    std::string line = err.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+    constexpr std::string_view held = " significant digits; ";
+    if (const std::size_t at = line.find(held); at != std::string::npos) {
+      const std::size_t cure = at + held.size();
+      const std::size_t close = line.rfind(')');
+      line = line.substr(0, cure) + dialogue_cure(line.substr(cure, close - cure)) + line.substr(close);
+    }
+    words += line;
+    start = end == std::string::npos ? err.size() : end + 1;
+  }
+  return words;
+}
+
+// For each parameter file that both complete, the dialogue and a scripted run leave the same
+// files, the same warnings (the dialogue's name no option) and the same status; the scripted run
+// writes its summary line instead of the dialogue's records. (What a scripted run refuses, the
+// dialogue runs as it always has: scripted_failures_test.cpp.)
 TEST(ScriptedRun, FilesAsTheDialogueLeavesThem) {
   const std::vector<std::vector<std::string>> parameter_files = {
-      typical_records(),
-      typical_records({{plane_record, "xz"}, {4, "-3.0"}, {5, "7.5"}}),
+      typical_records(), typical_records({{plane_record, "xz"}, {4, "-3.0"}, {5, "7.5"}}),
       typical_records({{plane_record, "yz"}, {points_record, "1000"}, {diameter_record, "0.1"}}),
-      typical_records({{points_record, "100000"}}),              // positions that repeat: a warning
-      typical_records({{points_record, "0"}}),                   // no point
-      typical_records({{diameter_record, "0"}}),                 // a row count of -2147483648
-      typical_records({{plane_record, "XY"}}),                   // an unknown plane: a warning
-      typical_records({{points_record, "-5"}}),                  // the math report
-      typical_records({{points_record, "12a"}}),                 // 59, no file
-      typical_records({{output_name_record, "'out.2/a.dat'"}}),  // 29: no such directory
+      typical_records({{points_record, "100000"}}),  // positions that repeat: a warning
   };
   for (const std::vector<std::string>& records : parameter_files) {
     SCOPED_TRACE(records[points_record] + " " + records[plane_record] + " " + records[output_name_record]);
@@ -84,27 +111,14 @@ TEST(ScriptedRun, FilesAsTheDialogueLeavesThem) {
     scripted_dir.write("params.txt", parameter_file(records));
     const RunResult dialogue = run_with(dialogue_dir, {}, "params.txt\n\n");
     const RunResult scripted = run_with(scripted_dir, {"params.txt"});
-    EXPECT_EQ(scripted.exit_status, dialogue.exit_status);
+    ASSERT_EQ(dialogue.exit_status, 0);
+    EXPECT_EQ(scripted.exit_status, 0);
     EXPECT_EQ(visible_listing(scripted_dir), visible_listing(dialogue_dir));
     for (const char* file : {"inj.dat", "inj_origin.dat"}) {
-      if (!dialogue_dir.exists(file)) continue;
       EXPECT_TRUE(scripted_dir.read(file) == dialogue_dir.read(file)) << file << " differs from the dialogue's";
     }
-    if (dialogue.exit_status == 0) {
-      EXPECT_EQ(scripted.err, dialogue.err);
-      EXPECT_EQ(scripted.out.find(line_end), scripted.out.size() - line_end.size()) << "one line: " << scripted.out;
-    } else {
-      // The same report line, naming each its own directory; the call chains differ in where
-      // the run was.
-      const auto report_line = [](const std::string& err, const TempDir& dir) {
-        std::string line = err.substr(0, err.find('\n') + 1);
-        const std::string path = shown_path(dir.path());
-        if (const std::size_t at = line.find(path); at != std::string::npos) line.replace(at, path.size(), "{dir}");
-        return line;
-      };
-      EXPECT_EQ(report_line(scripted.err, scripted_dir), report_line(dialogue.err, dialogue_dir));
-      EXPECT_EQ(scripted.out, "");
-    }
+    EXPECT_EQ(in_dialogue_words(scripted.err), dialogue.err);
+    EXPECT_EQ(scripted.out.find(line_end), scripted.out.size() - line_end.size()) << "one line: " << scripted.out;
   }
 }
 
@@ -121,7 +135,7 @@ TEST(ScriptedRun, SummaryLine) {
       {typical_records(), {"--quiet", "--digits", "9"}, ""},
       {typical_records(),
        {"-o", "a.b.c"},
-       "a.b.c and a_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, "
+       "a.b.c and a.b_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, "
        "total mass flow 9.7000E-06"},
       {typical_records({{points_record, "1"}, {diameter_record, "1"}}),
        {},
@@ -132,23 +146,23 @@ TEST(ScriptedRun, SummaryLine) {
       {typical_records({{points_record, "1000"}, {diameter_record, "0.1"}}),
        {},
        "inj.dat and inj_origin.dat: 997 points, a 35 x 35 grid 2.8025E-03 apart, total mass flow 9.9700E-05"},
-      // "an" as the row count is spoken: an eight, an eighteen, an eighty; a thousand and nine.
+      // "an" as the row count is spoken: an eight, an eighteen, an eighty; a thousand and nine. What
+      // --check says it would write.
       {typical_records({{points_record, "52"}, {diameter_record, "1"}}),
        {"--check"},
-       "inj.dat and inj_origin.dat: 52 points, an 8 x 8 grid 1.2290E-01 apart, total mass flow 5.2000E-06"},
+       "would write inj.dat and inj_origin.dat: 52 points, an 8 x 8 grid 1.2290E-01 apart, total mass flow 5.2000E-06"},
       {typical_records({{points_record, "255"}, {diameter_record, "1"}}),
        {"--check"},
-       "inj.dat and inj_origin.dat: 256 points, an 18 x 18 grid 5.5498E-02 apart, total mass flow 2.5600E-05"},
+       "would write inj.dat and inj_origin.dat: 256 points, an 18 x 18 grid 5.5498E-02 apart, total mass flow "
+       "2.5600E-05"},
       {typical_records({{points_record, "5027"}, {diameter_record, "1"}}),
        {"--check"},
-       "inj.dat and inj_origin.dat: 5024 points, an 80 x 80 grid 1.2499E-02 apart, total mass flow 5.0240E-04"},
+       "would write inj.dat and inj_origin.dat: 5024 points, an 80 x 80 grid 1.2499E-02 apart, total mass flow "
+       "5.0240E-04"},
       {typical_records({{points_record, "800000"}, {diameter_record, "1"}}),
        {"--check"},
-       "inj.dat and inj_origin.dat: 800043 points, a 1009 x 1009 grid 9.9083E-04 apart, total mass flow "
+       "would write inj.dat and inj_origin.dat: 800043 points, a 1009 x 1009 grid 9.9083E-04 apart, total mass flow "
        "8.0004E-02"},
-      {typical_records({{points_record, "0"}}),
-       {},
-       "inj.dat and inj_origin.dat: 0 points, a 0 x 0 grid INF apart, total mass flow 0.0000E+00"},
       // The names as connected, without their blanks: the 45 characters of the parameter file.
       {typical_records({{output_name_record, "'  out.dat  '"}}),
        {},
@@ -184,7 +198,7 @@ TEST(ScriptedRun, ALongParameterFileNameInASubfolder) {
 }
 
 // -o names the injection file whole; the origin file goes beside it, named after the last
-// component's part before its first point.
+// component without its last extension.
 TEST(ScriptedRun, OutputNameAndTheOriginFileBesideIt) {
   struct Row {
     std::string folder;  // made before the run
@@ -195,7 +209,11 @@ TEST(ScriptedRun, OutputNameAndTheOriginFileBesideIt) {
       {"", "inj", "inj_origin.dat"},
       {"", "inj.dat", "inj_origin.dat"},
       {"runs.2", "runs.2/inj.dat", "runs.2/inj_origin.dat"},
-      {"out", "out/x.y.z", "out/x_origin.dat"},
+      {"out", "out/x.y.z", "out/x.y_origin.dat"},
+      // Only the last extension goes, so that a sweep keeps an origin file per run.
+      {"", "disc_D0.01.dat", "disc_D0.01_origin.dat"},
+      {"", "run.v2.dat", "run.v2_origin.dat"},
+      {"", ".inj", ".inj_origin.dat"},
       {"a_folder_with_a_rather_long_name_for_the_runs_of_today",
        "a_folder_with_a_rather_long_name_for_the_runs_of_today/injection_points_of_the_long_sweep.dat",
        "a_folder_with_a_rather_long_name_for_the_runs_of_today/injection_points_of_the_long_sweep_origin.dat"},
@@ -203,8 +221,10 @@ TEST(ScriptedRun, OutputNameAndTheOriginFileBesideIt) {
   if (windows_target) {
     rows.push_back({"runs.3", "runs.3\\inj.dat", "runs.3\\inj_origin.dat"});
   } else {
-    // A back slash is an ordinary character of a POSIX file name.
-    rows.push_back({"", "runs.3\\inj.dat", "runs_origin.dat"});
+    // A back slash is an ordinary character of a POSIX file name; Windows drops a point that
+    // ends a name.
+    rows.push_back({"", "runs.3\\inj.dat", "runs.3\\inj_origin.dat"});
+    rows.push_back({"", "inj.", "inj_origin.dat"});
   }
   TempDir reference;
   reference.write("params.txt", typical_parameter_file());
@@ -237,7 +257,8 @@ TEST(ScriptedRun, OutputNameAndTheOriginFileBesideIt) {
 // every number of digits, from the exact values of its single-precision numbers: origin
 // coordinate -0.22155673801898956298828125, placed 9.77844333648681640625 and
 // 19.7784423828125, diameter 9.99999974737875163555145263671875e-5, mass flow
-// 9.99999997475242707878351211547851562e-7.
+// 9.99999997475242707878351211547851562e-7. From 8 digits on, the shortest decimals that read
+// back as them, padded: 0.22155674, 9.778443, 19.778442, 1e-4 and 1e-6.
 TEST(ScriptedRun, DigitsAgainstExactValues) {
   const struct {
     int digits;
@@ -249,12 +270,12 @@ TEST(ScriptedRun, DigitsAgainstExactValues) {
        "   5.00000E+00   1.00000E+00   0.00000E+00   0.00000E+00   1.00000E-04   3.00000E+02   1.00000E-06 ) )"},
       {7, "   9.778443E+00   1.977844E+01", "  -2.215567E-01  -2.215567E-01",
        "   5.000000E+00   1.000000E+00   0.000000E+00   0.000000E+00   1.000000E-04   3.000000E+02   1.000000E-06 ) )"},
-      {8, "   9.7784433E+00   1.9778442E+01", "  -2.2155674E-01  -2.2155674E-01",
-       "   5.0000000E+00   1.0000000E+00   0.0000000E+00   0.0000000E+00   9.9999997E-05   3.0000000E+02"
+      {8, "   9.7784430E+00   1.9778442E+01", "  -2.2155674E-01  -2.2155674E-01",
+       "   5.0000000E+00   1.0000000E+00   0.0000000E+00   0.0000000E+00   1.0000000E-04   3.0000000E+02"
        "   1.0000000E-06 ) )"},
-      {9, "   9.77844334E+00   1.97784424E+01", "  -2.21556738E-01  -2.21556738E-01",
-       "   5.00000000E+00   1.00000000E+00   0.00000000E+00   0.00000000E+00   9.99999975E-05   3.00000000E+02"
-       "   9.99999997E-07 ) )"},
+      {9, "   9.77844300E+00   1.97784420E+01", "  -2.21556740E-01  -2.21556740E-01",
+       "   5.00000000E+00   1.00000000E+00   0.00000000E+00   0.00000000E+00   1.00000000E-04   3.00000000E+02"
+       "   1.00000000E-06 ) )"},
   };
   const std::string records =
       parameter_file({"4", "xy", "5", "1", "10", "20", "1", "0", "0", "0.0001", "300", "0.000001", "ex.dat"});
@@ -278,8 +299,9 @@ TEST(ScriptedRun, DigitsAgainstExactValues) {
   }
 }
 
-// With nine digits each field is the value it was written from: read back and written again
-// with nine significant digits, every field of a larger disc comes out the same.
+// With nine digits each field is the shortest decimal of the value it was written from: every
+// field of a larger disc reads back as a single, and no decimal of fewer digits than the field
+// shows reads back as that single.
 TEST(ScriptedRun, NineDigitsReadBack) {
   TempDir dir;
   dir.write("params.txt", typical_parameter_file({{points_record, "20000"}, {4, "-12.345"}, {5, "1e-3"}}));
@@ -289,22 +311,22 @@ TEST(ScriptedRun, NineDigitsReadBack) {
   for (std::size_t j = 1; j < records.size(); ++j) {
     for (std::size_t field = 0; field < 9; ++field) {
       const std::string text = records[j].substr(4 + field * 17, 16);
-      float value = 0;
-      const char* first = text.data() + text.find_first_not_of(' ');
-      ASSERT_EQ(std::from_chars(first, text.data() + text.size(), value).ec, std::errc{}) << text;
-      char again[32];
-      (void)std::snprintf(again, sizeof again, "%16.8E", static_cast<double>(value));  // 16 characters
-      ASSERT_EQ(std::string(again), text) << "record " << j;
+      const std::optional<float> value = test_support::read_back(text.substr(text.find_first_not_of(' ')));
+      ASSERT_TRUE(value.has_value()) << text;
+      if (*value == 0.0f) continue;
+      const int shown = test_support::digits_shown(text);
+      ASSERT_TRUE(shown == 1 || !test_support::some_decimal_of_digits_reads_back(*value, shown - 1))
+          << text << " in record " << j << " has more digits than needed";
     }
   }
 }
 
-// --check reads and computes, says what it would write, and touches no file: an existing pair
-// keeps its bytes, a missing one is not created, a name that could not be connected is not
-// tried.
+// --check reads and computes, checks the outputs' side, says what it would write, and touches no
+// file: an existing pair keeps its bytes, a missing one is not created. A warning, or an output
+// that could not be written, makes its status 1.
 TEST(ScriptedRun, CheckTouchesNoOutputFile) {
   const std::string summary =
-      "inj.dat and inj_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, total mass flow 9.7000E-06";
+      "would write inj.dat and inj_origin.dat: 97 points, an 11 x 11 grid 8.8623E-04 apart, total mass flow 9.7000E-06";
   {
     TempDir dir;
     dir.write("params.txt", typical_parameter_file());
@@ -312,73 +334,153 @@ TEST(ScriptedRun, CheckTouchesNoOutputFile) {
     dir.write("inj_origin.dat", "an earlier origin file\r\n");
     const RunResult run = run_with(dir, {"--check", "params.txt"});
     EXPECT_EQ(run.out, summary + line_end);
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(dir.read("inj.dat"), "an earlier injection file\r\n");
     EXPECT_EQ(dir.read("inj_origin.dat"), "an earlier origin file\r\n");
   }
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--check", "params.txt"}, {"--check", "-o", "no_such_folder/x.dat", "params.txt"}}) {
-    TempDir dir;
-    dir.write("params.txt", typical_parameter_file({{points_record, "10000"}, {4, "5.0"}, {5, "5.0"}}));
-    const RunResult run = run_with(dir, arguments);
-    EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(visible_listing(dir), std::vector<std::string>{"params.txt"});
-    // The warnings stay.
-    EXPECT_NE(run.err.find("injgen: warning: "), std::string::npos) << run.err;
-  }
-}
-
-// Known repeats of the typical disc at a million points, and of smaller discs further from the
-// origin, counted in the files themselves; a hundred thousand points about 0.5 are uneven but
-// all apart, and nine digits tell every point apart.
-TEST(ScriptedRun, WarningsOfRepeatedPositions) {
   const struct {
-    std::string points;
-    std::string centre;
-    int digits;
-    long long expected_repeats;  // of the injection file; -1: as counted in the file
+    std::vector<std::string> arguments;
+    std::string err_begins;
   } rows[] = {
-      {"1000000", "0.5", 5, 214323}, {"100000", "0.5", 5, 0},   {"1000000", "0.5", 9, 0}, {"10000", "5.0", 5, -1},
-      {"10000", "5.0", 6, 0},        {"30000", "-50.0", 6, -1}, {"100", "0.5", 5, 0},
+      {{"--check", "params.txt"}, "injgen: warning: "},  // positions that repeat
+      {{"--check", "-o", "no_such_folder/x.dat", "params.txt"},
+       "injgen: no_such_folder/x.dat: the folder no_such_folder does not exist" + line_end},
+      {{"--check", "-o", "x.dat", "--origin", "x.dat", "params.txt"},
+       "injgen: x.dat: the injection file and the origin file would be one file" + line_end},
+      {{"--check", "-o", "params.txt", "params.txt"},
+       "injgen: params.txt: the injection file would be the parameter file params.txt" + line_end},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.points + " points about " + row.centre + ", " + std::to_string(row.digits) + " digits");
+    SCOPED_TRACE(row.err_begins);
     TempDir dir;
-    dir.write("params.txt", typical_parameter_file({{points_record, row.points}, {4, row.centre}, {5, row.centre}}));
-    const RunResult run = run_with(dir, {"-q", "--digits", std::to_string(row.digits), "params.txt"});
-    ASSERT_EQ(run.exit_status, 0);
-    const std::string injection = dir.read("inj.dat");
-    const long long repeats = repeated_positions(injection, row.digits);
-    const long long points = static_cast<long long>(records_of(injection).size()) - 1;
-    if (row.expected_repeats >= 0) {
-      EXPECT_EQ(repeats, row.expected_repeats);
-    }
-    EXPECT_EQ(repeated_positions(dir.read("inj_origin.dat"), row.digits), 0);
-    const std::string expected = repeats == 0
-                                     ? ""
-                                     : warning("inj.dat: " + std::to_string(repeats) + " of " + std::to_string(points) +
-                                               " points repeat the position of an earlier point (the records hold " +
-                                               std::to_string(row.digits) + " significant digits; see --digits)");
-    EXPECT_EQ(run.err, expected);
+    dir.write("params.txt", typical_parameter_file({{points_record, "10000"}, {4, "5.0"}, {5, "5.0"}}));
+    const RunResult run = run_with(dir, row.arguments);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(visible_listing(dir), std::vector<std::string>{"params.txt"});
+    EXPECT_EQ(run.err.rfind(row.err_begins, 0), 0u) << run.err;
   }
 }
 
-TEST(ScriptedRun, TheDialogueWarnsToo) {
-  TempDir dir;
-  dir.write("params.txt", typical_parameter_file({{points_record, "10000"}, {4, "5.0"}, {5, "5.0"}}));
-  const RunResult run = run_with(dir, {}, "params.txt\n\n");
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out.substr(run.out.size() - pause_prompt.size()), pause_prompt);
-  const std::string injection = dir.read("inj.dat");
-  const long long repeats = repeated_positions(injection, 5);
-  ASSERT_GT(repeats, 0);
-  const std::size_t points = records_of(injection).size() - 1;
-  EXPECT_EQ(run.err, warning("inj.dat: " + std::to_string(repeats) + " of " + std::to_string(points) +
-                             " points repeat the position of an earlier point (the records hold 5 "
-                             "significant digits; see --digits)"));
+// The smallest and the largest gap between neighbouring distinct values of a file's first field,
+// read from its records, as "%.4E" writes them: "2.0000E-05 to 3.0000E-05".
+std::string column_gaps(const std::string& file, int significant_digits) {
+  std::vector<double> values;
+  const std::vector<std::string> records = records_of(file);
+  for (std::size_t j = 1; j < records.size(); ++j) {
+    values.push_back(std::stod(records[j].substr(4, static_cast<std::size_t>(significant_digits) + 7)));
+  }
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  double smallest = values[1] - values[0], largest = smallest;
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    smallest = std::min(smallest, values[i] - values[i - 1]);
+    largest = std::max(largest, values[i] - values[i - 1]);
+  }
+  char text[64];
+  (void)std::snprintf(text, sizeof text, "%.4E to %.4E", smallest, largest);
+  return text;
 }
 
-TEST(ScriptedRun, UnknownPlaneCodeWarning) {
+// One precision warning per file, naming the fewest digits that cure it: the repeats counted in
+// the files themselves, the gaps measured in them, the cures those the unit tests' plain counts
+// give. Every row of five digits in the dialogue too, which goes on to its pause.
+TEST(ScriptedRun, PrecisionWarnings) {
+  const struct {
+    std::string points, diameter, centre_1, centre_2;
+    int digits;
+    std::string cure;  // as a scripted run words it; "" for no warning
+    bool gaps;         // the warning is of uneven columns
+  } rows[] = {
+      {"100", "0.01", "0.5", "0.5", 5, "", false},
+      {"10000", "0.01", "5.0", "5.0", 5, "--digits 6 tells them apart", false},
+      {"10000", "0.01", "5.0", "5.0", 6, "", false},
+      {"10000", "0.01", "50.0", "50.0", 5, "--digits 8 tells them apart", false},
+      {"30000", "0.01", "-50.0", "-50.0", 6, "--digits 8 tells them apart", false},
+      {"10000", "0.01", "500.0", "500.0", 5, "--digits 8 tells them apart, but no number of digits writes them evenly",
+       false},
+      {"5000", "1e-5", "1000.0", "-3.0", 7, "no number of digits tells them apart", false},
+      {"100000", "0.01", "0.5", "0.5", 5, "--digits 6 writes them evenly", true},
+      {"10000", "0.01", "500.0", "500.0", 9, "no number of digits writes them evenly", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.points + " points about " + row.centre_1 + ", " + std::to_string(row.digits) + " digits");
+    for (const bool dialogue : {false, true}) {
+      if (dialogue && row.digits != 5) continue;
+      TempDir dir;
+      dir.write(
+          "params.txt",
+          typical_parameter_file(
+              {{points_record, row.points}, {diameter_record, row.diameter}, {4, row.centre_1}, {5, row.centre_2}}));
+      const RunResult run = dialogue ? run_with(dir, {}, "params.txt\n\n")
+                                     : run_with(dir, {"-q", "--digits", std::to_string(row.digits), "params.txt"});
+      ASSERT_EQ(run.exit_status, 0);
+      if (dialogue) {
+        EXPECT_EQ(run.out.substr(run.out.size() - pause_prompt.size()), pause_prompt);
+      }
+      const std::string injection = dir.read("inj.dat");
+      EXPECT_EQ(repeated_positions(dir.read("inj_origin.dat"), row.digits), 0);
+      const long long repeats = repeated_positions(injection, row.digits);
+      if (row.cure.empty()) {
+        EXPECT_EQ(repeats, 0);
+        EXPECT_EQ(run.err, "");
+        continue;
+      }
+      std::string what;
+      if (row.gaps) {
+        EXPECT_EQ(repeats, 0);
+        const std::string spacing = row.points == "10000" ? "8.8623E-05" : "2.8025E-05";
+        what = "neighbouring columns are written " + column_gaps(injection, row.digits) + " apart for a spacing of " +
+               spacing;
+      } else {
+        ASSERT_GT(repeats, 0);
+        const long long points = static_cast<long long>(records_of(injection).size()) - 1;
+        what = std::to_string(repeats) + " of " + std::to_string(points) +
+               " points repeat the position of an earlier point";
+      }
+      EXPECT_EQ(run.err, warning("inj.dat: " + what + " (the records hold " + std::to_string(row.digits) +
+                                 " significant digits; " + (dialogue ? dialogue_cure(row.cure) : row.cure) + ")"));
+    }
+  }
+}
+
+// --digits auto writes the files of the fewest digits that give no precision warning, and the
+// most, with the warning, where none does: the digits the unit tests' plain counts find.
+TEST(ScriptedRun, DigitsAutoTakesTheFewestThatGiveNoWarning) {
+  const struct {
+    std::string points, centre;
+    int digits;
+    bool warns;  // of uneven columns in the injection file
+  } rows[] = {
+      {"100", "0.5", 5, false},    {"100000", "0.5", 6, false},  // uneven columns at 5
+      {"10000", "5.0", 6, false},                                // repeats at 5
+      {"10000", "50.0", 8, false},                               // repeats at 5 and 6, uneven columns at 7
+      {"10000", "500.0", 9, true},  // single precision holds the columns 2 or 3 of its steps apart
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.points + " points about " + row.centre);
+    TempDir chosen, told;
+    for (const TempDir* dir : {&chosen, &told}) {
+      dir->write("params.txt", typical_parameter_file({{points_record, row.points}, {4, row.centre}, {5, row.centre}}));
+    }
+    const RunResult run = run_with(chosen, {"-q", "--digits", "auto", "params.txt"});
+    ASSERT_EQ(run.exit_status, 0);
+    const std::string gaps = "neighbouring columns are written " + column_gaps(chosen.read("inj.dat"), row.digits) +
+                             " apart for a spacing of 8.8623E-05 (the records hold 9 significant digits; no number "
+                             "of digits writes them evenly)";
+    EXPECT_EQ(run.err, row.warns ? warning("inj.dat: " + gaps) : "");
+    const std::vector<std::string> records = records_of(chosen.read("inj.dat"));
+    ASSERT_GT(records.size(), 1u);
+    EXPECT_EQ(records[1].size(), 4 + 9 * static_cast<std::size_t>(row.digits + 8) + 3);
+    ASSERT_EQ(run_with(told, {"-q", "--digits", std::to_string(row.digits), "params.txt"}).exit_status, 0);
+    EXPECT_TRUE(chosen.read("inj.dat") == told.read("inj.dat"));
+    EXPECT_TRUE(chosen.read("inj_origin.dat") == told.read("inj_origin.dat"));
+  }
+}
+
+// The dialogue warns of a plane code that writes no point; a scripted run refuses it, and
+// creates nothing.
+TEST(ScriptedRun, UnknownPlaneCode) {
   const struct {
     std::string record;
     std::string shown;
@@ -388,16 +490,20 @@ TEST(ScriptedRun, UnknownPlaneCodeWarning) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.record);
-    for (const bool dialogue : {false, true}) {
-      TempDir dir;
-      dir.write("params.txt", typical_parameter_file({{plane_record, row.record}}));
-      const RunResult run = dialogue ? run_with(dir, {}, "params.txt\n\n") : run_with(dir, {"-q", "params.txt"});
-      EXPECT_EQ(run.exit_status, 0);
-      EXPECT_EQ(run.err,
-                warning("the plane code '" + row.shown + "' is none of xy, xz and yz: no points were written"));
-      EXPECT_EQ(dir.read("inj.dat"), header);
-      EXPECT_EQ(dir.read("inj_origin.dat"), header);
-    }
+    TempDir dialogue_dir, scripted_dir;
+    dialogue_dir.write("params.txt", typical_parameter_file({{plane_record, row.record}}));
+    scripted_dir.write("params.txt", typical_parameter_file({{plane_record, row.record}}));
+    const RunResult dialogue = run_with(dialogue_dir, {}, "params.txt\n\n");
+    EXPECT_EQ(dialogue.exit_status, 0);
+    EXPECT_EQ(dialogue.err,
+              warning("the plane code '" + row.shown + "' is none of xy, xz and yz: no points were written"));
+    EXPECT_EQ(dialogue_dir.read("inj.dat"), header);
+    EXPECT_EQ(dialogue_dir.read("inj_origin.dat"), header);
+    const RunResult scripted = run_with(scripted_dir, {"-q", "params.txt"});
+    EXPECT_EQ(scripted.exit_status, 1);
+    EXPECT_EQ(scripted.err, "injgen: params.txt:2: the plane code '" + row.shown +
+                                "' is none of xy, xz and yz (record 2)" + line_end);
+    EXPECT_EQ(visible_listing(scripted_dir), std::vector<std::string>{"params.txt"});
   }
 }
 
@@ -413,10 +519,12 @@ TEST(ScriptedRun, WrongCommandLinesCreateNothing) {
       {{"a", "b", "c"}, "more than one parameter file: 'a', 'b' and 'c'"},
       {{"-q"}, "no parameter file given"},
       {{"--check", "-o", "x.dat"}, "no parameter file given"},
-      {{"--digits", "4", "params.txt"}, "invalid number of significant digits '4': --digits takes 5 to 9"},
-      {{"--digits", "10", "params.txt"}, "invalid number of significant digits '10': --digits takes 5 to 9"},
-      {{"--digits=07", "params.txt"}, "invalid number of significant digits '07': --digits takes 5 to 9"},
-      {{"--digits", "x", "params.txt"}, "invalid number of significant digits 'x': --digits takes 5 to 9"},
+      {{"--digits", "4", "params.txt"}, "invalid number of significant digits '4': --digits takes 5 to 9 or auto"},
+      {{"--digits", "10", "params.txt"}, "invalid number of significant digits '10': --digits takes 5 to 9 or auto"},
+      {{"--digits=07", "params.txt"}, "invalid number of significant digits '07': --digits takes 5 to 9 or auto"},
+      {{"--digits", "x", "params.txt"}, "invalid number of significant digits 'x': --digits takes 5 to 9 or auto"},
+      {{"--digits", "Auto", "params.txt"},
+       "invalid number of significant digits 'Auto': --digits takes 5 to 9 or auto"},
       {{"params.txt", "--digits"}, "option '--digits' needs a value"},
       {{"params.txt", "-o"}, "option '--output' needs a value"},
       {{"--check=yes", "params.txt"}, "option '--check' takes no value"},
@@ -436,36 +544,48 @@ TEST(ScriptedRun, WrongCommandLinesCreateNothing) {
   }
 }
 
-TEST(ScriptedRun, MissingParameterFileIsItsFullPath) {
+// A missing parameter file is named as it was given, in one plain line, with the status of a
+// file not found.
+TEST(ScriptedRun, MissingParameterFile) {
   for (const std::string name : {"missing.txt", "no_folder/missing.txt", "a_name_longer_than_ten.txt"}) {
     SCOPED_TRACE(name);
     TempDir dir;
     const RunResult run = run_with(dir, {name});
-    EXPECT_TRUE(is_severe_report(
-        run.err, with_dir("kavrel: severe (29): file not found, unit 10, file {dir}/" + name + "\r\r\n", dir)));
-    EXPECT_EQ(run.exit_status, severe_status(29));
+    // The system's own words for it: strerror's here, FormatMessage's on Windows.
+    if (windows_target) {
+      EXPECT_EQ(run.err.rfind("injgen: " + name + ": ", 0), 0u) << run.err;
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    } else {
+      EXPECT_EQ(run.err, "injgen: " + name + ": No such file or directory\n");
+    }
+    EXPECT_EQ(run.exit_status, 29);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(visible_listing(dir).empty());
   }
 }
 
-// Control-C ends a scripted run as it ends the dialogue before its pause: the report, whole
-// records, and the status of an interrupted run. The injection file is console output, which
-// the test stops reading, so that the run waits in the middle of its records.
-TEST(ScriptedRun, ControlCEndsItAsItEndsTheDialogue) {
+// Control-C ends a scripted run as it ends a program that does not handle it, after one plain
+// line. The records go to standard output, which the test stops reading, so that the run waits
+// in the middle of its records.
+TEST(ScriptedRun, ControlCEndsItWithOneLine) {
   TempDir dir;
   dir.write("params.txt", typical_parameter_file({{points_record, "100000"}}));
   RunOptions options = piped("");
-  options.arguments = {"-o", "CON", "params.txt"};
+  options.arguments = {"-o", "-", "params.txt"};
   InteractiveRun run(dir, options);
-  // Records reach the pipe whole, so a read that has some of them ends with a record end.
   ASSERT_TRUE(run.read_until(") )\r\n")) << run.out();
   run.signal(SIGINT);
   EXPECT_TRUE(run.read_to_end());
   const RunResult ended = run.finish();
-  EXPECT_EQ(ended.err, "kavrel: error (200): program aborting due to control-C event\r\r\n");
-  EXPECT_EQ(ended.exit_status, interrupted_status());
+  if (windows_target) {
+    EXPECT_EQ(ended.err, "injgen: interrupted by control-C; no file was replaced\r\n");
+    EXPECT_EQ(ended.exit_status, interrupted_status());
+  } else {
+    EXPECT_EQ(ended.err, "injgen: interrupted by SIGINT; no file was replaced\n");
+    EXPECT_EQ(ended.signal, SIGINT);
+  }
   EXPECT_EQ(ended.out.find("points, an"), std::string::npos) << "no summary after an interruption";
+  EXPECT_EQ(visible_listing(dir), std::vector<std::string>{"params.txt"});
 }
 
 }  // namespace

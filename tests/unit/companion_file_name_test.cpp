@@ -53,5 +53,26 @@ TEST(CompanionFileName, ZeroBytesAreNoPoint) {
   EXPECT_EQ(std::string(companion.data(), 11), "_origin.dat");
 }
 
+// Beside a name given on the command line only its last extension goes, so that the names of a
+// sweep keep an origin file each; its folder part stays as it is.
+TEST(CompanionFileName, BesideANameOnTheCommandLine) {
+  const struct {
+    std::string output_name, origin;
+  } cases[] = {
+      {"inj.dat", "inj_origin.dat"},
+      {"inj", "inj_origin.dat"},
+      {"inj.", "inj_origin.dat"},
+      {"inj.DAT", "inj_origin.dat"},
+      {"disc_D0.01.dat", "disc_D0.01_origin.dat"},
+      {"run.v2.dat", "run.v2_origin.dat"},
+      {".inj", ".inj_origin.dat"},  // a point that begins the name begins no extension
+      {"runs.2/inj.dat", "runs.2/inj_origin.dat"},
+      {"runs.2/inj", "runs.2/inj_origin.dat"},
+      {"runs.2/", "runs.2/_origin.dat"},
+      {"", "_origin.dat"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(origin_file_name_beside(c.output_name), c.origin) << c.output_name;
+}
+
 }  // namespace
 }  // namespace generator

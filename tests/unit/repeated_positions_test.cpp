@@ -71,7 +71,7 @@ void expect_counts_of_every_shape(const InjectionParameters& parameters) {
   for (int digits : {5, 7, 9}) {
     SCOPED_TRACE(testing::Message() << digits << " digits");
     const textio::PointRecordShape shape{digits};
-    const RepeatedPositions counted = count_repeated_positions(f.parameters, f.table, shape);
+    const RepeatedPositions counted = count_repeated_positions(f.parameters, f.table.layout, shape);
     const PointTable& t = f.table;
     EXPECT_EQ(counted.injection_file, repeats_in(t.placed_x, t.placed_y, t.placed_z, t.count, shape));
     EXPECT_EQ(counted.origin_file, repeats_in(t.origin_x, t.origin_y, t.origin_z, t.count, shape));
@@ -125,10 +125,10 @@ TEST(RepeatedPositions, RandomDiscsAsThePlainCountFindsThem) {
 TEST(RepeatedPositions, TheTypicalDiscOfAMillionPoints) {
   const Filled f = filled(disc(1000000, 0.01f, "xy", 0.5f, 0.5f, 0.0f));
   ASSERT_EQ(f.table.count, 999972);
-  const RepeatedPositions five = count_repeated_positions(f.parameters, f.table, textio::PointRecordShape{5});
+  const RepeatedPositions five = count_repeated_positions(f.parameters, f.table.layout, textio::PointRecordShape{5});
   EXPECT_EQ(five.injection_file, 214323);
   EXPECT_EQ(five.origin_file, 0);
-  const RepeatedPositions nine = count_repeated_positions(f.parameters, f.table, textio::PointRecordShape{9});
+  const RepeatedPositions nine = count_repeated_positions(f.parameters, f.table.layout, textio::PointRecordShape{9});
   EXPECT_EQ(nine.injection_file, 0);
   EXPECT_EQ(nine.origin_file, 0);
 }
@@ -136,7 +136,8 @@ TEST(RepeatedPositions, TheTypicalDiscOfAMillionPoints) {
 TEST(RepeatedPositions, NoPointsNothingRepeats) {
   for (const char* plane : {"XY", "x-"}) {
     const Filled f = filled(disc(100, 0.01f, plane, 0.5f, 0.5f, 0.0f));
-    const RepeatedPositions counted = count_repeated_positions(f.parameters, f.table, textio::PointRecordShape{5});
+    const RepeatedPositions counted =
+        count_repeated_positions(f.parameters, f.table.layout, textio::PointRecordShape{5});
     EXPECT_EQ(counted.injection_file, 0);
     EXPECT_EQ(counted.origin_file, 0);
   }

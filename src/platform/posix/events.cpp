@@ -3,6 +3,7 @@
 // Everything reached from a handler here is signal-safe: no allocation, no locks, no stdio.
 #include <pthread.h>
 #include <signal.h>
+#include <string.h>
 #include <ucontext.h>
 #include <unistd.h>
 #include <atomic>
@@ -20,8 +21,18 @@
 namespace platform {
 namespace {
 
-// Written once by install_event_handlers, before any handler can run.
-EventHandlers installed;
+// The handlers of install_event_handlers, then those of replace_event_handlers: each table is
+// written before the pointer to it, and never again while it is in use.
+EventHandlers handler_tables[2];
+std::atomic<const EventHandlers*> current_handlers{&handler_tables[0]};
+
+const EventHandlers& installed() { return *current_handlers.load(); }
+
+// The signal of the termination request being handled, for its name.
+std::atomic<int> termination_signal{SIGTERM};
+
+// What hold_events blocked, given back by release_events.
+sigset_t mask_before_hold;
 
 // The lowest address the calling thread's stack may grow down to; a fault just below it is a
 // stack overflow. Linux keeps a gap of 1 MiB free below the main stack's limit, and a guard
@@ -60,12 +71,13 @@ void on_console_signal(int signal) {
   ConsoleEvent event = signal == SIGINT    ? ConsoleEvent::interrupt
                        : signal == SIGQUIT ? ConsoleEvent::break_key
                                            : ConsoleEvent::close_window;
-  installed.console_event(event);
+  installed().console_event(event);
 }
 
 void on_termination_signal(int signal) {
+  termination_signal.store(signal);
   // As a shell reports a program that the signal ended.
-  if (installed.termination_request(128u + static_cast<std::uint32_t>(signal))) end_as_by_default(signal);
+  if (installed().termination_request(128u + static_cast<std::uint32_t>(signal))) end_as_by_default(signal);
 }
 
 // Caught rather than ignored: the write that raised it then fails with an error code (EPIPE,
@@ -130,7 +142,7 @@ void on_fault_signal(int signal, siginfo_t* info, void* context) {
   fault.kind = kind_of(signal, *info);
   fault.code = static_cast<std::uint32_t>(signal);
   fault.instruction = faulting_instruction(context);
-  installed.processor_fault(fault);
+  installed().processor_fault(fault);
   end_as_by_default(signal);
 }
 
@@ -198,7 +210,8 @@ void install_event_handlers(const EventHandlers& handlers) {
 #ifdef INJGEN_TEST_HOOKS
   test_hooks::load();
 #endif
-  installed = handlers;
+  handler_tables[0] = handlers;
+  current_handlers.store(&handler_tables[0]);
   find_stack_limit();
   // The fault handler's own stack: after a stack overflow the thread's stack has no room left.
   // Each thread the program starts gets one of its own (prepare_thread_for_events).
@@ -225,5 +238,55 @@ void install_event_handlers(const EventHandlers& handlers) {
   // Last: its first walk loads the unwinder, which takes a while.
   detail::prepare_call_chain_walk();
 }
+
+void replace_event_handlers(const EventHandlers& handlers) {
+  EventHandlers& replacement = handler_tables[1];
+  replacement = handlers;
+  replacement.main_alternate_stack = handler_tables[0].main_alternate_stack;
+  current_handlers.store(&replacement);
+}
+
+void hold_events() {
+  const sigset_t held = detail::main_thread_signals();
+  ::pthread_sigmask(SIG_BLOCK, &held, &mask_before_hold);
+}
+
+void release_events() { ::pthread_sigmask(SIG_SETMASK, &mask_before_hold, nullptr); }
+
+namespace {
+
+int signal_of(ConsoleEvent event) {
+  switch (event) {
+    case ConsoleEvent::interrupt: return SIGINT;
+    case ConsoleEvent::break_key: return SIGQUIT;
+    case ConsoleEvent::close_window: return SIGHUP;
+  }
+  return SIGINT;
+}
+
+}  // namespace
+
+const char* console_event_name(ConsoleEvent event) {
+  switch (event) {
+    case ConsoleEvent::interrupt: return "SIGINT";
+    case ConsoleEvent::break_key: return "SIGQUIT";
+    case ConsoleEvent::close_window: return "SIGHUP";
+  }
+  return "SIGINT";
+}
+
+const char* termination_request_name() {
+  // "SIG" and the system's own abbreviation, in a buffer of this handler's: only the thread
+  // that handles the request, the main thread, writes it.
+  static char name[16] = "SIG";
+  const char* abbreviation = ::sigabbrev_np(termination_signal.load());
+  if (abbreviation == nullptr) return "a termination request";
+  std::size_t at = 3;
+  for (; abbreviation[at - 3] != '\0' && at + 1 < sizeof name; ++at) name[at] = abbreviation[at - 3];
+  name[at] = '\0';
+  return name;
+}
+
+void end_by_console_event(ConsoleEvent event) { end_as_by_default(signal_of(event)); }
 
 }  // namespace platform

@@ -6,13 +6,12 @@
 #include <cerrno>
 
 #include "platform/platform.h"
+#include "platform/posix/open_failures.h"
 #include "platform/posix/system_calls.h"
 
 namespace platform {
-namespace {
 
-// The one place where an errno of an open request becomes a reason the program reports.
-OpenFailure failure_from_errno(int code) {
+OpenFailure detail::failure_from_errno(int code) {
   switch (code) {
     case ENOENT:
     case ENOTDIR: return OpenFailure::not_found;
@@ -27,9 +26,13 @@ OpenFailure failure_from_errno(int code) {
     case ELOOP: return OpenFailure::bad_name;
     case EMFILE:
     case ENFILE: return OpenFailure::too_many_open;
+    case EEXIST: return OpenFailure::already_exists;
     default: return OpenFailure::other;
   }
 }
+
+namespace {
+using detail::failure_from_errno;
 
 bool write_access_refused(int code) { return code == EACCES || code == EPERM || code == EROFS; }
 

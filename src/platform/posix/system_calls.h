@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstddef>
+#include <cstdio>
 #include <new>
 
 namespace platform::detail {
@@ -41,6 +42,10 @@ struct SystemCalls {
                char* const environment[]);
   pid_t (*wait)(pid_t child, int* status, int options);
   int (*sigaction)(int signal, const struct sigaction* action, struct sigaction* previous);
+  int (*rename)(const char* from, const char* to);
+  int (*unlink)(const char* path);
+  int (*fdatasync)(int fd);  // sync
+  int (*fsync)(int fd);      // sync
 };
 
 namespace real {
@@ -71,13 +76,17 @@ inline pid_t wait(pid_t child, int* status, int options) { return ::waitpid(chil
 inline int sigaction(int signal, const struct sigaction* action, struct sigaction* previous) {
   return ::sigaction(signal, action, previous);
 }
+inline int rename(const char* from, const char* to) { return ::rename(from, to); }
+inline int unlink(const char* path) { return ::unlink(path); }
+inline int fdatasync(int fd) { return ::fdatasync(fd); }
+inline int fsync(int fd) { return ::fsync(fd); }
 
 }  // namespace real
 
-inline constexpr SystemCalls real_system_calls{&real::open,          &real::read,  &real::write, &real::pwrite,
-                                               &real::ftruncate,     &real::close, &real::flock, &real::allocate,
-                                               &real::create_thread, &real::fstat, &real::fcntl, &real::lseek,
-                                               &real::getcwd,        &real::spawn, &real::wait,  &real::sigaction};
+inline constexpr SystemCalls real_system_calls{
+    &real::open,     &real::read,          &real::write,  &real::pwrite, &real::ftruncate, &real::close,  &real::flock,
+    &real::allocate, &real::create_thread, &real::fstat,  &real::fcntl,  &real::lseek,     &real::getcwd, &real::spawn,
+    &real::wait,     &real::sigaction,     &real::rename, &real::unlink, &real::fdatasync, &real::fsync};
 
 #ifdef INJGEN_TEST_HOOKS
 // The counting wrappers of the test build (posix/test_hooks.cpp), constant from the start.

@@ -165,6 +165,27 @@ int hooked_sigaction(int signal, const struct sigaction* action, struct sigactio
   return real::sigaction(signal, action, previous);
 }
 
+// Counted on the final name, which a rule names.
+int hooked_rename(const char* from, const char* to) {
+  if (refuses(decide(CallKind::rename, slot_of_path(to)))) return -1;
+  return real::rename(from, to);
+}
+
+int hooked_unlink(const char* path) {
+  if (refuses(decide(CallKind::unlink, slot_of_known_path(path)))) return -1;
+  return real::unlink(path);
+}
+
+int hooked_fdatasync(int fd) {
+  if (refuses(decide(CallKind::sync, slot_of(fd)))) return -1;
+  return real::fdatasync(fd);
+}
+
+int hooked_fsync(int fd) {
+  if (refuses(decide(CallKind::sync, slot_of(fd)))) return -1;
+  return real::fsync(fd);
+}
+
 void write_tally_line(const char* line, std::size_t size, void* context) {
   real::write(*static_cast<int*>(context), line, size);
 }
@@ -211,12 +232,13 @@ void write_tally() {
 namespace platform::detail {
 
 const SystemCalls system_calls{
-    &test_hooks::hooked_open,     &test_hooks::hooked_read,      &test_hooks::hooked_write,
-    &test_hooks::hooked_pwrite,   &test_hooks::hooked_ftruncate, &test_hooks::hooked_close,
-    &test_hooks::hooked_flock,    &test_hooks::hooked_allocate,  &test_hooks::hooked_create_thread,
-    &test_hooks::hooked_fstat,    &test_hooks::hooked_fcntl,     &test_hooks::hooked_lseek,
-    &test_hooks::hooked_getcwd,   &test_hooks::hooked_spawn,     &test_hooks::hooked_wait,
-    &test_hooks::hooked_sigaction};
+    &test_hooks::hooked_open,      &test_hooks::hooked_read,      &test_hooks::hooked_write,
+    &test_hooks::hooked_pwrite,    &test_hooks::hooked_ftruncate, &test_hooks::hooked_close,
+    &test_hooks::hooked_flock,     &test_hooks::hooked_allocate,  &test_hooks::hooked_create_thread,
+    &test_hooks::hooked_fstat,     &test_hooks::hooked_fcntl,     &test_hooks::hooked_lseek,
+    &test_hooks::hooked_getcwd,    &test_hooks::hooked_spawn,     &test_hooks::hooked_wait,
+    &test_hooks::hooked_sigaction, &test_hooks::hooked_rename,    &test_hooks::hooked_unlink,
+    &test_hooks::hooked_fdatasync, &test_hooks::hooked_fsync};
 
 }  // namespace platform::detail
 

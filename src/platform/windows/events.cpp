@@ -19,8 +19,22 @@
 namespace platform {
 namespace {
 
-// Written once by install_event_handlers, before any handler can run.
-EventHandlers installed;
+// The handlers of install_event_handlers, then those of replace_event_handlers: each table is
+// written before the pointer to it, and never again while it is in use.
+EventHandlers handler_tables[2];
+std::atomic<const EventHandlers*> current_handlers{&handler_tables[0]};
+
+const EventHandlers& installed() { return *current_handlers.load(); }
+
+// Set by hold_events: a console event waits, on its own thread, until the main thread lets it go.
+std::atomic<bool> events_held{false};
+
+// The name of the termination request being handled.
+std::atomic<const char*> termination_name{"shutdown"};
+
+void wait_while_events_are_held() {
+  while (events_held.load()) ::Sleep(1);
+}
 
 // Stack kept back for the fault filter: after a stack overflow it runs at the very end of the
 // faulting thread's stack, and the report with its call chain needs room there.
@@ -56,8 +70,9 @@ class MainThreadStopped {
 };
 
 void handle_console_event(ConsoleEvent event) {
+  wait_while_events_are_held();
   MainThreadStopped stopped;
-  installed.console_event(event);
+  installed().console_event(event);
 }
 
 BOOL WINAPI on_console_control(DWORD event) {
@@ -74,9 +89,11 @@ BOOL WINAPI on_console_control(DWORD event) {
     case CTRL_SHUTDOWN_EVENT: {
       // No report; the completed records go to their files, then the default ends the process.
       // When another handler ends the run already, it is left to do so.
+      termination_name.store(event == CTRL_LOGOFF_EVENT ? "log-off" : "shutdown");
+      wait_while_events_are_held();
       MainThreadStopped stopped;
       // What the system's own handler ends a process with for every console event.
-      return installed.termination_request(static_cast<std::uint32_t>(STATUS_CONTROL_C_EXIT)) ? FALSE : TRUE;
+      return installed().termination_request(static_cast<std::uint32_t>(STATUS_CONTROL_C_EXIT)) ? FALSE : TRUE;
     }
     default: return FALSE;
   }
@@ -117,7 +134,7 @@ LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* pointers) {
   fault.kind = kind_of(code);
   fault.code = code;
   fault.instruction = reinterpret_cast<std::uintptr_t>(pointers->ExceptionRecord->ExceptionAddress);
-  installed.processor_fault(fault);
+  installed().processor_fault(fault);
   ::TerminateProcess(::GetCurrentProcess(), code);
   return EXCEPTION_EXECUTE_HANDLER;
 }
@@ -151,7 +168,8 @@ void install_event_handlers(const EventHandlers& handlers) {
 #ifdef INJGEN_TEST_HOOKS
   test_hooks::load();
 #endif
-  installed = handlers;
+  handler_tables[0] = handlers;
+  current_handlers.store(&handler_tables[0]);
   if (!::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &main_thread,
                          THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, 0)) {
     main_thread = nullptr;
@@ -166,5 +184,29 @@ void install_event_handlers(const EventHandlers& handlers) {
   // Last: it notes the modules of the program, which takes a while.
   detail::prepare_call_chain_walk();
 }
+
+void replace_event_handlers(const EventHandlers& handlers) {
+  EventHandlers& replacement = handler_tables[1];
+  replacement = handlers;
+  replacement.main_alternate_stack = handler_tables[0].main_alternate_stack;
+  current_handlers.store(&replacement);
+}
+
+void hold_events() { events_held.store(true); }
+
+void release_events() { events_held.store(false); }
+
+const char* console_event_name(ConsoleEvent event) {
+  switch (event) {
+    case ConsoleEvent::interrupt: return "control-C";
+    case ConsoleEvent::break_key: return "control-BREAK";
+    case ConsoleEvent::close_window: return "the console's close";
+  }
+  return "control-C";
+}
+
+const char* termination_request_name() { return termination_name.load(); }
+
+void end_by_console_event(ConsoleEvent) { exit_process(interrupted_run_status()); }
 
 }  // namespace platform

@@ -2,13 +2,12 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/windows/open_failures.h"
 #include "platform/windows/system_calls.h"
 
 namespace platform {
-namespace {
 
-// The one place where a Win32 code of an open request becomes a reason the program reports.
-OpenFailure failure_from_code(DWORD code) {
+OpenFailure detail::failure_from_code(DWORD code) {
   switch (code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND: return OpenFailure::not_found;
@@ -22,9 +21,14 @@ OpenFailure failure_from_code(DWORD code) {
     case ERROR_FILENAME_EXCED_RANGE: return OpenFailure::bad_name;
     case ERROR_TOO_MANY_OPEN_FILES: return OpenFailure::too_many_open;
     case ERROR_SHARING_VIOLATION: return OpenFailure::sharing_conflict;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return OpenFailure::already_exists;
     default: return OpenFailure::other;
   }
 }
+
+namespace {
+using detail::failure_from_code;
 
 bool write_access_refused(DWORD code) { return code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT; }
 

@@ -32,6 +32,9 @@ struct SystemCalls {
   BOOL (*create_process)(const char* program, char* command_line, STARTUPINFOA* startup, PROCESS_INFORMATION* started);
   DWORD (*wait_for_process)(HANDLE process);                   // wait
   BOOL (*set_console_ctrl_handler)(PHANDLER_ROUTINE handler);  // sigaction
+  BOOL (*move_file)(const char* from, const char* to);         // rename: replacing `to`, written through
+  BOOL (*delete_file)(const char* path);                       // unlink
+  BOOL (*flush_file_buffers)(HANDLE handle);                   // sync
 };
 
 namespace real {
@@ -70,6 +73,11 @@ inline BOOL create_process(const char* program, char* command_line, STARTUPINFOA
 }
 inline DWORD wait_for_process(HANDLE process) { return ::WaitForSingleObject(process, INFINITE); }
 inline BOOL set_console_ctrl_handler(PHANDLER_ROUTINE handler) { return ::SetConsoleCtrlHandler(handler, TRUE); }
+inline BOOL move_file(const char* from, const char* to) {
+  return ::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+inline BOOL delete_file(const char* path) { return ::DeleteFileA(path); }
+inline BOOL flush_file_buffers(HANDLE handle) { return ::FlushFileBuffers(handle); }
 
 }  // namespace real
 
@@ -79,7 +87,9 @@ inline constexpr SystemCalls real_system_calls{&real::create_file,        &real:
                                                &real::allocate,           &real::create_thread,
                                                &real::get_file_type,      &real::set_file_pointer,
                                                &real::get_full_path_name, &real::create_process,
-                                               &real::wait_for_process,   &real::set_console_ctrl_handler};
+                                               &real::wait_for_process,   &real::set_console_ctrl_handler,
+                                               &real::move_file,          &real::delete_file,
+                                               &real::flush_file_buffers};
 
 #ifdef INJGEN_TEST_HOOKS
 // The counting wrappers of the test build (windows/test_hooks.cpp), constant from the start.

@@ -146,6 +146,22 @@ BOOL hooked_set_console_ctrl_handler(PHANDLER_ROUTINE handler) {
   return real::set_console_ctrl_handler(handler);
 }
 
+// Counted on the final name, which a rule names.
+BOOL hooked_move_file(const char* from, const char* to) {
+  if (refuses(decide(CallKind::rename, slot_of_path(to)))) return FALSE;
+  return real::move_file(from, to);
+}
+
+BOOL hooked_delete_file(const char* path) {
+  if (refuses(decide(CallKind::unlink, slot_of_known_path(path)))) return FALSE;
+  return real::delete_file(path);
+}
+
+BOOL hooked_flush_file_buffers(HANDLE handle) {
+  if (refuses(decide(CallKind::sync, slot_of(handle)))) return FALSE;
+  return real::flush_file_buffers(handle);
+}
+
 // As the system does: when the program's handler leaves an event to the next handler, the
 // system's own ends the process.
 DWORD WINAPI deliver_event(void* event) {
@@ -222,7 +238,9 @@ const SystemCalls system_calls{&test_hooks::hooked_create_file,        &test_hoo
                                &test_hooks::hooked_allocate,           &test_hooks::hooked_create_thread,
                                &test_hooks::hooked_get_file_type,      &test_hooks::hooked_set_file_pointer,
                                &test_hooks::hooked_get_full_path_name, &test_hooks::hooked_create_process,
-                               &test_hooks::hooked_wait_for_process,   &test_hooks::hooked_set_console_ctrl_handler};
+                               &test_hooks::hooked_wait_for_process,   &test_hooks::hooked_set_console_ctrl_handler,
+                               &test_hooks::hooked_move_file,          &test_hooks::hooked_delete_file,
+                               &test_hooks::hooked_flush_file_buffers};
 
 }  // namespace platform::detail
 

@@ -132,6 +132,17 @@ ConnectStatus open_channel(Channel& channel, const char* name, std::size_t name_
   std::string file_name = platform::full_path(trimmed);
   if (file_name.empty() || file_name.size() > longest_full_path) file_name = trimmed;
   channel.file_name = file_name;
+  // An output that is the file standard output or standard error already is (`>> log.txt`) is
+  // written through that stream: reopened, it would be written from its start and cut.
+  if (disposition == platform::Disposition::open_or_create) {
+    const platform::FileIdentity identity = platform::file_status(file_name).identity;
+    for (const auto stream : {platform::StandardStream::output, platform::StandardStream::error}) {
+      if (identity.same_as(platform::handle_identity(platform::standard_handle(stream)))) {
+        attach_standard_stream(channel, file_name, stream);
+        return {};
+      }
+    }
+  }
   platform::OpenResult opened = platform::open_file(file_name, disposition, use_of(channel));
   if (opened.failure != platform::OpenFailure::none) return status_of(opened);
   attach_channel(channel, file_name, opened);

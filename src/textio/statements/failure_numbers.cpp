@@ -33,6 +33,7 @@ ErrorNumber error_number_of(platform::OpenFailure failure) {
     case platform::OpenFailure::bad_name: return ErrorNumber::bad_file_name;
     case platform::OpenFailure::too_many_open:
     case platform::OpenFailure::sharing_conflict:
+    case platform::OpenFailure::already_exists:  // no channel asks for a new file
     case platform::OpenFailure::other:
     case platform::OpenFailure::none: break;
   }

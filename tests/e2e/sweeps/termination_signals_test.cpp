@@ -1,10 +1,11 @@
 // The signals that end a program by default and mean nothing else to this one, which batch
 // schedulers and limits send to end a run (a CPU-time limit, the user signals, the timers, a
 // power failure), sent at random moments of a large run, in the dialogue and in a scripted run:
-// each is a request to terminate, as SIGTERM is. The run ends by that signal with no report,
-// and both files are exact prefixes of the complete ones, made of whole records and in step.
-// Before, each ended the run at once: both files cut inside a record, the origin file up to
-// hundreds of records ahead of the injection file.
+// each is a request to terminate, as SIGTERM is. The run ends by that signal with no report
+// (a scripted run with its one line, "injgen: ended by SIGUSR1; ..."), and both files are
+// exact prefixes of the complete ones, made of whole records and in step; a scripted run's
+// are complete or absent, with no temporary left. Before, each ended the run at once: both
+// files cut inside a record, the origin file up to hundreds of records ahead of the other.
 //
 // 40 runs of each signal in each mode have the label `long`; the test command runs 2 of each.
 #include <gtest/gtest.h>
@@ -67,6 +68,20 @@ class StartedRun {
   Clock::time_point start_;
 };
 
+// The lines of a run's standard error but the warnings about what complete files hold, without
+// their line ends.
+std::vector<std::string> lines_but_warnings(const std::string& err) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < err.size();) {
+    const std::size_t end = std::min(err.find('\n', start), err.size());
+    std::string line = err.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("injgen: warning: ", 0) != 0) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
 TEST(TerminationSignals, AtRandomMomentsTheFilesStayWholeAndInStep) {
   INJGEN_POSIX_ONLY("signals");
   const Mode modes[] = {{"dialogue", {}}, {"scripted", {"-q", "p.txt"}}};
@@ -126,20 +141,31 @@ TEST(TerminationSignals, AtRandomMomentsTheFilesStayWholeAndInStep) {
         ++runs;
         std::vector<std::string> problems;
         // A scripted run that was over before the signal came ends as it always does.
-        const bool ended_first = !mode.arguments.empty() && ended.signal == 0 && ended.exit_status == 0;
+        const bool scripted = !mode.arguments.empty();
+        const bool ended_first = scripted && ended.signal == 0 && ended.exit_status == 0;
         if (ended.signal == signal.number) ++by_the_signal;
         if (ended.signal != signal.number && !ended_first) {
           problems.push_back("ended with status " + std::to_string(ended.exit_status) + ", signal " +
                              std::to_string(ended.signal));
         }
-        if (!ended.err.empty()) problems.push_back("reports " + shown(report_lines_of(dir, ended.err)));
+        const std::vector<std::string> lines = lines_but_warnings(ended.err);
+        const bool said_so =
+            lines.size() == 1 && lines[0].rfind("injgen: ended by " + std::string(signal.name) + ";", 0) == 0;
+        if (!lines.empty() && !(scripted && ended.signal == signal.number && said_so))
+          problems.push_back("standard error " + shown(lines));
         const FileStanding injection = standing_of(dir.read(injection_name), injection_clean, "");
         const FileStanding origin = standing_of(dir.read(origin_name), origin_clean, "");
-        if (injection.size == injection_clean.bytes.size() && origin.size == origin_clean.bytes.size())
-          ++complete_files;
-        if (ended_first && (injection.size != injection_clean.bytes.size() || origin.size != origin_clean.bytes.size()))
-          problems.push_back("status 0 with files cut short");
+        const bool complete =
+            injection.size == injection_clean.bytes.size() && origin.size == origin_clean.bytes.size();
+        if (complete) ++complete_files;
+        if (ended_first && !complete) problems.push_back("status 0 with files cut short");
         for (const std::string& problem : pair_problems(injection, origin, "", false)) problems.push_back(problem);
+        // A scripted run replaces its files whole, and leaves no temporary behind.
+        if (scripted && !complete && (injection.size != 0 || origin.size != 0))
+          problems.push_back("files neither complete nor absent");
+        for (const std::string& name : dir.listing()) {
+          if (name.find(".injgen-tmp") != std::string::npos) problems.push_back("a temporary left: " + name);
+        }
         if (!problems.empty()) {
           ++torn;
           std::string line = std::string(mode.name) + " " + signal.name + " run " + std::to_string(i) + ":";

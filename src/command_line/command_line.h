@@ -5,22 +5,22 @@
 
 #include "generator/scripted_run.h"
 
-namespace generator {
+namespace command_line {
 
 enum class CommandLineRequest { dialogue, scripted_run, help, version, wrong };
 
 struct CommandLine {
   CommandLineRequest request = CommandLineRequest::dialogue;
-  ScriptedRun run;      // scripted_run: what to run
-  std::string mistake;  // wrong: what is wrong with it, for "injgen: " and a line end
+  generator::ScriptedRun run;  // scripted_run: what to run
+  std::string mistake;         // wrong: what is wrong with it, for "injgen: " and a line end
 };
 
 // What the command line asks for. No argument at all is the dialogue. Otherwise the options,
 // in any order and before or after the parameter file (after "--" only the file): -o NAME,
-// --output NAME (also --output=NAME, -oNAME), --digits S, --check, -q, --quiet, --help and
-// --version; a repeated option counts once, its last value taken. --help, then --version, wins
+// --output NAME (also --output=NAME, -oNAME), --origin NAME, --digits S, --check, --strict, -q,
+// --quiet, --help and --version; a repeated option counts once, its last value taken. --help, then --version, wins
 // over everything else. Exactly one parameter file is a scripted run; none, two, an unknown
-// option, a missing value or digits other than 5 to 9 are wrong.
+// option, a missing value or digits other than 5 to 9 and auto are wrong.
 CommandLine read_command_line(int argc, const char* const* argv);
 
 // Answers a command line that runs nothing, and returns the exit status: the usage or
@@ -29,4 +29,4 @@ CommandLine read_command_line(int argc, const char* const* argv);
 // "Try 'injgen --help' for more information." on standard error, and 2.
 int answer_command_line(const CommandLine& command_line);
 
-}  // namespace generator
+}  // namespace command_line
