@@ -18,8 +18,8 @@ namespace platform::test_hooks {
 // by the names rules use, in the order of CallKind. A kind that a platform never calls never
 // counts there.
 inline constexpr std::string_view call_kind_names[] = {
-    "open",   "read",  "write", "pwrite", "truncate", "close", "lock", "allocate", "thread", "fstat",
-    "fcntl",  "lseek", "getcwd", "spawn", "wait",  "sigaction", "rename", "unlink", "sync",
+    "open",  "read",  "write",  "pwrite", "truncate", "close",     "lock",   "allocate", "thread", "fstat",
+    "fcntl", "lseek", "getcwd", "spawn",  "wait",     "sigaction", "rename", "unlink",   "sync",
 };
 inline constexpr std::size_t call_kind_count = std::size(call_kind_names);
 
