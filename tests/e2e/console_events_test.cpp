@@ -22,10 +22,6 @@ std::string parameters(const std::string& points) {
   return typical_parameter_file({{test_support::points_record, points}});
 }
 
-std::string event_report(const std::string& name) {
-  return "kavrel: error (200): program aborting due to " + name + " event\r\r\n";
-}
-
 struct Event {
   int signal;
   std::string name;
@@ -64,7 +60,7 @@ TEST(ConsoleEvents, AtTheClosingPauseTheFilesAreCompleteAndClosed) {
     EXPECT_TRUE(run.read_to_end());
     const RunResult ended = run.finish();
     // No call-chain table: the report line alone.
-    EXPECT_EQ(ended.err, event_report(event.name));
+    EXPECT_EQ(ended.err, event_report_line(event.name));
     EXPECT_EQ(ended.exit_status, event.status_at_the_pause);
     EXPECT_EQ(dir.read("inj.dat"), injection);
     EXPECT_EQ(dir.read("inj_origin.dat"), origin);
@@ -80,7 +76,7 @@ TEST(ConsoleEvents, WhileTheRunWaitsForTheParameterFileName) {
     run.signal(event.signal);
     EXPECT_TRUE(run.read_to_end());
     const RunResult ended = run.finish();
-    EXPECT_EQ(ended.err, event_report(event.name));
+    EXPECT_EQ(ended.err, event_report_line(event.name));
     EXPECT_EQ(ended.out, dialogue_head());
     EXPECT_EQ(ended.exit_status, event.status_before_the_pause);
   }
@@ -203,7 +199,7 @@ class BlockedRun : public ::testing::Test {
 // transfer is left alone. Both hold whole records only, as many as the run had completed.
 TEST_F(BlockedRun, ControlCDuringTheRunEndsWithTheInterruptedStatus) {
   const RunResult ended = interrupt_while_blocked(SIGINT);
-  EXPECT_EQ(ended.err, event_report("control-C"));
+  EXPECT_EQ(ended.err, event_report_line("control-C"));
   EXPECT_EQ(ended.exit_status, interrupted_status());
   const long injection = whole_records(fifo_content());
   const long origin = whole_records(dir_.read("inj_origin.dat"));

@@ -335,9 +335,9 @@ TEST(ScriptedOutputs, NonsenseValuesAreRefused) {
   } rows[] = {
       {{{points_record, "0"}}, "params.txt:1: the number of points is 0; it must be at least 1 (record 1)"},
       {{{points_record, "-5"}}, "params.txt:1: the number of points is -5; it must be at least 1 (record 1)"},
-      {{{diameter_record, "0"}}, "params.txt:4: the disc diameter is 0; it must be more than 0 (record 4)"},
-      {{{diameter_record, "-0.01"}}, "params.txt:4: the disc diameter is -0.01; it must be more than 0 (record 4)"},
-      {{{diameter_record, "-0"}}, "params.txt:4: the disc diameter is -0; it must be more than 0 (record 4)"},
+      {{{diameter_record, "0"}}, "params.txt:4: the disc diameter is 0; it must be positive (record 4)"},
+      {{{diameter_record, "-0.01"}}, "params.txt:4: the disc diameter is -0.01; it must be positive (record 4)"},
+      {{{diameter_record, "-0"}}, "params.txt:4: the disc diameter is -0; it must be positive (record 4)"},
       {{{11, "-1e-7"}}, "params.txt:12: the mass flow is -1e-07; it must not be negative (record 12)"},
       {{{output_name_record, ","}}, "params.txt:13: the output name is empty (record 13)"},
   };

@@ -117,11 +117,9 @@ TEST(RealSignals, AroundARealRefusalTheFilesStayInStep) {
       ++tally.runs;
       std::vector<std::string> problems;
       const std::vector<std::string> lines = report_lines_of(dir, ended.err);
-      const bool event = ended.err == "kavrel: error (200): program aborting due to " +
-                                          std::string(signal.number == SIGINT    ? "control-C"
-                                                      : signal.number == SIGQUIT ? "control-BREAK"
-                                                                                 : "window-CLOSE") +
-                                          " event\r\r\n";
+      const bool event = ended.err == event_report_line(signal.number == SIGINT    ? "control-C"
+                                                        : signal.number == SIGQUIT ? "control-BREAK"
+                                                                                   : "window-CLOSE");
       const bool refusal =
           lines.size() == 2 && lines[1].rfind("kavrel: severe (38): error during write, unit 1", 0) == 0;
       if (event) ++tally.event_reports;
