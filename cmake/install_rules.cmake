@@ -55,7 +55,7 @@ if(WIN32)
     injgen_install_windows_text(${example} ${example})
   endforeach()
   injgen_install_windows_text(docs/typical-run.svg docs/typical-run.svg)
-  injgen_install_windows_text(docs/large-run-density.svg docs/large-run-density.svg)
+  injgen_install_windows_text(docs/large-run-5-and-9-digits.svg docs/large-run-5-and-9-digits.svg)
   get_property(injgen_windows_texts GLOBAL PROPERTY injgen_windows_texts)
   add_custom_target(injgen_windows_texts ALL DEPENDS ${injgen_windows_texts})
 

@@ -171,7 +171,7 @@ zip_for_windows_users() {
   [ -d "$folder" ] || { echo "the ZIP does not unpack into ${folder##*/}, as README.txt says"; return 1; }
   for file in injgen.exe injplot.exe README.txt LICENSE.txt examples/params.txt examples/hollow-cone.toml \
               examples/slot.toml examples/two-nozzles.toml injgen-manual.txt injplot-manual.txt \
-              docs/typical-run.svg docs/large-run-density.svg; do
+              docs/typical-run.svg docs/large-run-5-and-9-digits.svg; do
     [ -f "$folder/$file" ] || { echo "the ZIP lacks $file"; problems=1; }
   done
   while IFS= read -r file; do
