@@ -2,6 +2,9 @@
 // every refusal with its report.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -124,18 +127,87 @@ TEST(Connections, RefusedConnectionsReportAndChangeNothing) {
   }
 }
 
-TEST(Connections, DeviceThatIsNotThere) {
-  INJGEN_POSIX_ONLY("the devices of /dev");
-  const std::string device = absent_device();
-  if (device.empty()) GTEST_SKIP() << "every printer and serial device of the table exists here";
-  TempDir dir;
-  dir.write("p.txt", parameters(device));
-  const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
-  EXPECT_EQ(run.out, dialogue_head());
-  const std::string report = "kavrel: severe (42): no such device, unit 12, file " + device + "\r\r\n";
-  EXPECT_EQ(run.err.substr(0, report.size()), report);
+// The serial lines and printers of a console on Windows have no equivalent here: each of
+// their names, with or without a part after a point, is an ordinary file name, written as any
+// other (before, com1.dat opened /dev/ttyS0, and aux.dat was a serial line as well).
+TEST(Connections, SerialAndPrinterNamesAreFilesOnPosix) {
+  INJGEN_POSIX_ONLY("the names of Windows devices as files");
+  const struct {
+    std::string output_name, origin_name;
+  } rows[] = {
+      {"COM1", "_origin.dat"}, {"com2.dat", "com2_origin.dat"}, {"Com4.x", "Com4_origin.dat"},
+      {"AUX", "_origin.dat"},  {"aux.dat", "aux_origin.dat"},   {"LINE", "_origin.dat"},
+      {"PRN", "_origin.dat"},  {"prn.txt", "prn_origin.dat"},   {"LPT1", "_origin.dat"},
+      {"lpt4", "_origin.dat"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.output_name);
+    TempDir dir;
+    dir.write("p.txt", parameters(row.output_name));
+    const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.out, dialogue_head() + typical_reports() + pause_prompt);
+    const std::map<std::string, std::string> files{{"p.txt", parameters(row.output_name)},
+                                                   {row.output_name, typical_files().injection},
+                                                   {row.origin_name, typical_files().origin}};
+    EXPECT_TRUE(snapshot(dir) == files) << "other files, or other bytes in them";
+  }
+}
+
+// A FIFO (named pipe) as the injection file is opened for writing alone: the run is never its
+// own reader. Before, it held the reading end too: with no reader the records stayed in the
+// pipe and the run ended with status 0, and after a reader that stopped early the run blocked
+// for good once the pipe was full.
+class FifoOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    INJGEN_POSIX_ONLY("a FIFO among the files");
+    dir_.write("p.txt", typical_parameter_file(
+                            {{test_support::points_record, "100000"}, {test_support::output_name_record, "ff.dat"}}));
+    ASSERT_EQ(::mkfifo(dir_.file("ff.dat").c_str(), 0644), 0);
+  }
+  TempDir dir_;
+};
+
+// Refused at once as no such device (the system's ENXIO), before anything is written.
+TEST_F(FifoOutput, WithoutAReaderIsNoSuchDevice) {
+  RunOptions options = piped("p.txt\n\n");
+  options.time_limit_seconds = 60;  // a guard against a run that waits for a reader
+  const RunResult run = run_injgen(dir_, options);
+  EXPECT_TRUE(is_severe_report(
+      run.err, with_dir("kavrel: severe (42): no such device, unit 12, file {dir}/ff.dat\r\r\n", dir_)));
   EXPECT_EQ(run.exit_status, 42);
-  EXPECT_FALSE(dir.exists(device));
+  EXPECT_EQ(run.out, dialogue_head());
+  EXPECT_FALSE(dir_.exists("ff_origin.dat"));
+}
+
+// The reader takes the first records and leaves: the next write is refused as a broken pipe,
+// and the origin file holds whole records, at least as many as the reader took.
+TEST_F(FifoOutput, AReaderThatLeavesEndsTheRunWithABrokenPipe) {
+  const int reader = ::open(dir_.file("ff.dat").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  RunOptions options = piped("p.txt\n\n");
+  options.time_limit_seconds = 60;  // a guard against a run blocked on the full pipe
+  InteractiveRun run(dir_, options);
+  std::string taken;
+  // A guard against a hanging suite, not a timing.
+  for (int waited_ms = 0; taken.size() < 1000 && waited_ms < 60000; ++waited_ms) {
+    char buffer[1000];
+    const ssize_t got = ::read(reader, buffer, sizeof buffer - taken.size());
+    if (got > 0) taken.append(buffer, static_cast<std::size_t>(got));
+    if (got <= 0) ::usleep(1000);
+  }
+  ::close(reader);
+  const RunResult ended = run.finish();
+  EXPECT_TRUE(is_severe_report(
+      ended.err, system_line(EPIPE) +
+                     with_dir("kavrel: severe (38): error during write, unit 12, file {dir}/ff.dat\r\r\n", dir_)));
+  EXPECT_EQ(ended.exit_status, 38);
+  const std::vector<std::string> origin = records_of(dir_.read("ff_origin.dat"));
+  const std::vector<std::string> read = records_of(taken);
+  ASSERT_GE(read.size(), 2u);
+  EXPECT_GE(origin.size(), read.size() - 1);
+  for (const std::string& record : origin) EXPECT_EQ(record.find("<no record end>"), std::string::npos);
 }
 
 TEST(Connections, TrimmedAndShortParameterFileNamesAreFound) {

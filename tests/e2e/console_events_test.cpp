@@ -118,6 +118,36 @@ long whole_records(const std::string& file) {
   return records;
 }
 
+// An event or a termination request while the files are written, and the cut of the
+// injection file refused while the handler finishes the files, which leaves that file longer
+// than it should be: the run's one report names it, and the run ends with that report's
+// status. Before, an event's report came first and this one after it (with control-C's
+// status), and a termination request ended the run by its signal after this report.
+TEST(ConsoleEvents, ACutRefusedWhileTheFilesAreFinishedIsTheOneReport) {
+  for (const char* event : {"INT", "QUIT", "HUP", "TERM"}) {
+    for (int run_number = 0; run_number < 5; ++run_number) {
+      SCOPED_TRACE(std::string(event) + " run " + std::to_string(run_number));
+      TempDir dir;
+      dir.write("p.txt", parameters("60000"));
+      // Earlier content, so that the first cut is the one that empties both files.
+      dir.write("inj.dat", "former content\r\n");
+      dir.write("inj_origin.dat", "former content\r\n");
+      // Without writer threads the main thread writes the gathered parts itself, and the event
+      // comes before its fifth write of the injection file: on Windows, where events come on a
+      // thread of their own, one sent from a writer could come only after the run had ended.
+      const RunResult run =
+          run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL=thread@1+:EAGAIN,pwrite/inj.dat@5:" +
+                                                                  std::string(event) + ",truncate/inj.dat@2:EIO"));
+      EXPECT_TRUE(is_severe_report(
+          run.err, system_line(EIO, "I/O device error.") +
+                       with_dir("kavrel: severe (38): error during write, unit 12, file {dir}/inj.dat\r\r\n", dir)));
+      EXPECT_EQ(run.exit_status, severe_status(38));
+      EXPECT_EQ(run.signal, 0);
+      EXPECT_GT(whole_records(dir.read("inj_origin.dat")), 1);
+    }
+  }
+}
+
 // The injection file is a FIFO that the test does not drain: the run blocks in the middle of
 // a write to it, while the origin file, a disk file, has gathered the records before that
 // point without handing them over yet.

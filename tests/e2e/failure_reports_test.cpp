@@ -2,6 +2,7 @@
 // console and the files hold, and the exit status.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -204,14 +205,16 @@ TEST(FailureReports, EveryConditionEndsWithItsTable) {
   }
 }
 
+// The system refuses to open a FIFO without a reader for writing as it refuses a device that
+// is not there (ENXIO).
 TEST(FailureReports, NoSuchDeviceEndsWithItsTable) {
-  INJGEN_POSIX_ONLY("the devices of /dev");
-  const std::string device = absent_device();
-  if (device.empty()) GTEST_SKIP() << "every printer and serial device of the table exists here";
+  INJGEN_POSIX_ONLY("a FIFO among the files");
   TempDir dir;
-  dir.write("p.txt", parameter_file(parameters_with(12, device)));
+  ASSERT_EQ(::mkfifo(dir.file("ff.dat").c_str(), 0644), 0);
+  dir.write("p.txt", parameter_file(parameters_with(12, "ff.dat")));
   const RunResult run = run_injgen(dir, piped("p.txt\n"));
-  EXPECT_TRUE(is_severe_report(run.err, "kavrel: severe (42): no such device, unit 12, file " + device + "\r\r\n"));
+  EXPECT_TRUE(
+      is_severe_report(run.err, "kavrel: severe (42): no such device, unit 12, file " + dir.file("ff.dat") + "\r\r\n"));
   EXPECT_EQ(run.out, dialogue_head());
   EXPECT_EQ(run.exit_status, 42);
 }

@@ -220,7 +220,7 @@ void write_both_files(const std::string& formatted, const std::string& fast, con
     textio::write_formatted(reference, textio::point_record_format(), values);
     writer.write(written, t.x, t.y, t.z);
   }
-  EXPECT_TRUE(textio::flush_all_channels().ok());
+  EXPECT_TRUE(textio::complete_all_writes().ok());
   EXPECT_EQ(textio::close_all_channels().channel, nullptr);
 }
 

@@ -223,7 +223,7 @@ std::vector<Injection> injections_for(const Reference& reference, const std::str
 std::vector<std::string> problems_of(const Reference& reference, const TempDir& dir, const RunResult& run,
                                      const Expected& expected) {
   std::vector<std::string> problems;
-  if (run.signal == SIGALRM)
+  if (run.signal == SIGKILL)
     problems.push_back("still running after " + std::to_string(run_time_limit_seconds) + " s");
   else if (run.signal != 0)
     problems.push_back("ended by signal " + std::to_string(run.signal));
