@@ -15,8 +15,9 @@ namespace {
 constexpr std::size_t help_width = 79;
 constexpr std::string_view option_indent = "  ";
 constexpr std::size_t column_gap = 2;
-// Where the names of an option take more than this, its text starts on the next line.
-constexpr std::size_t widest_names = 30;
+// Where the names of an option take more than this, its text starts on the next line, so that
+// one long option does not push every other text to the right.
+constexpr std::size_t widest_names = 24;
 
 // CLI11's App, with what it left over in view: each argument it took for no option, with how
 // it classed it (an operand, "--", an option it does not know), in the command line's order.

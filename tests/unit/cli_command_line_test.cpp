@@ -166,6 +166,14 @@ TEST(CliCommandLine, HelpLayout) {
             "  -a, --all  every one\n"
             "      --a-very-long-option-name WITH_A_VALUE\n"
             "             its text\n");
+  // So do names of 25 columns or more, however few the options are.
+  constexpr OptionSpec long_flag[] = {
+      {'q', "quiet", "", "no summary"}, {0, "print-openfoam-entry", "", "print it"}, {0, "set", "KEY=VALUE", "a key"}};
+  EXPECT_EQ(options_help(long_flag),
+            "  -q, --quiet          no summary\n"
+            "      --print-openfoam-entry\n"
+            "                       print it\n"
+            "      --set KEY=VALUE  a key\n");
   EXPECT_EQ(wrapped_paragraph(std::string(30, 'x') + " " + std::string(48, 'y') + " z"),
             std::string(30, 'x') + " " + std::string(48, 'y') + "\nz\n");
 }
