@@ -98,13 +98,14 @@ std::string names_of(const OptionSpec& option) {
 
 // The arguments as GNU reads them where CLI11 reads them otherwise. CLI11 takes "--NAME=" of
 // an option with a value for the option followed by the next argument (getopt gives it the
-// empty value, and the next argument stays what it is), and takes "--check=" and
-// "--check=true" for the flag (getopt refuses any value joined to a flag). So each "--NAME="
-// of a value option in an option's place is split into "--NAME" and an empty value, and the
-// arguments end before the first flag given a joined value, whose index is kept.
+// empty value, and the next argument stays what it is); it takes "--check=" and "--check=true"
+// for the flag, where getopt refuses any value joined to a flag; and it takes "-q-" for -q and
+// "-q-x" for -q --x, where getopt finds the option '-' in the cluster. So each "--NAME=" of a
+// value option in an option's place is split into "--NAME" and an empty value, and the
+// arguments end before the first of the others, whose mistake is kept.
 struct GnuArguments {
   std::vector<std::string> arguments;
-  std::size_t flag_with_value = std::string::npos;  // into `arguments`; npos for none
+  std::string mistake;  // of the argument after the last of `arguments`; empty for none
 };
 
 GnuArguments gnu_arguments(std::span<const OptionSpec> options, const std::vector<std::string>& arguments) {
@@ -126,8 +127,7 @@ GnuArguments gnu_arguments(std::span<const OptionSpec> options, const std::vecto
       if (option < options.size() && equals == std::string::npos) {
         value_next = !flag;
       } else if (option < options.size() && flag) {
-        gnu.flag_with_value = gnu.arguments.size();
-        gnu.arguments.push_back(argument);
+        gnu.mistake = "option '--" + std::string(name) + "' doesn't allow an argument";
         return gnu;
       } else if (option < options.size() && equals + 1 == argument.size()) {
         gnu.arguments.push_back(argument.substr(0, equals));
@@ -138,6 +138,10 @@ GnuArguments gnu_arguments(std::span<const OptionSpec> options, const std::vecto
       // A cluster of short flags, up to a letter that takes a value: the rest of the argument,
       // or the next argument where nothing is left.
       for (std::size_t letter = 1; letter < argument.size(); ++letter) {
+        if (argument[letter] == '-') {
+          gnu.mistake = "invalid option -- '-'";
+          return gnu;
+        }
         const std::size_t option = option_named(options, std::string_view(argument).substr(letter, 1), true);
         if (option == options.size()) break;
         if (!options[option].value_name.empty()) {
@@ -214,16 +218,12 @@ ParseOutcome read_through_cli11(std::span<const OptionSpec> options, const std::
 
 ParseOutcome parse_command_line(std::span<const OptionSpec> options, const std::vector<std::string>& arguments) {
   const GnuArguments gnu = gnu_arguments(options, arguments);
-  if (gnu.flag_with_value == std::string::npos) return read_through_cli11(options, gnu.arguments);
-  // A mistake before the flag is told first; the arguments before it end in no option that
-  // waits for a value, so none is told for want of one.
-  ParseOutcome outcome = read_through_cli11(
-      options, std::vector<std::string>(gnu.arguments.begin(),
-                                        gnu.arguments.begin() + static_cast<std::ptrdiff_t>(gnu.flag_with_value)));
-  if (outcome.mistake.empty()) {
-    const std::string& argument = gnu.arguments[gnu.flag_with_value];
+  // A mistake before the one found there is told first. The arguments before it end in no
+  // option that waits for a value, so none is told for want of one.
+  ParseOutcome outcome = read_through_cli11(options, gnu.arguments);
+  if (outcome.mistake.empty() && !gnu.mistake.empty()) {
     outcome = ParseOutcome{};
-    outcome.mistake = "option '" + argument.substr(0, argument.find('=')) + "' doesn't allow an argument";
+    outcome.mistake = gnu.mistake;
   }
   return outcome;
 }

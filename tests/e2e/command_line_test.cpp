@@ -89,6 +89,7 @@ TEST(CommandLine, CasesOfBothPrograms) {
       {injgen, {"params.txt", "-x"}, 2, "", "injgen: invalid option -- 'x'\n" + injgen_help, {}},
       {injgen, {"-qz", "params.txt"}, 2, "", "injgen: invalid option -- 'z'\n" + injgen_help, {}},
       {injgen, {"-h"}, 2, "", "injgen: invalid option -- 'h'\n" + injgen_help, {}},
+      {injgen, {"-q-", "params.txt"}, 2, "", "injgen: invalid option -- '-'\n" + injgen_help, {}},
       {injgen, {"--HELP"}, 2, "", "injgen: unrecognized option '--HELP'\n" + injgen_help, {}},
       {injgen, {"params.txt", "--digits"}, 2, "", "injgen: option '--digits' requires an argument\n" + injgen_help, {}},
       {injgen, {"params.txt", "--output"}, 2, "", "injgen: option '--output' requires an argument\n" + injgen_help, {}},

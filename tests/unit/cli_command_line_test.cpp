@@ -54,6 +54,7 @@ TEST(CliCommandLine, FormsOfOptionsAndOperands) {
       {{"-o", "--check", "p.txt"}, {"p.txt"}, "--check", "-", 0, 0},
       {{"-o", "--", "p.txt"}, {"p.txt"}, "--", "-", 0, 0},
       {{"-o", "--check=1", "p.txt"}, {"p.txt"}, "--check=1", "-", 0, 0},
+      {{"-o-", "p.txt"}, {"p.txt"}, "-", "-", 0, 0},       // -o's value: the rest of the cluster
       {{"--output=", "p.txt"}, {"p.txt"}, "", "-", 0, 0},  // an empty value: the next argument is not it
       {{"p.txt", "--digits=", "--check"}, {"p.txt"}, "-", "", 1, 0},
       {{"--digits=7", "--digits", "6", "p.txt"}, {"p.txt"}, "-", "6", 0, 0},
@@ -132,6 +133,10 @@ TEST(CliCommandLine, MistakesInGnuWords) {
       {{"--foo", "p.txt", "-o"}, "unrecognized option '--foo'"},
       {{"--check=1", "--foo"}, "option '--check' doesn't allow an argument"},
       {{"-x", "--check="}, "invalid option -- 'x'"},
+      {{"-q-", "p.txt"}, "invalid option -- '-'"},
+      {{"p.txt", "-q-q"}, "invalid option -- '-'"},
+      {{"-o", "-q-", "-q-x"}, "invalid option -- '-'"},  // the first is -o's value
+      {{"--foo", "-q-"}, "unrecognized option '--foo'"},
       {{"-q", "--check=", "--output"}, "option '--check' doesn't allow an argument"},
       {{"--help", "--foo"}, "unrecognized option '--foo'"},
   };
