@@ -31,7 +31,7 @@ std::string digit_choices() {
 
 // The options, in the order --help shows them.
 enum Option : std::size_t { output, origin, digits, check, strict, quiet, help, version };
-// --digits' text names the range of digits and the automatic choice: it is kept to them here.
+// --digits' text names the range of digits: it is kept to the range here.
 static_assert(textio::fewest_significant_digits == 5 && textio::most_significant_digits == 9);
 constexpr cli::OptionSpec options[] = {
     {'o', "output", "NAME",
