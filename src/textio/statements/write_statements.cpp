@@ -38,6 +38,4 @@ void complete_all_writes() {
   if (const ChannelFailure failure = flush_all_channels(); !failure.ok()) detail::end_with_write_failure(failure);
 }
 
-void detail::end_for_lack_of_memory() { end_with_report(ErrorNumber::out_of_memory); }
-
 }  // namespace textio
