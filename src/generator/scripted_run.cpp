@@ -2,8 +2,6 @@
 // at all, every failure one plain line.
 #include "generator/scripted_run.h"
 
-#include <algorithm>
-#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -12,17 +10,17 @@
 #include "generator/companion_file_name.h"
 #include "generator/disc_grid.h"
 #include "generator/disc_streams.h"
+#include "generator/injection_files.h"
 #include "generator/output_files.h"
 #include "generator/parameter_records.h"
 #include "generator/run_notices.h"
 #include "generator/scripted_handlers.h"
-#include "outputs/output_file.h"
+#include "outputs/output_set.h"
 #include "outputs/output_targets.h"
 #include "outputs/plain_failures.h"
 #include "outputs/run_state.h"
 #include "platform/platform.h"
 #include "textio/channels/connect.h"
-#include "writers/fluent_writer.h"
 
 namespace generator {
 namespace {
@@ -132,52 +130,15 @@ void write_line(platform::StandardStream stream, const std::string& text) {
 
 void write_files(const ParameterFile& file, const Outputs& chosen, const SweepLayout& layout, std::int64_t count,
                  const DiscGrid& grid, int significant_digits) {
-  outputs::set_stage(outputs::Stage::writing);
-  outputs::OutputFile injection(chosen.injection);
-  std::unique_ptr<outputs::OutputFile> origin;
-  if (chosen.origin) origin = std::make_unique<outputs::OutputFile>(*chosen.origin);
-
-  std::vector<std::unique_ptr<writers::FluentWriter>> writers;
-  writers.push_back(std::make_unique<writers::FluentWriter>(injection, writers::FluentPosition::placed,
-                                                            significant_digits, count, grid.step));
-  if (origin) {
-    writers.push_back(std::make_unique<writers::FluentWriter>(*origin, writers::FluentPosition::about_origin,
-                                                              significant_digits, count, grid.step));
-  }
-  for (auto& writer : writers) writer->begin({});
-  DiscStreams streams(file.parameters, layout);
-  auto block = std::make_unique<pipeline::StreamBlock>();
-  while (streams.next(*block)) {
-    for (auto& writer : writers) writer->write(*block);
-  }
-  for (auto& writer : writers) writer->finish();
-
-  // Both complete and on the disk before either takes its final name; the origin file first,
-  // and no console event or termination request between the two renames.
-  if (origin) origin->settle();
-  injection.settle();
-  platform::hold_events();
-  for (outputs::OutputFile* output : {origin.get(), &injection}) {
-    if (output == nullptr) continue;
-    if (const int code = output->put_in_place(); code != 0) {
-      platform::release_events();
-      outputs::fail_with_error(Failure::write_error, output->target().name, code);
-    }
-  }
-  outputs::set_stage(outputs::Stage::complete);
-  platform::release_events();
-  // The renames themselves made durable: each folder's entries, once for a folder of both.
-  std::vector<std::string> synced;
-  for (outputs::OutputFile* output : {origin.get(), &injection}) {
-    if (output == nullptr || !output->target().regular()) continue;
-    const std::string& path = output->target().path;
-    const std::string folder = path.substr(0, platform::directory_part_length(path));
-    if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
-    synced.push_back(folder);
-    if (const int code = platform::sync_folder(folder); code != 0) {
-      outputs::fail_with_error(Failure::write_error, output->target().name, code);
-    }
-  }
+  std::vector<OutputTarget> targets{chosen.injection};
+  if (chosen.origin) targets.push_back(*chosen.origin);
+  outputs::OutputSet files(targets);
+  std::vector<writers::FluentFile> fluent_files{{&files.file(0), writers::FluentPosition::placed}};
+  if (chosen.origin) fluent_files.push_back({&files.file(1), writers::FluentPosition::about_origin});
+  DiscStreams disc(file.parameters, layout);
+  write_disc_records<pipeline::ByteSink>(disc, file.parameters, count, grid, fluent_files, significant_digits);
+  // The origin file takes its final name first: the injection file, at its own, is the last.
+  files.complete();
 }
 
 }  // namespace
