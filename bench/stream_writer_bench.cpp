@@ -7,26 +7,12 @@
 #include "bench_grid.h"
 #include "generator/disc_streams.h"
 #include "pipeline/byte_sink.h"
+#include "recycling_sink.h"
 #include "writers/fluent_writer.h"
 
 namespace {
 
-// A sink that fills one buffer of an output file's part size over and over: rendering alone.
-class RecyclingSink : public pipeline::ByteSink {
- public:
-  RecyclingSink() : bytes_(new char[capacity]) {}
-  char* room(std::size_t size) override {
-    if (used_ + size > capacity) used_ = 0;
-    return bytes_.get() + used_;
-  }
-  void commit(std::size_t size) override { used_ += size; }
-  const char* bytes() const { return bytes_.get(); }
-
- private:
-  static constexpr std::size_t capacity = std::size_t{1} << 20;
-  std::unique_ptr<char[]> bytes_;
-  std::size_t used_ = 0;
-};
+using bench::RecyclingSink;
 
 void BM_FluentWriters(benchmark::State& state) {
   const std::int32_t points = static_cast<std::int32_t>(state.range(0));

@@ -21,7 +21,8 @@ endif()
 
 install(TARGETS injgen injplot RUNTIME DESTINATION ${injgen_install_programs})
 install(FILES README.md DESTINATION ${injgen_install_documents})
-install(FILES examples/params.txt DESTINATION ${injgen_install_documents}/examples)
+install(FILES examples/params.txt examples/hollow-cone.toml examples/slot.toml examples/two-nozzles.toml
+        DESTINATION ${injgen_install_documents}/examples)
 
 # Windows has no manual-page reader: the ZIP carries the manual pages as plain text, rendered
 # on the build machine, and the pictures that the README shows. It needs none of the Debian

@@ -1,6 +1,7 @@
 // Fuzz target: every float and double the input's bit patterns make, through the exponent
 // field, the free-form number field and the integer field, checked character by character and
-// for digits that are the value correctly rounded.
+// for digits that are the value correctly rounded (or, in a point record's field of 8 or 9
+// digits, the fewest digits that read back as it).
 //
 // Input: byte 0 and 1 give the width and digits of a further exponent field (beside the point
 // records' 12 and 4), byte 2 the width of an integer field; then every 4 bytes are a float and
@@ -12,13 +13,16 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "decimal_digits.h"
 #include "exact_decimal.h"
 #include "fuzz_check.h"
 #include "textio/format/number_fields.h"
+#include "textio/format/point_record_shape.h"
 
 namespace fuzz {
 namespace {
@@ -127,22 +131,44 @@ void check_exponent_field(float value, int width, int digits, const std::string&
   check_exponent_text(text, double(value), digits, 2, "exponent field");
 }
 
+// The shortest form of a point record's field: `fast` has the layout of `exact` (the value
+// rounded), reads back as `value`, and shows no more digits than the fewest that read back.
+void check_shortest_form(float value, std::string_view fast, std::string_view exact, int significant) {
+  bool laid_out = fast.size() == exact.size();
+  for (std::size_t i = 0; laid_out && i < fast.size(); ++i) {
+    const bool digit_place = exact[i] >= '0' && exact[i] <= '9';
+    laid_out = digit_place ? fast[i] >= '0' && fast[i] <= '9' : fast[i] == exact[i];
+  }
+  const std::optional<float> back = test_support::read_back(without_leading_blanks(fast));
+  const int digits = test_support::digits_shown(fast);
+  if (!laid_out || !back || std::bit_cast<std::uint32_t>(*back) != std::bit_cast<std::uint32_t>(value) ||
+      (digits > 1 && test_support::some_decimal_of_digits_reads_back(value, digits - 1))) {
+    fail("render_exponent_field_into wrote " + shown(fast) + " for bits " +
+         std::to_string(std::bit_cast<std::uint32_t>(value)) + " at " + std::to_string(significant) +
+         " digits: not the fewest digits that read back");
+  }
+}
+
 void check_float(float value, int width, int digits) {
   // The data field of a point record of every number of digits a run may write, checked
   // digit by digit and against the hot path, which must write exactly the field's bytes (a
-  // write past them trips the address sanitizer).
-  for (int significant = textio::fewest_significant_digits; significant <= textio::most_significant_digits;
-       ++significant) {
-    const textio::PointRecordShape shape{significant};
+  // write past them trips the address sanitizer). From 8 digits on the hot path writes the
+  // shortest form wherever a decimal of the field's digits reads back.
+  for (const textio::PointRecordShape shape : textio::every_point_record_shape) {
+    const int significant = shape.significant_digits;
     const auto field_width = static_cast<std::size_t>(shape.field_width());
     const std::string field = textio::render_exponent_field(value, shape.field_width(), shape.digits_after_point());
     check_exponent_field(value, shape.field_width(), shape.digits_after_point(), field);
     const auto fast = std::make_unique<char[]>(field_width);
     textio::render_exponent_field_into(fast.get(), value, shape);
-    if (std::string_view(fast.get(), field_width) != field) {
-      fail("render_exponent_field_into wrote " + shown(std::string_view(fast.get(), field_width)) +
-           ", render_exponent_field " + shown(field) + " (bits " + std::to_string(std::bit_cast<std::uint32_t>(value)) +
-           ", " + std::to_string(significant) + " digits)");
+    const std::string_view fast_field(fast.get(), field_width);
+    if (shape.writes_shortest_form() && std::isfinite(value) && value != 0.0f &&
+        test_support::some_decimal_of_digits_reads_back(value, significant)) {
+      check_shortest_form(value, fast_field, field, significant);
+    } else if (fast_field != field) {
+      fail("render_exponent_field_into wrote " + shown(fast_field) + ", render_exponent_field " + shown(field) +
+           " (bits " + std::to_string(std::bit_cast<std::uint32_t>(value)) + ", " + std::to_string(significant) +
+           " digits)");
     }
   }
   check_exponent_field(value, width, digits, textio::render_exponent_field(value, width, digits));

@@ -148,14 +148,15 @@ for target in x64:x86_64 i686:i686; do
   done
 done
 
-# The ZIP a Windows user unpacks: the programs, the README, the licence, the example, the
+# The ZIP a Windows user unpacks: the programs, the README, the licence, the examples, the
 # manual pages as text and the pictures the README shows.
 zip_holds() {
   local build="$root/build/windows-$1" listing file
   (cd "$build" && rm -f injgen-*.zip && cpack -G ZIP >/dev/null) || return 1
   listing=$(cmake -E tar tf "$build"/injgen-*.zip) || return 1
-  for file in injgen.exe injplot.exe README.md LICENSE.txt examples/params.txt injgen-manual.txt \
-              injplot-manual.txt docs/typical-run.svg docs/large-run-density.svg; do
+  for file in injgen.exe injplot.exe README.md LICENSE.txt examples/params.txt examples/hollow-cone.toml \
+              examples/slot.toml examples/two-nozzles.toml injgen-manual.txt injplot-manual.txt \
+              docs/typical-run.svg docs/large-run-density.svg; do
     grep -q "/$file\$" <<<"$listing" || { echo "the ZIP lacks $file"; return 1; }
   done
 }

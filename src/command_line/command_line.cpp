@@ -3,7 +3,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/platform.h"
@@ -17,37 +20,53 @@
 namespace command_line {
 namespace {
 
+// What --digits takes beside a number: the fewest digits whose files give no precision warning.
+constexpr std::string_view automatic_digits = "auto";
+
+// What --digits takes, "5 to 9 or auto".
+std::string digit_choices() {
+  return std::to_string(textio::fewest_significant_digits) + " to " + std::to_string(textio::most_significant_digits) +
+         " or " + std::string(automatic_digits);
+}
+
 // One screen of lines of fewer than 80 columns, so that a terminal of the usual size shows it
 // whole and unbroken.
-constexpr std::string_view usage_text =
-    "Usage: injgen\n"
-    "  or:  injgen [OPTION]... PARAMETER_FILE\n"
-    "Prepare particle-injection input for the CFD solver Fluent: read a parameter\n"
-    "file, lay a square grid over a disc and write the grid points strictly inside\n"
-    "it as two injection files, about the disc's centre and about the origin.\n"
-    "\n"
-    "With no arguments injgen asks for the parameter file's name on standard input,\n"
-    "reports the grid, writes the files and ends at a pause prompt. Given the\n"
-    "PARAMETER_FILE ('-' for standard input), it runs without prompt or pause,\n"
-    "writes each file whole or not at all and prints one summary line.\n"
-    "\n"
-    "  -o, --output NAME  write the injection file to NAME ('-': standard output),\n"
-    "                     not to the parameter file's; the origin file beside it\n"
-    "      --origin NAME  write the origin file to NAME ('-': standard output)\n"
-    "      --digits S     S significant digits (5 to 9) in every number of both\n"
-    "                     files; 5 as the dialogue writes them, 9 reads back exactly\n"
-    "      --check        read, compute and check the outputs' folders and names,\n"
-    "                     print the summary and the warnings, create nothing; exit\n"
-    "                     with 1 after a warning\n"
-    "      --strict       write nothing, and exit with 1, when a warning is due\n"
-    "  -q, --quiet        print no summary line\n"
-    "      --help         show this help and exit\n"
-    "      --version      show the version and exit\n"
-    "\n"
-    "Exit status: 0 after a complete run, 1 for a value or name refused, 2 for a\n"
-    "wrong command line; any other failure is one line on standard error and the\n"
-    "status of its number (29 for a file not found, 38 for a refused write ...).\n"
-    "The manual tells the rest: " INJGEN_MANUAL_POINTER "\n";
+std::string usage_text() {
+  const std::string fewest = std::to_string(textio::fewest_significant_digits);
+  const std::string most = std::to_string(textio::most_significant_digits);
+  return "Usage: injgen\n"
+         "  or:  injgen [OPTION]... PARAMETER_FILE\n"
+         "Prepare particle-injection input for the CFD solver Fluent: read a parameter\n"
+         "file, lay a square grid over a disc and write the grid points strictly inside\n"
+         "it as two injection files, about the disc's centre and about the origin.\n"
+         "\n"
+         "With no arguments injgen asks for the parameter file's name on standard input,\n"
+         "reports the grid, writes the files and ends at a pause prompt. Given the\n"
+         "PARAMETER_FILE ('-' for standard input), it runs without prompt or pause,\n"
+         "writes each file whole or not at all and prints one summary line.\n"
+         "\n"
+         "  -o, --output NAME  write the injection file to NAME ('-': standard output),\n"
+         "                     not to the parameter file's; the origin file beside it\n"
+         "      --origin NAME  write the origin file to NAME ('-': standard output)\n"
+         "      --digits S     S significant digits, " +
+         fewest + " (the dialogue's) to " + most +
+         ", in every\n"
+         "                     number of both files; " +
+         std::string(automatic_digits) +
+         ": fewest that give no warning\n"
+         "      --check        read, compute and check the outputs' folders and names,\n"
+         "                     print the summary and the warnings, create nothing; exit\n"
+         "                     with 1 after a warning\n"
+         "      --strict       write nothing, and exit with 1, when a warning is due\n"
+         "  -q, --quiet        print no summary line\n"
+         "      --help         show this help and exit\n"
+         "      --version      show the version and exit\n"
+         "\n"
+         "Exit status: 0 after a complete run, 1 for a value or name refused, 2 for a\n"
+         "wrong command line; any other failure is one line on standard error and the\n"
+         "status of its number (29 for a file not found, 38 for a refused write ...).\n"
+         "The manual tells the rest: " INJGEN_MANUAL_POINTER "\n";
+}
 
 constexpr std::string_view version_text = "injgen " INJGEN_PROJECT_VERSION_TEXT "\n" INJGEN_VERSION_NOTICE;
 
@@ -59,6 +78,19 @@ std::string listed(const std::vector<std::string>& names) {
     text += "'" + names[i] + "'";
   }
   return text;
+}
+
+// The digits of --digits: a number written plainly, without a sign or a leading zero, in the
+// range; false for anything else.
+bool read_significant_digits(const std::string& text, int& significant_digits) {
+  if (text.empty() || text.front() == '0' || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || !textio::valid_significant_digits(value)) {
+    return false;
+  }
+  significant_digits = value;
+  return true;
 }
 
 CommandLine wrong(std::string mistake) {
@@ -117,11 +149,11 @@ CommandLine read_command_line(int argc, const char* const* argv) {
   for (const std::string& extra : app.remaining()) {
     if (extra != "--") return wrong("unrecognized option '" + extra + "'");
   }
-  if (app.get_option("--digits")->count() != 0) {
-    const bool one_digit = digits.size() == 1 && digits[0] >= '0' && digits[0] <= '9';
-    if (!one_digit || !textio::valid_significant_digits(digits[0] - '0')) {
-      return wrong("invalid number of significant digits '" + digits + "': --digits takes 5 to 9");
-    }
+  int significant_digits = textio::fewest_significant_digits;
+  const bool digits_given = app.get_option("--digits")->count() != 0;
+  const bool digits_chosen = digits_given && digits == automatic_digits;
+  if (digits_given && !digits_chosen && !read_significant_digits(digits, significant_digits)) {
+    return wrong("invalid number of significant digits '" + digits + "': --digits takes " + digit_choices());
   }
   if (help) return CommandLine{CommandLineRequest::help, {}, {}};
   if (version) return CommandLine{CommandLineRequest::version, {}, {}};
@@ -133,7 +165,8 @@ CommandLine read_command_line(int argc, const char* const* argv) {
   command_line.run.parameter_file = parameter_files.front();
   if (output->count() != 0) command_line.run.output_name = output_name;
   if (origin->count() != 0) command_line.run.origin_name = origin_name;
-  if (!digits.empty()) command_line.run.significant_digits = digits[0] - '0';
+  command_line.run.significant_digits = significant_digits;
+  command_line.run.fewest_sound_digits = digits_chosen;
   command_line.run.check_only = check_only;
   command_line.run.strict = strict;
   command_line.run.quiet = quiet;
@@ -149,7 +182,8 @@ int answer_command_line(const CommandLine& command_line) {
     platform::write_all(error_stream, message.data(), message.size());
     return 2;
   }
-  const std::string_view text = command_line.request == CommandLineRequest::version ? version_text : usage_text;
+  const std::string text =
+      command_line.request == CommandLineRequest::version ? std::string(version_text) : usage_text();
   const platform::IoResult written =
       platform::write_all(platform::standard_handle(platform::StandardStream::output), text.data(), text.size());
   if (!written.failed()) return 0;

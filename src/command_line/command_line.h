@@ -20,7 +20,7 @@ struct CommandLine {
 // --output NAME (also --output=NAME, -oNAME), --origin NAME, --digits S, --check, --strict, -q,
 // --quiet, --help and --version; a repeated option counts once, its last value taken. --help, then --version, wins
 // over everything else. Exactly one parameter file is a scripted run; none, two, an unknown
-// option, a missing value or digits other than 5 to 9 are wrong.
+// option, a missing value or digits other than 5 to 9 and auto are wrong.
 CommandLine read_command_line(int argc, const char* const* argv);
 
 // Answers a command line that runs nothing, and returns the exit status: the usage or

@@ -237,7 +237,7 @@ std::string nonsense_value(const InjectionParameters& parameters, const RecordPl
     const std::size_t index = i + 2;
     const std::string value = std::string(record_names[index]) + " is " + shortest(reals[i]);
     if (!std::isfinite(reals[i])) return refusal(index, value + "; it must be finite");
-    if (index == 3 && !(reals[i] > 0)) return refusal(index, value + "; it must be more than 0");
+    if (index == 3 && !(reals[i] > 0)) return refusal(index, value + "; it must be positive");
     if (index == 11 && reals[i] < 0) return refusal(index, value + "; it must not be negative");
   }
   if (output_name_used && generator::shown_name(std::string(parameters.output_name, file_name_length)).empty()) {

@@ -4,8 +4,10 @@
 
 #include <new>
 
-#include "generator/repeated_positions.h"
+#include "generator/disc_grid.h"
+#include "generator/precision_faults.h"
 #include "generator/sweep_steps.h"
+#include "generator/written_axes.h"
 #include "textio/format/number_fields.h"
 #include "textio/statements/console_lines.h"
 
@@ -47,13 +49,42 @@ std::string run_summary(const OutputFileNames& names, std::int64_t count, const 
   return line;
 }
 
-std::string repeated_positions_warning(std::string_view file_name, std::int64_t repeats, std::int64_t count,
-                                       textio::PointRecordShape shape) {
+std::string precision_warning(std::string_view file_name, std::int64_t count, textio::PointRecordShape shape,
+                              const PrecisionFaults& faults, const MoreDigits& more, double spacing,
+                              WarningReader reader) {
+  // "--digits 6 tells them apart", in the dialogue "6 would tell them apart"; "no number of
+  // digits tells them apart" in both.
+  const auto digits_that = [reader](int digits, const std::string& verb) {
+    if (reader == WarningReader::dialogue) return std::to_string(digits) + " would " + verb;
+    return "--digits " + std::to_string(digits) + " " + verb + "s";
+  };
+  const auto no_digits_that = [](const std::string& verb) { return "no number of digits " + verb + "s"; };
   std::string line(file_name);
-  line += ": " + std::to_string(repeats) + " of " + counted(count, "point");
-  line += repeats == 1 ? " repeats" : " repeat";
-  line += " the position of an earlier point (the records hold " + std::to_string(shape.significant_digits) +
-          " significant digits; see --digits)";
+  std::string cure;
+  if (faults.repeats > 0) {
+    line += ": " + std::to_string(faults.repeats) + " of " + counted(count, "point");
+    line += faults.repeats == 1 ? " repeats" : " repeat";
+    line += " the position of an earlier point";
+    if (more.without_fault) {
+      cure = digits_that(*more.without_fault, "tell") + " them apart";
+    } else if (more.without_repeats) {
+      cure =
+          digits_that(*more.without_repeats, "tell") + " them apart, but " + no_digits_that("write") + " them evenly";
+    } else {
+      cure = no_digits_that("tell") + " them apart";
+    }
+  } else {
+    const UnevenGaps& gaps = *faults.uneven;
+    line +=
+        gaps.axis == SweepAxis::columns ? ": neighbouring columns are written " : ": neighbouring rows are written ";
+    line += textio::render_e_format(gaps.smallest, summary_digits_after_point);
+    if (gaps.largest != gaps.smallest) {
+      line += " to " + textio::render_e_format(gaps.largest, summary_digits_after_point);
+    }
+    line += " apart for a spacing of " + textio::render_e_format(spacing, summary_digits_after_point);
+    cure = (more.without_fault ? digits_that(*more.without_fault, "write") : no_digits_that("write")) + " them evenly";
+  }
+  line += " (the records hold " + std::to_string(shape.significant_digits) + " significant digits; " + cure + ")";
   return line;
 }
 
@@ -76,7 +107,8 @@ std::string unknown_plane_warning(const PlaneCode& plane) {
 }
 
 std::vector<std::string> file_warnings(const InjectionParameters& parameters, const SweepLayout& layout,
-                                       const OutputFileNames& names, textio::PointRecordShape shape) {
+                                       const OutputFileNames& names, textio::PointRecordShape shape,
+                                       WarningReader reader) {
   std::vector<std::string> warnings;
   try {
     if (detail::plane_of(parameters.plane) == detail::Plane::none) {
@@ -84,13 +116,15 @@ std::vector<std::string> file_warnings(const InjectionParameters& parameters, co
       return warnings;
     }
     const std::int64_t count = point_count(layout);
-    const RepeatedPositions repeated = count_repeated_positions(parameters, layout, shape);
-    if (repeated.injection_file > 0) {
-      warnings.push_back(
-          repeated_positions_warning(shown_name(names.injection), repeated.injection_file, count, shape));
-    }
-    if (repeated.origin_file > 0) {
-      warnings.push_back(repeated_positions_warning(shown_name(names.origin), repeated.origin_file, count, shape));
+    if (count == 0) return warnings;
+    const double spacing = compute_disc_grid(parameters.desired_points, parameters.disc_diameter).spacing;
+    for (const OutputFile file : both_output_files) {
+      const std::string& name = file == OutputFile::injection ? names.injection : names.origin;
+      if (name.empty()) continue;
+      const PrecisionFaults faults = precision_faults(parameters, layout, file, shape);
+      if (!faults.any()) continue;
+      warnings.push_back(precision_warning(shown_name(name), count, shape, faults,
+                                           more_digits(parameters, layout, file, shape), spacing, reader));
     }
   } catch (const std::bad_alloc&) {
     // A warning is told when there is memory to tell it; the files are complete either way.
@@ -103,8 +137,8 @@ void write_warnings(const std::vector<std::string>& warnings) {
 }
 
 void warn_about_the_files(const InjectionParameters& parameters, const SweepLayout& layout,
-                          const OutputFileNames& names, textio::PointRecordShape shape) {
-  write_warnings(file_warnings(parameters, layout, names, shape));
+                          const OutputFileNames& names, textio::PointRecordShape shape, WarningReader reader) {
+  write_warnings(file_warnings(parameters, layout, names, shape, reader));
 }
 
 }  // namespace generator

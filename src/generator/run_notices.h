@@ -11,6 +11,7 @@
 #include "generator/injection_parameters.h"
 #include "generator/output_files.h"
 #include "generator/point_table.h"
+#include "generator/precision_faults.h"
 #include "textio/format/point_record_shape.h"
 
 namespace generator {
@@ -20,10 +21,19 @@ namespace generator {
 // times the mass flow per point (in double precision), the two numbers as "%.4E" writes them.
 std::string run_summary(const OutputFileNames& names, std::int64_t count, const DiscGrid& grid, float mass_flow);
 
-// "inj.dat: 214323 of 999972 points repeat the position of an earlier point (the records hold
-// 5 significant digits; see --digits)", for the file shown as `file_name`.
-std::string repeated_positions_warning(std::string_view file_name, std::int64_t repeats, std::int64_t count,
-                                       textio::PointRecordShape shape);
+// Who reads a warning: the dialogue takes no option, so its cure names the digits alone.
+enum class WarningReader { dialogue, command_line };
+
+// The precision warning of one file, for the file shown as `file_name` holding `count` points
+// written with `shape`, whose faults there are `faults` (one at least) and whose cure is `more`:
+// "inj.dat: 214323 of 999972 points repeat the position of an earlier point (the records hold 5
+// significant digits; --digits 6 tells them apart)" when positions repeat, else "inj.dat:
+// neighbouring columns are written 1.0000E-05 to 2.0000E-05 apart for a spacing of 1.2533E-05
+// (the records hold 5 significant digits; --digits 6 writes them evenly)". The dialogue's cure
+// reads "6 would tell them apart"; where no number of digits cures the file, the cure says so.
+std::string precision_warning(std::string_view file_name, std::int64_t count, textio::PointRecordShape shape,
+                              const PrecisionFaults& faults, const MoreDigits& more, double spacing,
+                              WarningReader reader);
 
 // The two characters of a plane code as read; a byte that has no picture of its own (a zero
 // byte left by a null value) as \xHH.
@@ -33,10 +43,12 @@ std::string shown_plane_code(const PlaneCode& plane);
 std::string unknown_plane_warning(const PlaneCode& plane);
 
 // The warnings about the files a sweep of `layout` makes, each without "injgen: warning: ": the
-// line for each file whose coordinates repeat (the injection file first), or the one for an
-// unknown plane code. None when there is no memory to work them out.
+// precision warning of each file that has a fault (the injection file first; none for an origin
+// file that is not written, whose name is empty), or the one for an unknown plane code, in the
+// words of `reader`. None when there is no memory to work them out.
 std::vector<std::string> file_warnings(const InjectionParameters& parameters, const SweepLayout& layout,
-                                       const OutputFileNames& names, textio::PointRecordShape shape);
+                                       const OutputFileNames& names, textio::PointRecordShape shape,
+                                       WarningReader reader);
 
 // Writes each of `warnings` on the error stream after "injgen: warning: ". It changes neither
 // the files nor the run's end.
@@ -44,6 +56,6 @@ void write_warnings(const std::vector<std::string>& warnings);
 
 // file_warnings, written: call it once both files are complete.
 void warn_about_the_files(const InjectionParameters& parameters, const SweepLayout& layout,
-                          const OutputFileNames& names, textio::PointRecordShape shape);
+                          const OutputFileNames& names, textio::PointRecordShape shape, WarningReader reader);
 
 }  // namespace generator

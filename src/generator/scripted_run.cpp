@@ -13,6 +13,7 @@
 #include "generator/injection_files.h"
 #include "generator/output_files.h"
 #include "generator/parameter_records.h"
+#include "generator/precision_faults.h"
 #include "generator/run_notices.h"
 #include "generator/scripted_handlers.h"
 #include "outputs/output_set.h"
@@ -141,12 +142,21 @@ void write_files(const ParameterFile& file, const Outputs& chosen, const SweepLa
   files.complete();
 }
 
+// The fewest digits whose files give no precision warning; the most a record holds when none
+// does, or when there is no memory to find out.
+int fewest_sound_digits_of(const InjectionParameters& parameters, const SweepLayout& layout) {
+  try {
+    return fewest_digits_without_fault(parameters, layout);
+  } catch (const std::bad_alloc&) {
+    return textio::most_significant_digits;
+  }
+}
+
 }  // namespace
 
 void run_scripted(const ScriptedRun& run) {
   install_scripted_handlers();
   try {
-    const textio::PointRecordShape shape{run.significant_digits};
     const ParameterFile file = read_parameter_file(run.parameter_file);
     if (const std::string refusal = nonsense_value(file.parameters, file.places, file.shown_name, !run.output_name);
         !refusal.empty()) {
@@ -161,7 +171,10 @@ void run_scripted(const ScriptedRun& run) {
     const std::int64_t count = point_count(layout);
     if (count == 0) outputs::fail(Failure::refused, file.shown_name, "no grid position lies inside the disc");
     const OutputFileNames names{chosen.injection.name, chosen.origin ? chosen.origin->name : std::string()};
-    const std::vector<std::string> warnings = file_warnings(file.parameters, layout, names, shape);
+    const textio::PointRecordShape shape{run.fewest_sound_digits ? fewest_sound_digits_of(file.parameters, layout)
+                                                                 : run.significant_digits};
+    const std::vector<std::string> warnings =
+        file_warnings(file.parameters, layout, names, shape, WarningReader::command_line);
     const std::string summary = run_summary(names, count, grid, file.parameters.mass_flow);
 
     if (run.check_only) {
@@ -177,7 +190,7 @@ void run_scripted(const ScriptedRun& run) {
                         " given, so nothing was written");
     }
 
-    write_files(file, chosen, layout, count, grid, run.significant_digits);
+    write_files(file, chosen, layout, count, grid, shape.significant_digits);
     if (!run.quiet) {
       write_line(writes_to_standard_output(chosen) ? platform::StandardStream::error : platform::StandardStream::output,
                  summary);

@@ -14,9 +14,10 @@ struct ScriptedRun {
   std::optional<std::string> output_name;  // instead of the parameter file's; the origin file beside it
   std::optional<std::string> origin_name;  // the origin file's own name
   int significant_digits = textio::fewest_significant_digits;  // 5 to 9, in every number field
-  bool check_only = false;                                     // read, compute and check, but create nothing
-  bool strict = false;                                         // a warning refuses the run before it writes
-  bool quiet = false;                                          // no summary line
+  bool fewest_sound_digits = false;  // --digits auto: instead, the fewest digits that give no precision warning
+  bool check_only = false;           // read, compute and check, but create nothing
+  bool strict = false;               // a warning refuses the run before it writes
+  bool quiet = false;                // no summary line
 };
 
 // Reads the parameter file (read-only, locking nobody out), refuses values no run can use,

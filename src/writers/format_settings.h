@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "textio/format/point_record_shape.h"
+
 namespace writers {
 
 // The look-up injection models whose tables the OpenFOAM writer makes.
@@ -15,8 +17,8 @@ enum class OpenFoamKind {
 // Significant digits of every number a table or a CSV row holds: 5 to 9, or 0 for the shortest
 // text that reads back as the same value (a design's digits = "auto").
 inline constexpr int shortest_digits = 0;
-inline constexpr int fewest_table_digits = 5;
-inline constexpr int most_table_digits = 9;
+inline constexpr int fewest_table_digits = textio::fewest_significant_digits;
+inline constexpr int most_table_digits = textio::most_significant_digits;
 
 constexpr bool valid_table_digits(int digits) {
   return digits == shortest_digits || (digits >= fewest_table_digits && digits <= most_table_digits);

@@ -39,8 +39,8 @@ std::size_t write_e_notation(char* out, float value, int digits) {
         std::to_chars(out, out + longest_number_text, value == 0 ? 0.0f : value, std::chars_format::scientific);
     return upper_case_exponent(out, result.ptr);
   }
-  // The point records' field renderer is exact and fast; its field is right-justified behind a
-  // blank and the place of the sign, which are left out here.
+  // The point records' field renderer writes their digits, and fast; its field is right-justified
+  // behind a blank and the place of the sign, which are left out here.
   const textio::PointRecordShape shape{digits};
   char field[textio::PointRecordShape{textio::most_significant_digits}.field_width()];
   textio::render_exponent_field_into(field, value, shape);

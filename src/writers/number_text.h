@@ -11,7 +11,8 @@ inline constexpr std::size_t longest_number_text = 32;
 
 // `value` in E notation, written to out[0 ..] without a leading blank or "+" on the mantissa,
 // with a signed exponent of at least two digits: "4.9823E-01", "-1.0000E+00", "0.0000E+00" for
-// 5 digits (5 to 9); for digits 0 the fewest digits that read back as the same value: "5E-01",
+// 5 digits (5 to 9; from 8 on, as the point records, the shortest decimal that reads back,
+// padded with zeros); for digits 0 the fewest digits that read back as the same value: "5E-01",
 // "4.9823E-01". Every text is one that OpenFOAM reads. Returns the length. A value that is not
 // finite gives "nan", "inf" or "-inf": the writers refuse such values before they write.
 std::size_t write_e_notation(char* out, float value, int digits);

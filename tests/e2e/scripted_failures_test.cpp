@@ -335,9 +335,9 @@ TEST(ScriptedOutputs, NonsenseValuesAreRefused) {
   } rows[] = {
       {{{points_record, "0"}}, "params.txt:1: the number of points is 0; it must be at least 1 (record 1)"},
       {{{points_record, "-5"}}, "params.txt:1: the number of points is -5; it must be at least 1 (record 1)"},
-      {{{diameter_record, "0"}}, "params.txt:4: the disc diameter is 0; it must be more than 0 (record 4)"},
-      {{{diameter_record, "-0.01"}}, "params.txt:4: the disc diameter is -0.01; it must be more than 0 (record 4)"},
-      {{{diameter_record, "-0"}}, "params.txt:4: the disc diameter is -0; it must be more than 0 (record 4)"},
+      {{{diameter_record, "0"}}, "params.txt:4: the disc diameter is 0; it must be positive (record 4)"},
+      {{{diameter_record, "-0.01"}}, "params.txt:4: the disc diameter is -0.01; it must be positive (record 4)"},
+      {{{diameter_record, "-0"}}, "params.txt:4: the disc diameter is -0; it must be positive (record 4)"},
       {{{11, "-1e-7"}}, "params.txt:12: the mass flow is -1e-07; it must not be negative (record 12)"},
       {{{output_name_record, ","}}, "params.txt:13: the output name is empty (record 13)"},
   };
@@ -469,13 +469,14 @@ TEST(ScriptedOutputs, AnEarlierPairStaysWhole) {
   }
 }
 
-// Ten runs started at once from one parameter file all complete, each with its own files.
+// Ten runs started at once from one parameter file all complete, each with its own files. Six
+// digits write this grid evenly, so that standard error holds nothing but a failure.
 TEST(ScriptedOutputs, TenRunsAtOnceFromOneParameterFile) {
   INJGEN_POSIX_ONLY("started together by a shell");
   TempDir dir;
   dir.write("params.txt", typical_parameter_file({{points_record, "20000"}}));
   std::string script =
-      "for i in 0 1 2 3 4 5 6 7 8 9; do \"$0\" -q -o run$i.dat params.txt & p=\"$p $!\"; done; "
+      "for i in 0 1 2 3 4 5 6 7 8 9; do \"$0\" -q --digits 6 -o run$i.dat params.txt & p=\"$p $!\"; done; "
       "s=0; for j in $p; do wait $j || s=$?; done; exit $s";
   RunOptions options = piped("");
   options.program = "/bin/bash";
@@ -485,7 +486,7 @@ TEST(ScriptedOutputs, TenRunsAtOnceFromOneParameterFile) {
   EXPECT_EQ(run.err, "");
   TempDir reference;
   reference.write("params.txt", typical_parameter_file({{points_record, "20000"}}));
-  ASSERT_EQ(run_with(reference, {"-q", "params.txt"}).exit_status, 0);
+  ASSERT_EQ(run_with(reference, {"-q", "--digits", "6", "params.txt"}).exit_status, 0);
   for (int i = 0; i < 10; ++i) {
     EXPECT_TRUE(dir.read("run" + std::to_string(i) + ".dat") == reference.read("inj.dat")) << i;
     EXPECT_TRUE(dir.read("run" + std::to_string(i) + "_origin.dat") == reference.read("inj_origin.dat")) << i;

@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <system_error>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "decimal_digits.h"
 #include "injgen_runner.h"
 #include "report_checks.h"
 
@@ -61,10 +63,41 @@ void make_directory(const TempDir& dir, const std::string& name) {
 
 std::string warning(const std::string& text) { return "injgen: warning: " + text + line_end; }
 
+// The cure as the dialogue words it, which takes no option: "6 would tell them apart" for
+// "--digits 6 tells them apart"; "no number of digits ..." stays.
+std::string dialogue_cure(std::string cure) {
+  if (cure.rfind("--digits ", 0) != 0) return cure;
+  cure.erase(0, 9);
+  for (const auto& [scripted, said] : {std::pair{"tells", "would tell"}, std::pair{"writes", "would write"}}) {
+    if (const std::size_t at = cure.find(scripted); at != std::string::npos && at < cure.find(',')) {
+      cure.replace(at, std::string(scripted).size(), said);
+    }
+  }
+  return cure;
+}
+
+// Warnings as the dialogue gives them: each line's cure in the dialogue's words.
+std::string in_dialogue_words(const std::string& err) {
+  std::string words;
+  for (std::size_t start = 0; start < err.size();) {
+    const std::size_t end = err.find('\n', start);
+    std::string line = err.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+    constexpr std::string_view held = " significant digits; ";
+    if (const std::size_t at = line.find(held); at != std::string::npos) {
+      const std::size_t cure = at + held.size();
+      const std::size_t close = line.rfind(')');
+      line = line.substr(0, cure) + dialogue_cure(line.substr(cure, close - cure)) + line.substr(close);
+    }
+    words += line;
+    start = end == std::string::npos ? err.size() : end + 1;
+  }
+  return words;
+}
+
 // For each parameter file that both complete, the dialogue and a scripted run leave the same
-// files, the same warnings and the same status; the scripted run writes its summary line instead
-// of the dialogue's records. (What a scripted run refuses, the dialogue runs as it always has:
-// scripted_failures_test.cpp.)
+// files, the same warnings (the dialogue's name no option) and the same status; the scripted run
+// writes its summary line instead of the dialogue's records. (What a scripted run refuses, the
+// dialogue runs as it always has: scripted_failures_test.cpp.)
 TEST(ScriptedRun, FilesAsTheDialogueLeavesThem) {
   const std::vector<std::vector<std::string>> parameter_files = {
       typical_records(), typical_records({{plane_record, "xz"}, {4, "-3.0"}, {5, "7.5"}}),
@@ -84,7 +117,7 @@ TEST(ScriptedRun, FilesAsTheDialogueLeavesThem) {
     for (const char* file : {"inj.dat", "inj_origin.dat"}) {
       EXPECT_TRUE(scripted_dir.read(file) == dialogue_dir.read(file)) << file << " differs from the dialogue's";
     }
-    EXPECT_EQ(scripted.err, dialogue.err);
+    EXPECT_EQ(in_dialogue_words(scripted.err), dialogue.err);
     EXPECT_EQ(scripted.out.find(line_end), scripted.out.size() - line_end.size()) << "one line: " << scripted.out;
   }
 }
@@ -224,7 +257,8 @@ TEST(ScriptedRun, OutputNameAndTheOriginFileBesideIt) {
 // every number of digits, from the exact values of its single-precision numbers: origin
 // coordinate -0.22155673801898956298828125, placed 9.77844333648681640625 and
 // 19.7784423828125, diameter 9.99999974737875163555145263671875e-5, mass flow
-// 9.99999997475242707878351211547851562e-7.
+// 9.99999997475242707878351211547851562e-7. From 8 digits on, the shortest decimals that read
+// back as them, padded: 0.22155674, 9.778443, 19.778442, 1e-4 and 1e-6.
 TEST(ScriptedRun, DigitsAgainstExactValues) {
   const struct {
     int digits;
@@ -236,12 +270,12 @@ TEST(ScriptedRun, DigitsAgainstExactValues) {
        "   5.00000E+00   1.00000E+00   0.00000E+00   0.00000E+00   1.00000E-04   3.00000E+02   1.00000E-06 ) )"},
       {7, "   9.778443E+00   1.977844E+01", "  -2.215567E-01  -2.215567E-01",
        "   5.000000E+00   1.000000E+00   0.000000E+00   0.000000E+00   1.000000E-04   3.000000E+02   1.000000E-06 ) )"},
-      {8, "   9.7784433E+00   1.9778442E+01", "  -2.2155674E-01  -2.2155674E-01",
-       "   5.0000000E+00   1.0000000E+00   0.0000000E+00   0.0000000E+00   9.9999997E-05   3.0000000E+02"
+      {8, "   9.7784430E+00   1.9778442E+01", "  -2.2155674E-01  -2.2155674E-01",
+       "   5.0000000E+00   1.0000000E+00   0.0000000E+00   0.0000000E+00   1.0000000E-04   3.0000000E+02"
        "   1.0000000E-06 ) )"},
-      {9, "   9.77844334E+00   1.97784424E+01", "  -2.21556738E-01  -2.21556738E-01",
-       "   5.00000000E+00   1.00000000E+00   0.00000000E+00   0.00000000E+00   9.99999975E-05   3.00000000E+02"
-       "   9.99999997E-07 ) )"},
+      {9, "   9.77844300E+00   1.97784420E+01", "  -2.21556740E-01  -2.21556740E-01",
+       "   5.00000000E+00   1.00000000E+00   0.00000000E+00   0.00000000E+00   1.00000000E-04   3.00000000E+02"
+       "   1.00000000E-06 ) )"},
   };
   const std::string records =
       parameter_file({"4", "xy", "5", "1", "10", "20", "1", "0", "0", "0.0001", "300", "0.000001", "ex.dat"});
@@ -265,8 +299,9 @@ TEST(ScriptedRun, DigitsAgainstExactValues) {
   }
 }
 
-// With nine digits each field is the value it was written from: read back and written again
-// with nine significant digits, every field of a larger disc comes out the same.
+// With nine digits each field is the shortest decimal of the value it was written from: every
+// field of a larger disc reads back as a single, and no decimal of fewer digits than the field
+// shows reads back as that single.
 TEST(ScriptedRun, NineDigitsReadBack) {
   TempDir dir;
   dir.write("params.txt", typical_parameter_file({{points_record, "20000"}, {4, "-12.345"}, {5, "1e-3"}}));
@@ -276,12 +311,12 @@ TEST(ScriptedRun, NineDigitsReadBack) {
   for (std::size_t j = 1; j < records.size(); ++j) {
     for (std::size_t field = 0; field < 9; ++field) {
       const std::string text = records[j].substr(4 + field * 17, 16);
-      float value = 0;
-      const char* first = text.data() + text.find_first_not_of(' ');
-      ASSERT_EQ(std::from_chars(first, text.data() + text.size(), value).ec, std::errc{}) << text;
-      char again[32];
-      (void)std::snprintf(again, sizeof again, "%16.8E", static_cast<double>(value));  // 16 characters
-      ASSERT_EQ(std::string(again), text) << "record " << j;
+      const std::optional<float> value = test_support::read_back(text.substr(text.find_first_not_of(' ')));
+      ASSERT_TRUE(value.has_value()) << text;
+      if (*value == 0.0f) continue;
+      const int shown = test_support::digits_shown(text);
+      ASSERT_TRUE(shown == 1 || !test_support::some_decimal_of_digits_reads_back(*value, shown - 1))
+          << text << " in record " << j << " has more digits than needed";
     }
   }
 }
@@ -327,54 +362,120 @@ TEST(ScriptedRun, CheckTouchesNoOutputFile) {
   }
 }
 
-// Known repeats of the typical disc at a million points, and of smaller discs further from the
-// origin, counted in the files themselves; a hundred thousand points about 0.5 are uneven but
-// all apart, and nine digits tell every point apart.
-TEST(ScriptedRun, WarningsOfRepeatedPositions) {
+// The smallest and the largest gap between neighbouring distinct values of a file's first field,
+// read from its records, as "%.4E" writes them: "2.0000E-05 to 3.0000E-05".
+std::string column_gaps(const std::string& file, int significant_digits) {
+  std::vector<double> values;
+  const std::vector<std::string> records = records_of(file);
+  for (std::size_t j = 1; j < records.size(); ++j) {
+    values.push_back(std::stod(records[j].substr(4, static_cast<std::size_t>(significant_digits) + 7)));
+  }
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  double smallest = values[1] - values[0], largest = smallest;
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    smallest = std::min(smallest, values[i] - values[i - 1]);
+    largest = std::max(largest, values[i] - values[i - 1]);
+  }
+  char text[64];
+  (void)std::snprintf(text, sizeof text, "%.4E to %.4E", smallest, largest);
+  return text;
+}
+
+// One precision warning per file, naming the fewest digits that cure it: the repeats counted in
+// the files themselves, the gaps measured in them, the cures those the unit tests' plain counts
+// give. Every row of five digits in the dialogue too, which goes on to its pause.
+TEST(ScriptedRun, PrecisionWarnings) {
   const struct {
-    std::string points;
-    std::string centre;
+    std::string points, diameter, centre_1, centre_2;
     int digits;
-    long long expected_repeats;  // of the injection file; -1: as counted in the file
+    std::string cure;  // as a scripted run words it; "" for no warning
+    bool gaps;         // the warning is of uneven columns
   } rows[] = {
-      {"1000000", "0.5", 5, 214323}, {"100000", "0.5", 5, 0},   {"1000000", "0.5", 9, 0}, {"10000", "5.0", 5, -1},
-      {"10000", "5.0", 6, 0},        {"30000", "-50.0", 6, -1}, {"100", "0.5", 5, 0},
+      {"100", "0.01", "0.5", "0.5", 5, "", false},
+      {"10000", "0.01", "5.0", "5.0", 5, "--digits 6 tells them apart", false},
+      {"10000", "0.01", "5.0", "5.0", 6, "", false},
+      {"10000", "0.01", "50.0", "50.0", 5, "--digits 8 tells them apart", false},
+      {"30000", "0.01", "-50.0", "-50.0", 6, "--digits 8 tells them apart", false},
+      {"10000", "0.01", "500.0", "500.0", 5, "--digits 8 tells them apart, but no number of digits writes them evenly",
+       false},
+      {"5000", "1e-5", "1000.0", "-3.0", 7, "no number of digits tells them apart", false},
+      {"100000", "0.01", "0.5", "0.5", 5, "--digits 6 writes them evenly", true},
+      {"10000", "0.01", "500.0", "500.0", 9, "no number of digits writes them evenly", true},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.points + " points about " + row.centre + ", " + std::to_string(row.digits) + " digits");
-    TempDir dir;
-    dir.write("params.txt", typical_parameter_file({{points_record, row.points}, {4, row.centre}, {5, row.centre}}));
-    const RunResult run = run_with(dir, {"-q", "--digits", std::to_string(row.digits), "params.txt"});
-    ASSERT_EQ(run.exit_status, 0);
-    const std::string injection = dir.read("inj.dat");
-    const long long repeats = repeated_positions(injection, row.digits);
-    const long long points = static_cast<long long>(records_of(injection).size()) - 1;
-    if (row.expected_repeats >= 0) {
-      EXPECT_EQ(repeats, row.expected_repeats);
+    SCOPED_TRACE(row.points + " points about " + row.centre_1 + ", " + std::to_string(row.digits) + " digits");
+    for (const bool dialogue : {false, true}) {
+      if (dialogue && row.digits != 5) continue;
+      TempDir dir;
+      dir.write(
+          "params.txt",
+          typical_parameter_file(
+              {{points_record, row.points}, {diameter_record, row.diameter}, {4, row.centre_1}, {5, row.centre_2}}));
+      const RunResult run = dialogue ? run_with(dir, {}, "params.txt\n\n")
+                                     : run_with(dir, {"-q", "--digits", std::to_string(row.digits), "params.txt"});
+      ASSERT_EQ(run.exit_status, 0);
+      if (dialogue) {
+        EXPECT_EQ(run.out.substr(run.out.size() - pause_prompt.size()), pause_prompt);
+      }
+      const std::string injection = dir.read("inj.dat");
+      EXPECT_EQ(repeated_positions(dir.read("inj_origin.dat"), row.digits), 0);
+      const long long repeats = repeated_positions(injection, row.digits);
+      if (row.cure.empty()) {
+        EXPECT_EQ(repeats, 0);
+        EXPECT_EQ(run.err, "");
+        continue;
+      }
+      std::string what;
+      if (row.gaps) {
+        EXPECT_EQ(repeats, 0);
+        const std::string spacing = row.points == "10000" ? "8.8623E-05" : "2.8025E-05";
+        what = "neighbouring columns are written " + column_gaps(injection, row.digits) + " apart for a spacing of " +
+               spacing;
+      } else {
+        ASSERT_GT(repeats, 0);
+        const long long points = static_cast<long long>(records_of(injection).size()) - 1;
+        what = std::to_string(repeats) + " of " + std::to_string(points) +
+               " points repeat the position of an earlier point";
+      }
+      EXPECT_EQ(run.err, warning("inj.dat: " + what + " (the records hold " + std::to_string(row.digits) +
+                                 " significant digits; " + (dialogue ? dialogue_cure(row.cure) : row.cure) + ")"));
     }
-    EXPECT_EQ(repeated_positions(dir.read("inj_origin.dat"), row.digits), 0);
-    const std::string expected = repeats == 0
-                                     ? ""
-                                     : warning("inj.dat: " + std::to_string(repeats) + " of " + std::to_string(points) +
-                                               " points repeat the position of an earlier point (the records hold " +
-                                               std::to_string(row.digits) + " significant digits; see --digits)");
-    EXPECT_EQ(run.err, expected);
   }
 }
 
-TEST(ScriptedRun, TheDialogueWarnsToo) {
-  TempDir dir;
-  dir.write("params.txt", typical_parameter_file({{points_record, "10000"}, {4, "5.0"}, {5, "5.0"}}));
-  const RunResult run = run_with(dir, {}, "params.txt\n\n");
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out.substr(run.out.size() - pause_prompt.size()), pause_prompt);
-  const std::string injection = dir.read("inj.dat");
-  const long long repeats = repeated_positions(injection, 5);
-  ASSERT_GT(repeats, 0);
-  const std::size_t points = records_of(injection).size() - 1;
-  EXPECT_EQ(run.err, warning("inj.dat: " + std::to_string(repeats) + " of " + std::to_string(points) +
-                             " points repeat the position of an earlier point (the records hold 5 "
-                             "significant digits; see --digits)"));
+// --digits auto writes the files of the fewest digits that give no precision warning, and the
+// most, with the warning, where none does: the digits the unit tests' plain counts find.
+TEST(ScriptedRun, DigitsAutoTakesTheFewestThatGiveNoWarning) {
+  const struct {
+    std::string points, centre;
+    int digits;
+    bool warns;  // of uneven columns in the injection file
+  } rows[] = {
+      {"100", "0.5", 5, false},    {"100000", "0.5", 6, false},  // uneven columns at 5
+      {"10000", "5.0", 6, false},                                // repeats at 5
+      {"10000", "50.0", 8, false},                               // repeats at 5 and 6, uneven columns at 7
+      {"10000", "500.0", 9, true},  // single precision holds the columns 2 or 3 of its steps apart
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.points + " points about " + row.centre);
+    TempDir chosen, told;
+    for (const TempDir* dir : {&chosen, &told}) {
+      dir->write("params.txt", typical_parameter_file({{points_record, row.points}, {4, row.centre}, {5, row.centre}}));
+    }
+    const RunResult run = run_with(chosen, {"-q", "--digits", "auto", "params.txt"});
+    ASSERT_EQ(run.exit_status, 0);
+    const std::string gaps = "neighbouring columns are written " + column_gaps(chosen.read("inj.dat"), row.digits) +
+                             " apart for a spacing of 8.8623E-05 (the records hold 9 significant digits; no number "
+                             "of digits writes them evenly)";
+    EXPECT_EQ(run.err, row.warns ? warning("inj.dat: " + gaps) : "");
+    const std::vector<std::string> records = records_of(chosen.read("inj.dat"));
+    ASSERT_GT(records.size(), 1u);
+    EXPECT_EQ(records[1].size(), 4 + 9 * static_cast<std::size_t>(row.digits + 8) + 3);
+    ASSERT_EQ(run_with(told, {"-q", "--digits", std::to_string(row.digits), "params.txt"}).exit_status, 0);
+    EXPECT_TRUE(chosen.read("inj.dat") == told.read("inj.dat"));
+    EXPECT_TRUE(chosen.read("inj_origin.dat") == told.read("inj_origin.dat"));
+  }
 }
 
 // The dialogue warns of a plane code that writes no point; a scripted run refuses it, and
@@ -418,10 +519,12 @@ TEST(ScriptedRun, WrongCommandLinesCreateNothing) {
       {{"a", "b", "c"}, "more than one parameter file: 'a', 'b' and 'c'"},
       {{"-q"}, "no parameter file given"},
       {{"--check", "-o", "x.dat"}, "no parameter file given"},
-      {{"--digits", "4", "params.txt"}, "invalid number of significant digits '4': --digits takes 5 to 9"},
-      {{"--digits", "10", "params.txt"}, "invalid number of significant digits '10': --digits takes 5 to 9"},
-      {{"--digits=07", "params.txt"}, "invalid number of significant digits '07': --digits takes 5 to 9"},
-      {{"--digits", "x", "params.txt"}, "invalid number of significant digits 'x': --digits takes 5 to 9"},
+      {{"--digits", "4", "params.txt"}, "invalid number of significant digits '4': --digits takes 5 to 9 or auto"},
+      {{"--digits", "10", "params.txt"}, "invalid number of significant digits '10': --digits takes 5 to 9 or auto"},
+      {{"--digits=07", "params.txt"}, "invalid number of significant digits '07': --digits takes 5 to 9 or auto"},
+      {{"--digits", "x", "params.txt"}, "invalid number of significant digits 'x': --digits takes 5 to 9 or auto"},
+      {{"--digits", "Auto", "params.txt"},
+       "invalid number of significant digits 'Auto': --digits takes 5 to 9 or auto"},
       {{"params.txt", "--digits"}, "option '--digits' needs a value"},
       {{"params.txt", "-o"}, "option '--output' needs a value"},
       {{"--check=yes", "params.txt"}, "option '--check' takes no value"},

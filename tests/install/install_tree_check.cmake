@@ -25,7 +25,10 @@ set(expected
     share/doc/injgen/README.md
     share/doc/injgen/changelog.gz
     share/doc/injgen/copyright
+    share/doc/injgen/examples/hollow-cone.toml
     share/doc/injgen/examples/params.txt
+    share/doc/injgen/examples/slot.toml
+    share/doc/injgen/examples/two-nozzles.toml
     share/man/man1/injgen.1.gz
     share/man/man1/injplot.1.gz)
 if(NOT installed STREQUAL expected)

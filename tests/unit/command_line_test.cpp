@@ -21,7 +21,7 @@ TEST(CommandLineParsing, ScriptedRunsInEveryForm) {
     std::vector<std::string> arguments;
     std::string parameter_file;
     std::string output_name;  // "-" for none
-    int digits;
+    int digits;               // 0: auto
     bool check_only, quiet;
   } rows[] = {
       {{"p.txt"}, "p.txt", "-", 5, false, false},
@@ -34,6 +34,9 @@ TEST(CommandLineParsing, ScriptedRunsInEveryForm) {
       {{"-o", "-x", "p.txt"}, "p.txt", "-x", 5, false, false},                       // a value, not an option
       {{"--digits", "9", "p.txt"}, "p.txt", "-", 9, false, false},
       {{"--digits=7", "--digits", "6", "p.txt"}, "p.txt", "-", 6, false, false},
+      {{"--digits", "auto", "p.txt"}, "p.txt", "-", 0, false, false},
+      {{"--digits=auto", "--digits", "8", "p.txt"}, "p.txt", "-", 8, false, false},
+      {{"--digits", "8", "p.txt", "--digits=auto"}, "p.txt", "-", 0, false, false},
       {{"--check", "-q", "p.txt"}, "p.txt", "-", 5, true, true},
       {{"-qo", "a.dat", "p.txt", "--quiet"}, "p.txt", "a.dat", 5, false, true},
       {{"--", "-p.txt"}, "-p.txt", "-", 5, false, false},  // after "--" a name, whatever it starts with
@@ -48,7 +51,10 @@ TEST(CommandLineParsing, ScriptedRunsInEveryForm) {
     ASSERT_EQ(command_line.request, CommandLineRequest::scripted_run) << command_line.mistake;
     EXPECT_EQ(command_line.run.parameter_file, row.parameter_file);
     EXPECT_EQ(command_line.run.output_name.value_or("-"), row.output_name);
-    EXPECT_EQ(command_line.run.significant_digits, row.digits);
+    EXPECT_EQ(command_line.run.fewest_sound_digits, row.digits == 0);
+    if (row.digits != 0) {
+      EXPECT_EQ(command_line.run.significant_digits, row.digits);
+    }
     EXPECT_EQ(command_line.run.check_only, row.check_only);
     EXPECT_EQ(command_line.run.quiet, row.quiet);
   }
@@ -70,6 +76,8 @@ TEST(CommandLineParsing, DialogueHelpVersionAndMistakes) {
       {{"--help=1"}, CommandLineRequest::wrong},
       {{""}, CommandLineRequest::scripted_run},  // an empty name: connecting it ends the run with 29
       {{"--digits", "5"}, CommandLineRequest::wrong},
+      {{"--digits", "AUTO", "p.txt"}, CommandLineRequest::wrong},
+      {{"--digits", "auto5", "p.txt"}, CommandLineRequest::wrong},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.arguments.front());

@@ -3,19 +3,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "decimal_digits.h"
+#include "disc_fixture.h"
+#include "generator/disc_grid.h"
+#include "generator/point_table.h"
+#include "textio/format/record_format.h"
+
 namespace {
 
+using test_support::digits_shown;
+using test_support::read_back;
+using test_support::some_decimal_of_digits_reads_back;
 using textio::render_exponent_field;
 using textio::render_exponent_field_into;
 using textio::render_free_form_number;
@@ -36,6 +50,34 @@ std::string fast_field(float value, int significant_digits = 5) {
 std::string exact_field(float value, int significant_digits = 5) {
   const textio::PointRecordShape shape{significant_digits};
   return render_exponent_field(value, shape.field_width(), shape.digits_after_point());
+}
+
+// Checks the point-record field of `value` at `significant_digits` against the rule of its
+// shape: where the shape writes the shortest form and a decimal of its digits reads back as the
+// value, the field has the layout of `exact`, reads back as the value, and no decimal of fewer
+// digits than it shows would; everywhere else the field is `exact`, the value rounded.
+void expect_point_field(float value, int significant_digits, const std::string& exact) {
+  const std::string field = fast_field(value, significant_digits);
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const bool shortest = textio::PointRecordShape{significant_digits}.writes_shortest_form() && std::isfinite(value) &&
+                        value != 0.0f && some_decimal_of_digits_reads_back(value, significant_digits);
+  if (!shortest) {
+    ASSERT_EQ(field, exact) << "bits " << std::hex << bits << " at " << std::dec << significant_digits;
+    return;
+  }
+  ASSERT_EQ(field.size(), exact.size());
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const bool digit_place = std::isdigit(static_cast<unsigned char>(exact[i])) != 0;
+    ASSERT_TRUE(digit_place ? std::isdigit(static_cast<unsigned char>(field[i])) != 0 : field[i] == exact[i])
+        << field << " beside " << exact;
+  }
+  const std::optional<float> back = read_back(field.substr(field.find_first_not_of(' ')));
+  ASSERT_TRUE(back.has_value()) << field;
+  ASSERT_EQ(std::bit_cast<std::uint32_t>(*back), bits) << field << " reads back otherwise";
+  const int shown = digits_shown(field);
+  if (shown > 1) {
+    ASSERT_FALSE(some_decimal_of_digits_reads_back(value, shown - 1)) << field << " has more digits than needed";
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -273,6 +315,11 @@ TEST(ExponentField, OtherWidthsAndDigits) {
       {float_from_bits(0x7F7FFFFF), 14, 6, "  3.402823E+38"},
       // 21 digits of 0.100000001490116119384765625: beyond what a float determines.
       {0.1f, 30, 20, "    1.00000001490116119385E-01"},
+      // The general field keeps the exact digits at any width, a point record's widths too.
+      {0.49822658f, 16, 8, "  4.98226583E-01"},
+      {1e-5f, 16, 8, "  9.99999975E-06"},
+      {float_from_bits(0x00000001), 16, 8, "  1.40129846E-45"},
+      {float_from_bits(0x7F7FFFFF), 16, 8, "  3.40282347E+38"},
       {0.0f, 6, 0, "0.E+00"},
       {-0.0f, 12, 6, "0.000000E+00"},
       // Too wide: asterisks fill the field.
@@ -339,7 +386,8 @@ TEST(ExponentField, EveryExactTieRoundsToEven) {
 
 // Ties at every number of digits a run may write: D * 10^-j where D has S + 1 digits and ends
 // in 5. It is a float when D / 5^j, the odd k of k * 2^-j, fits in 24 bits. Expected from
-// integer arithmetic alone: D / 10 rounded half to even.
+// integer arithmetic alone: D / 10 rounded half to even, where the field is the exact value
+// rounded.
 TEST(ExponentField, TiesRoundToEvenAtEveryNumberOfDigits) {
   for (int significant = textio::fewest_significant_digits; significant <= textio::most_significant_digits;
        ++significant) {
@@ -364,7 +412,8 @@ TEST(ExponentField, TiesRoundToEvenAtEveryNumberOfDigits) {
         expected += static_cast<char>('0' + std::abs(exponent) / 10);
         expected += static_cast<char>('0' + std::abs(exponent) % 10);
         const float value = std::ldexp(static_cast<float>(k), -j);
-        ASSERT_EQ(fast_field(value, significant), expected) << tie << "e-" << j << " at " << significant;
+        // From 8 digits on, the tie rule holds where no decimal of the shape's digits reads back.
+        expect_point_field(value, significant, expected);
         ASSERT_EQ(exact_field(value, significant), expected) << tie << "e-" << j << " at " << significant;
         ++ties;
       }
@@ -388,8 +437,7 @@ TEST(ExponentField, HotPathAgreesNearEveryRoundingBoundary) {
         if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) continue;
         for (int step = 0; step < 3; ++step) value = std::nextafter(value, 0.0f);
         for (int step = 0; step < 7; ++step, value = std::nextafter(value, infinity)) {
-          ASSERT_EQ(fast_field(value, significant), exact_field(value, significant))
-              << "bits " << std::hex << std::bit_cast<std::uint32_t>(value) << " at " << std::dec << significant;
+          expect_point_field(value, significant, exact_field(value, significant));
         }
       }
     }
@@ -405,8 +453,7 @@ TEST(ExponentField, HotPathAgreesOnRandomBitPatterns) {
     for (int i = 0; i < patterns; ++i) {
       const auto bits = static_cast<std::uint32_t>(generator());
       const float value = float_from_bits(bits);
-      ASSERT_EQ(fast_field(value, significant), exact_field(value, significant))
-          << "bits " << std::hex << bits << " at " << std::dec << significant;
+      expect_point_field(value, significant, exact_field(value, significant));
     }
   }
 }
@@ -435,6 +482,77 @@ TEST(ExponentField, NineDigitsReadBackExactly) {
   }
 }
 
+// From 8 digits on a field shows the shortest decimal that reads back, padded with zeros; where
+// that needs more digits than the field has, the value rounded as before. Expected fields from a
+// slow exact computation: the value's exact digits, the decimals near it, the float each reads
+// as.
+TEST(ExponentField, ShortestFormFromEightDigits) {
+  const struct {
+    float value;
+    const char* eight;
+    const char* nine;
+  } rows[] = {
+      {1e-5f, "  1.0000000E-05", "  1.00000000E-05"},  // stored 9.99999974737875163555145263671875e-6
+      {1e-4f, "  1.0000000E-04", "  1.00000000E-04"},
+      {-1e-6f, " -1.0000000E-06", " -1.00000000E-06"},
+      {0.1f, "  1.0000000E-01", "  1.00000000E-01"},
+      {0.33333334f, "  3.3333334E-01", "  3.33333340E-01"},  // 1/3: 8 digits are needed
+      {9.77844333648681640625f, "  9.7784430E+00", "  9.77844300E+00"},
+      {19.7784423828125f, "  1.9778442E+01", "  1.97784420E+01"},
+      {16777216.0f, "  1.6777216E+07", "  1.67772160E+07"},
+      {float_from_bits(0x007FFFFF), "  1.1754942E-38", "  1.17549420E-38"},  // the largest subnormal
+      {float_from_bits(0x00000001), "  1.0000000E-45", "  1.00000000E-45"},
+      {float_from_bits(0xFF7FFFFF), " -3.4028235E+38", " -3.40282350E+38"},
+      // 1000.00006103515625: no 8 digits read back, so 8 digits round as before.
+      {float_from_bits(0x447A0001), "  1.0000001E+03", "  1.00000006E+03"},
+      {float_from_bits(0x447A0009), "  1.0000005E+03", "  1.00000055E+03"},  // 1000.00054931640625
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(fast_field(row.value, 8), row.eight) << row.value;
+    EXPECT_EQ(fast_field(row.value, 9), row.nine) << row.value;
+    // The format walk writes the same fields.
+    for (const int digits : {8, 9}) {
+      const textio::PointRecordShape shape{digits};
+      const std::vector<float> values(textio::PointRecordShape::fields, row.value);
+      const std::string record = textio::format_record(textio::point_record_format(shape), values);
+      EXPECT_EQ(record.substr(shape.field_offset(0), static_cast<std::size_t>(shape.field_width())),
+                digits == 8 ? row.eight : row.nine);
+    }
+  }
+}
+
+// Every value of the typical run's files, and random singles: read back exactly, never with more
+// digits than needed, at 8 and 9 digits.
+TEST(ExponentField, ShortestFormReadsBackWithTheFewestDigits) {
+  std::vector<float> values = {1.0f, 0.0f, 1.0e-5f, 300.0f, 1.0e-7f, 0.5f, 0.01f, 100.0f};
+  const generator::InjectionParameters parameters = test_support::disc(100, 0.01f, "xy", 0.5f, 0.5f, 0.0f);
+  generator::PointTable table = generator::allocate_point_table(parameters.desired_points);
+  const std::int64_t count = generator::generate_disc_points(
+      parameters, generator::compute_disc_grid(parameters.desired_points, parameters.disc_diameter), table);
+  ASSERT_EQ(count, 97);
+  for (std::int64_t j = 0; j < count; ++j) {
+    for (const generator::PointColumn* column :
+         {&table.placed_x, &table.placed_y, &table.placed_z, &table.origin_x, &table.origin_y, &table.origin_z}) {
+      values.push_back((*column)[j]);
+    }
+  }
+  std::mt19937 generator(8);
+  for (int i = 0; i < 100'000; ++i) {
+    const float value = float_from_bits(static_cast<std::uint32_t>(generator()));
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  for (const float value : values) {
+    for (const int digits : {8, 9}) {
+      expect_point_field(value, digits, exact_field(value, digits));
+    }
+    // Every finite value has a decimal of 9 digits that reads back, so 9 digits always read back.
+    if (value != 0.0f) {
+      const std::string field = fast_field(value, 9);
+      ASSERT_EQ(read_back(field.substr(field.find_first_not_of(' '))), std::optional<float>(value)) << field;
+    }
+  }
+}
+
 TEST(ExponentField, FieldsOfEveryShape) {
   const struct {
     float value;
@@ -445,20 +563,24 @@ TEST(ExponentField, FieldsOfEveryShape) {
       {0.49822658f, 6, "  4.98227E-01"},
       {0.49822658f, 7, "  4.982266E-01"},
       {0.49822658f, 8, "  4.9822658E-01"},
-      {0.49822658f, 9, "  4.98226583E-01"},  // stored 0.498226583003997802734375
+      {0.49822658f, 9, "  4.98226580E-01"},  // stored 0.498226583003997802734375: 8 digits read back
       {-300.0f, 9, " -3.00000000E+02"},
       {0.0f, 9, "  0.00000000E+00"},
       {-0.0f, 7, "  0.000000E+00"},
       {std::numeric_limits<float>::infinity(), 9, " Infinity       "},
       {-std::numeric_limits<float>::infinity(), 6, " -Infinity   "},
       {std::numeric_limits<float>::quiet_NaN(), 8, " NaN           "},
-      {float_from_bits(0x00000001), 9, "  1.40129846E-45"},
-      {float_from_bits(0x7F7FFFFF), 9, "  3.40282347E+38"},
-      {9.999996f, 6, "  1.00000E+01"},  // stored 9.99999618530273…: the rounding carries
+      {float_from_bits(0x00000001), 7, "  1.401298E-45"},
+      {float_from_bits(0x00000001), 9, "  1.00000000E-45"},  // 1e-45 reads back
+      {float_from_bits(0x7F7FFFFF), 7, "  3.402823E+38"},
+      {float_from_bits(0x7F7FFFFF), 9, "  3.40282350E+38"},  // 3.4028235e38 reads back
+      {9.999996f, 6, "  1.00000E+01"},                       // stored 9.99999618530273…: the rounding carries
   };
   for (const auto& row : rows) {
     EXPECT_EQ(fast_field(row.value, row.significant), row.expected) << row.value << " at " << row.significant;
-    EXPECT_EQ(exact_field(row.value, row.significant), row.expected) << row.value << " at " << row.significant;
+    if (!textio::PointRecordShape{row.significant}.writes_shortest_form()) {
+      EXPECT_EQ(exact_field(row.value, row.significant), row.expected) << row.value << " at " << row.significant;
+    }
   }
 }
 

@@ -38,9 +38,11 @@ TEST(NumberText, SinglePrecisionInENotation) {
   const FloatCase cases[] = {
       {0.5f, 5, "5.0000E-01"},
       {0.5f, 0, "5E-01"},
-      // 0.49823 is stored as 0.498230010271...: nine digits show the stored value's.
+      // 0.49823 is stored as 0.498230010271...: nine digits show the shortest decimal that reads
+      // back as it, padded, as the point records do.
       {0.49823f, 0, "4.9823E-01"},
-      {0.49823f, 9, "4.98230010E-01"},
+      {0.49823f, 9, "4.98230000E-01"},
+      {0.49823f, 7, "4.982300E-01"},
       {-0.49823f, 5, "-4.9823E-01"},
       // 1e-5 is stored as 9.99999974737875e-06, which rounds up to 1 in five and in shortest digits.
       {1e-5f, 5, "1.0000E-05"},
@@ -53,7 +55,8 @@ TEST(NumberText, SinglePrecisionInENotation) {
       {-0.0f, 0, "0E+00"},
       // The extremes: the largest float, 3.40282346638...e38, and the smallest subnormal,
       // 1.40129846432...e-45.
-      {std::numeric_limits<float>::max(), 9, "3.40282347E+38"},
+      {std::numeric_limits<float>::max(), 7, "3.402823E+38"},
+      {std::numeric_limits<float>::max(), 9, "3.40282350E+38"},
       {std::numeric_limits<float>::max(), 0, "3.4028235E+38"},
       {std::numeric_limits<float>::denorm_min(), 5, "1.4013E-45"},
       {std::numeric_limits<float>::denorm_min(), 0, "1E-45"},

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "disc_fixture.h"
@@ -42,9 +43,6 @@ std::string reference_record(const Particle& particle, float x, float y, float z
   return textio::format_record(textio::point_record_format(textio::PointRecordShape{significant_digits}), values) +
          "\r\n";
 }
-
-// Each number of digits a run may write.
-constexpr int every_significant_digits[] = {5, 6, 7, 8, 9};
 
 struct Triple {
   float x, y, z;
@@ -82,6 +80,22 @@ void expect_same_records(const std::vector<Triple>& triples, const std::vector<s
 
 using test_support::disc;
 
+// The one list of digits gives every shape once, in order, and each dispatches to its own
+// renderer, whose record is the shape's.
+TEST(PointRecordShapes, EveryNumberOfDigitsDispatchesToItsOwnRenderer) {
+  int expected = textio::fewest_significant_digits;
+  for (const textio::PointRecordShape shape : textio::every_point_record_shape) {
+    EXPECT_EQ(shape.significant_digits, expected++);
+    const auto [digits, record_size] =
+        textio::with_significant_digits(shape.significant_digits, []<int SignificantDigits>() {
+          return std::pair{SignificantDigits, textio::PointRecordRenderer<SignificantDigits>::record_size};
+        });
+    EXPECT_EQ(digits, shape.significant_digits);
+    EXPECT_EQ(record_size, shape.length_with_end());
+  }
+  EXPECT_EQ(expected, textio::most_significant_digits + 1);
+}
+
 TEST(PointRecordRenderer, GridsOfEveryPlaneAsTheFormattedWriterWritesThem) {
   const struct {
     std::int32_t n;
@@ -105,7 +119,8 @@ TEST(PointRecordRenderer, GridsOfEveryPlaneAsTheFormattedWriterWritesThem) {
         placed.push_back({table.placed_x[j], table.placed_y[j], table.placed_z[j]});
         origin.push_back({table.origin_x[j], table.origin_y[j], table.origin_z[j]});
       }
-      for (int digits : every_significant_digits) {
+      for (const textio::PointRecordShape shape : textio::every_point_record_shape) {
+        const int digits = shape.significant_digits;
         const std::vector<std::string> placed_records = reference_records(placed, typical_particle, digits);
         const std::vector<std::string> origin_records = reference_records(origin, typical_particle, digits);
         // With the grid's spacing, and with none: the spacing only guides the cache.
@@ -166,7 +181,8 @@ TEST(PointRecordRenderer, AwkwardValuesWithAnySpacing) {
   std::mt19937 random(20261231);
   const std::vector<Triple> triples = awkward_triples(random, 12000);
   const double infinity = std::numeric_limits<double>::infinity();
-  for (int digits : every_significant_digits) {
+  for (const textio::PointRecordShape shape : textio::every_point_record_shape) {
+    const int digits = shape.significant_digits;
     const std::vector<std::string> expected = reference_records(triples, typical_particle, digits);
     for (double spacing : {1e-3, 0.0, -1e-3, std::nan(""), infinity, 1e-300, 1e300, 5e-324}) {
       for (std::int64_t expected_records : {std::int64_t{0}, std::int64_t{12000}, std::int64_t{1} << 40}) {
@@ -187,7 +203,8 @@ TEST(PointRecordRenderer, ParticleFieldsOfAnyValue) {
        -0.0254f},
   };
   for (const Particle& particle : particles) {
-    for (int digits : every_significant_digits) {
+    for (const textio::PointRecordShape shape : textio::every_point_record_shape) {
+      const int digits = shape.significant_digits;
       expect_same_records(triples, reference_records(triples, particle, digits), particle, 200, 1e-3, digits);
     }
   }

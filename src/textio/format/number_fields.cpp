@@ -168,6 +168,15 @@ std::string render_exponent_field(float value, int width, int digits_after_point
 
 namespace {
 
+// "E", the exponent's sign and its two digits at `at`.
+void write_two_digit_exponent(char* at, int exponent) {
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  at[0] = 'E';
+  at[1] = exponent < 0 ? '-' : '+';
+  at[2] = static_cast<char>('0' + magnitude / 10);
+  at[3] = static_cast<char>('0' + magnitude % 10);
+}
+
 // render_exponent_field for the data field of a point record, written to `out` without
 // allocating: the exact path, for the values whose rounding the fast path cannot decide.
 void render_point_field_exactly(char* out, float value, PointRecordShape shape) {
@@ -184,11 +193,29 @@ void render_point_field_exactly(char* out, float value, PointRecordShape shape) 
   for (std::size_t i = text_length; i < width; ++i) *at++ = ' ';
   if (std::signbit(value)) *at++ = '-';
   at = std::copy(scientific.mantissa.begin(), scientific.mantissa.end(), at);
-  const int exponent_magnitude = scientific.exponent < 0 ? -scientific.exponent : scientific.exponent;
-  *at++ = 'E';
-  *at++ = scientific.exponent < 0 ? '-' : '+';
-  *at++ = static_cast<char>('0' + exponent_magnitude / 10);
-  *at = static_cast<char>('0' + exponent_magnitude % 10);
+  write_two_digit_exponent(at, scientific.exponent);
+}
+
+// The shortest decimal that reads back as `value` (finite, not zero), padded with zeros to the
+// digits of `shape`, when it has no more digits than those; false, with nothing written,
+// otherwise.
+bool render_shortest_form(char* out, float value, PointRecordShape shape) {
+  // The digits, the point, "e-45" and a little room.
+  char buffer[most_significant_digits + 16];
+  const auto result = std::to_chars(buffer, std::end(buffer), std::fabs(value), std::chars_format::scientific);
+  const ScientificText scientific = split_scientific(buffer, result.ptr);
+  // "d" or "d.ddd": the digits after the point are those behind the point.
+  const std::string_view after_point = scientific.mantissa.size() > 2 ? scientific.mantissa.substr(2) : "";
+  const auto places = static_cast<std::size_t>(shape.digits_after_point());
+  if (after_point.size() > places) return false;
+  out[0] = ' ';
+  out[1] = std::signbit(value) ? '-' : ' ';
+  out[2] = scientific.mantissa.front();
+  out[3] = '.';
+  char* const digits = std::copy(after_point.begin(), after_point.end(), out + 4);
+  std::fill(digits, out + 4 + places, '0');
+  write_two_digit_exponent(out + 4 + places, scientific.exponent);
+  return true;
 }
 
 // The powers 10^k, k = 0 .. 9, as integers: the bounds of a rounded significand.
@@ -197,7 +224,7 @@ constexpr std::uint32_t integer_powers_of_ten[] = {1,      10,      100,      10
 
 // How close to one half the fraction of the scaled value may come before the fast path leaves
 // the rounding to the exact path. The scaled value is below 10^9 and within 2^-51 of it in
-// relative terms (see step 3), so its error stays below 5e-7: outside this margin the exact
+// relative terms (see step 4), so its error stays below 5e-7: outside this margin the exact
 // value rounds the same way.
 constexpr double tie_margin = 1e-6;
 
@@ -228,16 +255,20 @@ void render_exponent_field_into(char* out, float value, PointRecordShape shape) 
     return;
   }
 
-  // Step 2: estimate the decimal exponent e from the binary one. Every float is a normal
+  // Step 2: a shape that writes the shortest form takes it wherever it fits; the digits of the
+  // exact value, rounded, where it does not.
+  if (shape.writes_shortest_form() && render_shortest_form(out, value, shape)) return;
+
+  // Step 3: estimate the decimal exponent e from the binary one. Every float is a normal
   // double, so the double's exponent field gives floor(log2 |v|) even for subnormal floats;
-  // 78913 / 2^18 is just below log10(2), and the estimate is corrected in step 3.
+  // 78913 / 2^18 is just below log10(2), and the estimate is corrected in step 4.
   const double magnitude = static_cast<double>(std::bit_cast<float>(magnitude_bits));
   const int binary_exponent = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1023;
   int exponent = (binary_exponent * 78913) >> 18;
 
-  // Step 3: scale to S digits in front of the point, s = |v| * 10^(S - 1 - e). The power and
+  // Step 4: scale to S digits in front of the point, s = |v| * 10^(S - 1 - e). The power and
   // the product are each correctly rounded, so s is within 2^-51 of the exact quotient in
-  // relative terms. A wrong exponent at a power of ten is harmless: the rounding in step 4
+  // relative terms. A wrong exponent at a power of ten is harmless: the rounding in step 5
   // then carries to 10^(S - 1) with the right exponent.
   const double lowest = integer_powers_of_ten[significant - 1];
   const double highest = integer_powers_of_ten[significant];
@@ -250,7 +281,7 @@ void render_exponent_field_into(char* out, float value, PointRecordShape shape) 
     scaled = magnitude * power_of_ten(significant - 1 - exponent);
   }
 
-  // Step 4: round to the nearer integer. Only a fraction within the error of one half can round
+  // Step 5: round to the nearer integer. Only a fraction within the error of one half can round
   // differently from the exact value (this includes every exact tie); those few values go
   // through the exact path.
   auto digits = static_cast<std::uint32_t>(scaled);              // truncation is floor: s is positive
@@ -265,7 +296,7 @@ void render_exponent_field_into(char* out, float value, PointRecordShape shape) 
     ++exponent;
   }
 
-  // Step 5: "  d.dddd…E+ee", one blank fewer in front when negative.
+  // Step 6: "  d.dddd…E+ee", one blank fewer in front when negative.
   out[0] = ' ';
   out[1] = negative ? '-' : ' ';
   for (int place = significant + 2; place > 3; --place) {
@@ -274,12 +305,7 @@ void render_exponent_field_into(char* out, float value, PointRecordShape shape) 
   }
   out[3] = '.';
   out[2] = static_cast<char>('0' + digits);
-  char* const exponent_text = out + width - 4;
-  exponent_text[0] = 'E';
-  exponent_text[1] = exponent < 0 ? '-' : '+';
-  const int exponent_magnitude = exponent < 0 ? -exponent : exponent;
-  exponent_text[2] = static_cast<char>('0' + exponent_magnitude / 10);
-  exponent_text[3] = static_cast<char>('0' + exponent_magnitude % 10);
+  write_two_digit_exponent(out + width - 4, exponent);
 }
 
 }  // namespace textio

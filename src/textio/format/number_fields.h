@@ -30,10 +30,12 @@ std::string render_e_format(double value, int digits_after_point);
 // empty field.
 std::string render_exponent_field(float value, int width, int digits_after_point);
 
-// Writes render_exponent_field(value, shape.field_width(), shape.digits_after_point()) to
-// out[0 .. shape.field_width() - 1], byte for byte the same, without allocating: the data field
-// of a point record of `shape`. This is the hot path: a run writes up to hundreds of millions of
-// these fields.
+// Writes the data field of a point record of `shape` to out[0 .. shape.field_width() - 1],
+// without allocating: render_exponent_field(value, shape.field_width(),
+// shape.digits_after_point()), byte for byte, except that a shape that writes the shortest form
+// writes the shortest decimal that reads back as `value`, padded with zeros to its digits,
+// wherever that decimal has no more digits than the shape. This is the hot path: a run writes up
+// to hundreds of millions of these fields.
 void render_exponent_field_into(char* out, float value, PointRecordShape shape);
 
 }  // namespace textio

@@ -1,14 +1,17 @@
 // Point records of the injection files rendered at memory speed, each field once per value.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "textio/format/number_fields.h"
 #include "textio/format/point_record_shape.h"
@@ -67,6 +70,8 @@ class PointRecordRenderer {
   const char* probed_field(float value, std::uint32_t bits, int index);
   void clear_cache();
 
+  static constexpr int longest_probe = 8;
+
   // Every byte of a record but its coordinate fields. It is only ever read, so that copying it
   // never waits for stores still under way.
   std::array<char, record_size> record_{};
@@ -86,14 +91,25 @@ class PointRecordRenderer {
   std::size_t cache_entries_ = 0;
 };
 
-// The shapes a run can write, compiled once in point_record_renderer.cpp.
-extern template class PointRecordRenderer<5>;
-extern template class PointRecordRenderer<6>;
-extern template class PointRecordRenderer<7>;
-extern template class PointRecordRenderer<8>;
-extern template class PointRecordRenderer<9>;
+namespace detail {
 
-// The per-record path is inline: a run makes up to hundreds of millions of records.
+// The characters of a record of `shape` with `particle_values` in its last six fields and +0 in
+// its coordinate fields, record end included: the format walk's, so that the two cannot drift.
+std::string fixed_record_characters(PointRecordShape shape,
+                                    std::span<const float, PointRecordShape::particle_fields> particle_values);
+
+// The number of bits of a slot number for about `expected_records` records.
+int slot_bits_for(std::int64_t expected_records);
+
+// A slot for a bit pattern that has no spacing to place it by.
+std::uint32_t mixed_bits(std::uint32_t bits);
+
+}  // namespace detail
+
+// Every member is defined here, so that each shape's renderer is compiled where
+// with_significant_digits makes it: no list of the shapes is kept beside the one in
+// point_record_shape.h. The per-record path is inline: a run makes up to hundreds of millions of
+// records.
 
 template <int SignificantDigits>
 inline std::uint32_t PointRecordRenderer<SignificantDigits>::home_slot(float value, std::uint32_t bits) const {
@@ -131,6 +147,83 @@ inline void PointRecordRenderer<SignificantDigits>::render(char* out, float x, f
   std::memcpy(out + coordinate_offsets[0], shown_text_[0], field_width);
   std::memcpy(out + coordinate_offsets[1], shown_text_[1], field_width);
   std::memcpy(out + coordinate_offsets[2], shown_text_[2], field_width);
+}
+
+template <int SignificantDigits>
+PointRecordRenderer<SignificantDigits>::PointRecordRenderer(
+    std::span<const float, PointRecordShape::particle_fields> particle_values, std::int64_t expected_records,
+    double spacing) {
+  set_particle_values(particle_values);
+  const std::size_t slots = std::size_t{1} << detail::slot_bits_for(expected_records);
+  cache_.reset(new CachedField[slots]);
+  cache_mask_ = static_cast<std::uint32_t>(slots - 1);
+  render_exponent_field_into(zero_text_.data(), 0.0f, shape);
+  for (const char*& text : shown_text_) text = zero_text_.data();
+  clear_cache();
+  // Two slots per spacing: single-precision rounding moves a coordinate by a small part of a
+  // spacing, which could give two neighbours one home slot were there only one per spacing.
+  const double slots_per_unit = 2.0 / spacing;
+  if (spacing > 0 && std::isfinite(slots_per_unit)) slots_per_unit_ = slots_per_unit;
+}
+
+template <int SignificantDigits>
+PointRecordRenderer<SignificantDigits>::~PointRecordRenderer() = default;
+
+template <int SignificantDigits>
+void PointRecordRenderer<SignificantDigits>::set_particle_values(
+    std::span<const float, PointRecordShape::particle_fields> particle_values) {
+  // The coordinate fields stay those of +0 here: render copies each record's own over them.
+  const std::string record = detail::fixed_record_characters(shape, particle_values);
+  // The format and the shape are one description; a record of another length is a fault of the
+  // program, never a record cut short or run over.
+  if (record.size() != record_.size()) std::abort();
+  std::copy(record.begin(), record.end(), record_.begin());
+}
+
+template <int SignificantDigits>
+void PointRecordRenderer<SignificantDigits>::clear_cache() {
+  // An empty slot holds the pattern of +0, which is never looked up in the table. A probe
+  // stops at the first slot that holds its pattern or is empty, so no pattern is ever stored
+  // behind an empty slot of its probe sequence, and a lookup that meets one may stop there.
+  CachedField empty{};
+  render_exponent_field_into(empty.text.data(), 0.0f, shape);
+  for (std::size_t i = 0; i < PointRecordShape::coordinate_fields; ++i) {
+    // A shown text may stand in a slot about to be cleared: keep a copy.
+    if (shown_text_[i] == zero_text_.data() || shown_text_[i] == own_text_[i].data()) continue;
+    std::memcpy(own_text_[i].data(), shown_text_[i], field_width);
+    shown_text_[i] = own_text_[i].data();
+  }
+  for (std::uint32_t i = 0; i <= cache_mask_; ++i) cache_[i] = empty;
+  cache_entries_ = 0;
+}
+
+template <int SignificantDigits>
+std::uint32_t PointRecordRenderer<SignificantDigits>::hashed_slot(std::uint32_t bits) const {
+  return detail::mixed_bits(bits) & cache_mask_;
+}
+
+template <int SignificantDigits>
+const char* PointRecordRenderer<SignificantDigits>::probed_field(float value, std::uint32_t bits, int index) {
+  std::uint32_t at = home_slot(value, bits);
+  for (int probe = 0; probe < longest_probe; ++probe, at = (at + 1) & cache_mask_) {
+    CachedField& slot = cache_[at];
+    if (slot.bits == bits) return slot.text.data();
+    if (slot.bits != 0) continue;
+    // Values that are not a grid's may all differ: start afresh rather than fill up.
+    if (2 * cache_entries_ >= cache_mask_) {
+      clear_cache();
+      return probed_field(value, bits, index);
+    }
+    slot.bits = bits;
+    render_exponent_field_into(slot.text.data(), value, shape);
+    ++cache_entries_;
+    return slot.text.data();
+  }
+  // Many values share this neighbourhood (values whose positions are multiples of a large
+  // power of two do): render this one for its field alone rather than probe on.
+  FieldText& own = own_text_[static_cast<std::size_t>(index)];
+  render_exponent_field_into(own.data(), value, shape);
+  return own.data();
 }
 
 }  // namespace textio

@@ -19,7 +19,9 @@ struct Text {
 };
 
 // The data field: one single-precision value in exactly `width` characters, with
-// `digits_after_point` digits after the point (render_exponent_field).
+// `digits_after_point` digits after the point (render_exponent_field). A field of the width and
+// digits of a point record's shape is that shape's field (render_exponent_field_into), so that
+// from 8 digits on it holds the shortest form.
 struct ExponentField {
   int width;
   int digits_after_point;

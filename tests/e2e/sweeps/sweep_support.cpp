@@ -14,7 +14,8 @@ namespace e2e {
 namespace {
 
 std::string parameters_of(const Scenario& scenario) {
-  return typical_parameter_file({{test_support::points_record, scenario.points}});
+  return typical_parameter_file(
+      {{test_support::points_record, scenario.points}, {test_support::diameter_record, scenario.disc_diameter}});
 }
 
 // The files of an earlier run, on a disc of another size: no byte of its point records is

@@ -21,11 +21,14 @@ struct Scenario {
   const char* name;
   const char* points;
   const char* input;  // standard input: the dialogue's replies, a pause command or none
+  const char* disc_diameter = "0.01";
 };
 // The typical run.
 inline const Scenario typical{"Typical", "100", "p.txt\n\n"};
-// About 7.6 MB a file: its first record, then eight gathered writes of up to 1 MiB.
-inline const Scenario gathered{"Gathered", "60000", "p.txt\n\n"};
+// About 7.6 MB a file: its first record, then eight gathered writes of up to 1 MiB. The disc is
+// ten times the typical one, so that five digits write its grid evenly: a clean run writes
+// nothing on standard error, where the sweeps expect the one report of a failure alone.
+inline const Scenario gathered{"Gathered", "60000", "p.txt\n\n", "0.1"};
 // The typical run with a command at the closing pause, which prints nothing.
 inline const Scenario paused{"Paused", "100", "p.txt\ntrue\n\n"};
 
