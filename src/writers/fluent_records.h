@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pipeline/stream_block.h"
+#include "textio/format/number_fields.h"
 #include "textio/format/point_record_renderer.h"
 #include "textio/format/point_record_shape.h"
 #include "textio/format/record_end.h"
@@ -56,6 +57,36 @@ inline bool all_of_bits(const float* column, std::size_t count, float value) {
   return differ == 0;
 }
 
+// The texts of the particle fields' recent values, a few slots per field: a point's size classes
+// cycle through their diameters and mass flows, and a design's injectors through their
+// velocities and temperatures. A slot holds the text of its bit pattern or nothing; a value
+// whose slot holds another is rendered anew in its place.
+template <int SignificantDigits>
+class ParticleTexts {
+ public:
+  static constexpr textio::PointRecordShape shape{SignificantDigits};
+  static constexpr std::size_t width = static_cast<std::size_t>(shape.field_width());
+
+  const char* text(std::size_t field, float value, std::uint32_t bits) {
+    Slot& slot = slots_[field][(bits ^ (bits >> 13) ^ (bits >> 23)) % slots_per_field];
+    if (!slot.held || slot.bits != bits) {
+      textio::render_exponent_field_into(slot.text.data(), value, shape);
+      slot.bits = bits;
+      slot.held = true;
+    }
+    return slot.text.data();
+  }
+
+ private:
+  static constexpr std::size_t slots_per_field = 64;
+  struct Slot {
+    std::uint32_t bits = 0;
+    bool held = false;
+    std::array<char, width> text{};
+  };
+  std::array<std::array<Slot, slots_per_field>, textio::PointRecordShape::particle_fields> slots_{};
+};
+
 // One file's side: its sink, the position it writes, and its renderer with the particle fields
 // that the renderer holds.
 template <int SignificantDigits, class Sink>
@@ -79,11 +110,15 @@ struct FileRecords {
            all_of_bits(block.mass_flow, block.count, particle[5]);
   }
 
-  // The renderer made ready for stream i, whose particle fields may differ from the one before.
+  // The renderer made ready for stream i, whose particle fields may differ from the one before:
+  // each field that changed takes its text from the texts of its recent values.
   void take_particle_fields(const pipeline::StreamBlock& block, std::size_t i) {
-    if (const ParticleValues values = particle_values_of(block, i); !same_bits(values, particle)) {
-      particle = values;
-      renderer.set_particle_values(particle);
+    const ParticleValues values = particle_values_of(block, i);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      const auto bits = std::bit_cast<std::uint32_t>(values[k]);
+      if (bits == std::bit_cast<std::uint32_t>(particle[k])) continue;
+      particle[k] = values[k];
+      renderer.set_particle_text(k, particle_texts.text(k, values[k], bits));
     }
   }
 
@@ -115,6 +150,7 @@ struct FileRecords {
   bool placed;
   ParticleValues particle{};
   Renderer renderer;
+  ParticleTexts<SignificantDigits> particle_texts;
 };
 
 template <int SignificantDigits, class Sink>
