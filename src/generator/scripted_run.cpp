@@ -13,6 +13,7 @@
 #include "generator/injection_files.h"
 #include "generator/output_files.h"
 #include "generator/parameter_records.h"
+#include "generator/plain_run.h"
 #include "generator/precision_faults.h"
 #include "generator/run_notices.h"
 #include "generator/scripted_handlers.h"
@@ -28,62 +29,6 @@ namespace {
 
 using outputs::Failure;
 using outputs::OutputTarget;
-
-struct ParameterFile {
-  std::string shown_name;  // as the messages show it
-  InjectionParameters parameters;
-  RecordPlaces places;
-  platform::FileIdentity identity;
-};
-
-ParameterFile read_parameter_file(const std::string& name) {
-  ParameterFile file;
-  const bool standard_input = name == "-";
-  file.shown_name = standard_input ? "standard input" : name;
-  platform::Handle handle = platform::standard_handle(platform::StandardStream::input);
-  if (!standard_input) {
-    const platform::OpenResult opened = platform::open_for_reading(name);
-    if (opened.failure != platform::OpenFailure::none) {
-      outputs::fail_with_error(outputs::failure_of(opened.failure), name, opened.native_error);
-    }
-    handle = opened.handle;
-  }
-  file.identity = platform::handle_identity(handle);
-  file.parameters = read_parameter_records(handle, file.shown_name, file.places);
-  if (!standard_input) (void)platform::close_handle(handle);
-  return file;
-}
-
-// A problem of the outputs' side; for --check, which reports what it finds, a finding (1).
-[[noreturn]] void fail_with(const outputs::TargetProblem& problem, bool checking) {
-  outputs::fail(checking ? Failure::refused : problem.failure, problem.subject, problem.reason);
-}
-
-// The target of an output named `name`: where the system's device names name devices (Windows),
-// those of the dialogue's table as the dialogue connects them; every other name as a file.
-OutputTarget target_of(const std::string& role, const std::string& name, bool checking) {
-  if (platform::device_names_are_the_systems() && name != "-") {
-    const textio::detail::ReservedName reserved = textio::detail::reserved_device_name(name);
-    switch (reserved.kind) {
-      case textio::detail::DeviceKind::standard_output:
-        return outputs::target_for_stream(role, platform::StandardStream::output, name);
-      case textio::detail::DeviceKind::standard_error:
-        return outputs::target_for_stream(role, platform::StandardStream::error, name);
-      case textio::detail::DeviceKind::standard_input:
-        fail_with({true, Failure::refused, name, "is standard input, which cannot take the " + role}, checking);
-      case textio::detail::DeviceKind::device: {
-        const std::string device = platform::device_path(reserved.name);
-        if (device.empty()) fail_with({true, Failure::no_such_device, name, "no such device"}, checking);
-        return outputs::target_for_device(role, device, name);
-      }
-      case textio::detail::DeviceKind::none: break;
-    }
-  }
-  outputs::TargetProblem problem;
-  OutputTarget target = outputs::target_for_name(role, name, problem);
-  if (problem.found) fail_with(problem, checking);
-  return target;
-}
 
 struct Outputs {
   OutputTarget injection;
@@ -107,26 +52,13 @@ Outputs decide_outputs(const ScriptedRun& run, const ParameterFile& file) {
   }
   std::vector<const OutputTarget*> targets{&chosen.injection};
   if (chosen.origin) targets.push_back(&*chosen.origin);
-  if (const outputs::TargetProblem problem = outputs::check_distinct(targets, file.identity, file.shown_name);
-      problem.found) {
-    fail_with(problem, run.check_only);
-  }
+  check_distinct_targets(targets, file.identity, file.shown_name, run.check_only);
   return chosen;
 }
 
 bool writes_to_standard_output(const Outputs& chosen) {
   const auto streamed = [](const OutputTarget& target) { return target.kind == OutputTarget::Kind::standard_output; };
   return streamed(chosen.injection) || (chosen.origin && streamed(*chosen.origin));
-}
-
-void write_line(platform::StandardStream stream, const std::string& text) {
-  const std::string line = text + std::string(platform::native_line_end());
-  const platform::IoResult put = platform::write_all(platform::standard_handle(stream), line.data(), line.size());
-  if (put.failed()) {
-    outputs::fail_with_error(Failure::write_error,
-                             stream == platform::StandardStream::output ? "standard output" : "standard error",
-                             put.native_error);
-  }
 }
 
 void write_files(const ParameterFile& file, const Outputs& chosen, const SweepLayout& layout, std::int64_t count,
@@ -177,18 +109,8 @@ void run_scripted(const ScriptedRun& run) {
         file_warnings(file.parameters, layout, names, shape, WarningReader::command_line);
     const std::string summary = run_summary(names, count, grid, file.parameters.mass_flow);
 
-    if (run.check_only) {
-      if (!run.quiet) write_line(platform::StandardStream::output, "would write " + summary);
-      write_warnings(warnings);
-      (void)outputs::claim_end();
-      platform::exit_process(warnings.empty() ? 0 : outputs::status_of(Failure::refused));
-    }
-    if (run.strict && !warnings.empty()) {
-      write_warnings(warnings);
-      outputs::fail(Failure::refused, "",
-                    "--strict: " + std::to_string(warnings.size()) + (warnings.size() == 1 ? " warning" : " warnings") +
-                        " given, so nothing was written");
-    }
+    if (run.check_only) end_check({"would write " + summary}, warnings, run.quiet);
+    if (run.strict && !warnings.empty()) refuse_for_warnings(warnings);
 
     write_files(file, chosen, layout, count, grid, shape.significant_digits);
     if (!run.quiet) {
