@@ -77,7 +77,7 @@ std::vector<DesignOutput> decide_outputs(const design::Design& design, const Inp
   }
   std::vector<const OutputTarget*> targets;
   for (const DesignOutput& output : chosen) targets.push_back(&output.target);
-  check_distinct_targets(targets, input.identity, design_name, checking);
+  check_distinct_targets(targets, input.identity, design_name, checking, "design");
   return chosen;
 }
 

@@ -42,8 +42,9 @@ OutputTarget target_of(const std::string& role, const std::string& name, bool ch
 }
 
 void check_distinct_targets(const std::vector<const OutputTarget*>& targets, const platform::FileIdentity& input,
-                            const std::string& input_name, bool checking) {
-  if (const outputs::TargetProblem problem = outputs::check_distinct(targets, input, input_name); problem.found) {
+                            const std::string& input_name, bool checking, const std::string& input_role) {
+  if (const outputs::TargetProblem problem = outputs::check_distinct(targets, input, input_name, input_role);
+      problem.found) {
     fail_with(problem, checking);
   }
 }

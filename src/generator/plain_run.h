@@ -19,9 +19,10 @@ namespace generator {
 outputs::OutputTarget target_of(const std::string& role, const std::string& name, bool checking);
 
 // Ends the run when two of `targets` are one file, or one is the input file `input` (shown as
-// `input_name`).
+// `input_name`, named as `input_role`).
 void check_distinct_targets(const std::vector<const outputs::OutputTarget*>& targets,
-                            const platform::FileIdentity& input, const std::string& input_name, bool checking);
+                            const platform::FileIdentity& input, const std::string& input_name, bool checking,
+                            const std::string& input_role = "parameter file");
 
 // `text` and the platform's line end on `stream`; a refused write ends the run (write_error).
 void write_line(platform::StandardStream stream, const std::string& text);
