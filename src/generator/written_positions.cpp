@@ -300,8 +300,8 @@ class PositionPass final : public pipeline::StreamWriter {
   std::vector<std::size_t> classes_;
 };
 
-// The gaps between neighbouring distinct written values of one axis, where one is off its
-// spacing by more than the tolerance.
+// The gaps between neighbouring distinct written values of one axis, as a parameter file's grid
+// has them, where one is off its spacing by more than the tolerance.
 std::optional<UnevenGaps> uneven_axis(const std::unordered_set<std::uint32_t>& coordinates, const CoordinateText& text,
                                       double spacing, SweepAxis axis) {
   std::vector<float> values;
@@ -313,17 +313,7 @@ std::optional<UnevenGaps> uneven_axis(const std::unordered_set<std::uint32_t>& c
     const double w = text.written_value(value);
     if (written.empty() || w != written.back()) written.push_back(w);
   }
-  UnevenGaps gaps{axis, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-  bool uneven = false;
-  for (std::size_t i = 1; i < written.size(); ++i) {
-    if (!std::isfinite(written[i - 1]) || !std::isfinite(written[i])) continue;
-    const double gap = written[i] - written[i - 1];
-    gaps.smallest = std::fmin(gaps.smallest, gap);
-    gaps.largest = std::fmax(gaps.largest, gap);
-    if (std::fabs(gap - spacing) > gap_tolerance * spacing) uneven = true;
-  }
-  if (!uneven) return std::nullopt;
-  return gaps;
+  return uneven_gaps(written, spacing, axis);
 }
 
 // The square grids of the design that lie in a coordinate plane, whose columns and rows can be
