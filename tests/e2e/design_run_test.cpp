@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,84 @@ TEST(DesignRun, WarningsUnderCheckAndStrict) {
   EXPECT_EQ(plain.exit_status, 0);
   EXPECT_EQ(plain.err, check.err);
   EXPECT_TRUE(dir.exists("disc.inj"));
+}
+
+// A disc of `points` of `packing` at `centre` (x), `diameter` wide, named `name`, with two sizes.
+std::string injector_table(const std::string& name, const std::string& centre, const std::string& diameter,
+                           const std::string& points, const std::string& packing) {
+  return "[[injector]]\nname = \"" + name + "\"\ncentre = [" + centre + ", 0.5, 0.0]\nnormal = [0, 0, 1]\n" +
+         "diameter = \"" + diameter + "\"\npoints = " + points + "\npacking = \"" + packing +
+         "\"\nmass_flow = \"1 g/s\"\ntemperature = \"300 K\"\nvelocity = [1.0, 0, 0]\n"
+         "sizes = { distribution = \"table\", diameters = [\"20 um\", \"40 um\"], fractions = [0.4, 0.6] }\n";
+}
+
+// The repeat warning counts points, not streams (a point's two sizes share its position), whose
+// written position is an earlier point's, exactly: against the positions read from the file, and
+// against twin sunflowers, of exactly so many points each, whose second one repeats the first
+// point for point (more points than one part of the count holds).
+TEST(DesignRun, RepeatsAreCountedOfWrittenPointsExactly) {
+  {
+    TempDir dir;
+    dir.write("dense.toml", "[output]\nfluent = \"dense.inj\"\ndigits = 5\n\n" +
+                                injector_table("dense", "0.5", "1 mm", "20000", "square"));
+    const RunResult run = run_with(dir, {"-q", "dense.toml"});
+    EXPECT_EQ(run.exit_status, 0);
+    const std::string file = dir.read("dense.inj");
+    std::set<std::string> positions;
+    std::size_t streams = 0;
+    for (std::size_t at = file.find("\r\n") + 2; at < file.size(); at = file.find("\r\n", at) + 2, ++streams) {
+      positions.insert(file.substr(at + 4, 3 * 12));  // "( ( " and three fields of 5 digits
+    }
+    ASSERT_EQ(streams % 2, 0u);
+    const std::size_t points = streams / 2;
+    ASSERT_GT(points, positions.size());
+    const std::string counted = std::to_string(points - positions.size()) + " of " + std::to_string(points) +
+                                " points repeat the position of an earlier point";
+    EXPECT_EQ(run.err.rfind("injgen: warning: dense.inj: " + counted + " (the records hold 5 significant digits; ", 0),
+              0u)
+        << run.err;
+  }
+  TempDir dir;
+  dir.write("twins.toml", "[output]\nfluent = \"twins.inj\"\ndigits = 9\n\n" +
+                              injector_table("a", "0.5", "10 mm", "600000", "sunflower") + "\n" +
+                              injector_table("b", "0.5", "10 mm", "600000", "sunflower") + "\n" +
+                              injector_table("apart", "0.7", "10 mm", "1000", "sunflower"));
+  const RunResult run = run_with(dir, {"--check", "-q", "twins.toml"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err,
+            "injgen: warning: twins.inj: 600000 of 1201000 points repeat the position of an earlier point (the "
+            "records hold 9 significant digits; no number of digits tells them apart)" +
+                line_end);
+}
+
+// Columns written unevenly are told of a square grid in a coordinate plane: 100000 points of a
+// 10 mm disc are 0.01 sqrt(pi / 400000) = 2.8025E-05 apart, and 5 digits of 0.5 step by 1E-05, so
+// neighbouring columns are written 2 or 3 steps apart. A hexagonal grid has no columns of one
+// spacing, and a tilted square grid none along an axis: neither is told of.
+TEST(DesignRun, UnevenColumnsOfASquareGridInACoordinatePlane) {
+  const std::string uneven =
+      "injgen: warning: grid.inj: injector 'disc': neighbouring columns are written 2.0000E-05 to 3.0000E-05 apart "
+      "for a spacing of 2.8025E-05 (the records hold 5 significant digits; --digits 6 writes them evenly)" +
+      line_end;
+  const struct {
+    std::vector<std::string> sets;
+    std::string err;
+  } rows[] = {
+      {{}, uneven},
+      {{"--set", "injector.disc.normal=[0, 0, -1]"}, uneven},
+      {{"--set", "injector.disc.packing=hexagonal"}, ""},
+      {{"--set", "injector.disc.normal=[0, 0.6, 0.8]"}, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.sets.empty() ? "as it is" : row.sets.back());
+    TempDir dir;
+    dir.write("disc.toml", disc_design);
+    const RunResult run = run_with(dir, with({"--check", "-q", "disc.toml", "--set", "injector.disc.points=100000",
+                                              "-o", "grid.inj", "--digits", "5"},
+                                             row.sets));
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.exit_status, row.err.empty() ? 0 : 1);
+  }
 }
 
 // A refused write, a signal or a fault while the files are written leaves every earlier file
