@@ -76,6 +76,7 @@ std::vector<DesignOutput> decide_outputs(const design::Design& design, const Inp
     if (output.name) chosen.push_back({output.format, target_of(output.role, *output.name, checking)});
   }
   std::vector<const OutputTarget*> targets;
+  targets.reserve(chosen.size());
   for (const DesignOutput& output : chosen) targets.push_back(&output.target);
   check_distinct_targets(targets, input.identity, design_name, checking, "design");
   return chosen;
@@ -207,6 +208,16 @@ void run_design(const DesignRun& run) {
           writers::plan_openfoam_table(streams.injectors(), census, openfoam_settings(design, table->target));
       if (!outcome.plan) outputs::fail(Failure::refused, run.design_file, outcome.refusal);
       openfoam = *outcome.plan;
+      // Where the rows a table may hold cannot give every size class its share, OpenFOAM would
+      // inject the classes in other proportions than the design's: a warning, as a precision
+      // fault is.
+      if (openfoam->largest_share_error > openfoam->tolerance) {
+        warnings.push_back(table->target.name + ": " + std::to_string(openfoam->rows) +
+                           " rows give a size class a share of the mass " +
+                           writers::percent(openfoam->largest_share_error) +
+                           " off the design's, beyond the tolerance of " + writers::percent(openfoam->tolerance) +
+                           " (its streams' masses differ by more than the rows a table may hold can tell)");
+      }
     }
 
     std::int64_t stream_count = 0;
@@ -251,6 +262,7 @@ void run_design(const DesignRun& run) {
 
     // Every file from one pass over the streams, each whole or not at all.
     std::vector<OutputTarget> targets;
+    targets.reserve(outputs.size());
     for (const DesignOutput& output : outputs) targets.push_back(output.target);
     outputs::OutputSet files(targets);
     std::vector<std::unique_ptr<pipeline::StreamWriter>> writers;
@@ -275,6 +287,7 @@ void run_design(const DesignRun& run) {
       }
     }
     std::vector<pipeline::StreamWriter*> all;
+    all.reserve(writers.size());
     for (const auto& writer : writers) all.push_back(writer.get());
     pipeline::write_streams(streams, streams.injectors(), all);
     if (table_writer != nullptr && !table_writer->tally().mismatch.empty()) {

@@ -307,6 +307,25 @@ TEST(DesignRun, WarningsUnderCheckAndStrict) {
   EXPECT_EQ(plain.exit_status, 0);
   EXPECT_EQ(plain.err, check.err);
   EXPECT_TRUE(dir.exists("disc.inj"));
+
+  // An OpenFOAM table that cannot give a size class its share: of 5, 42.5 and 80 um, Rosin-Rammler
+  // about 30 um, the largest class carries so little of a laminar profile's rim mass that none of
+  // its streams gets a row, and OpenFOAM would inject none of it.
+  TempDir table_dir;
+  table_dir.write("disc.toml", disc_design);
+  const std::vector<std::string> skewed =
+      with({"--strict", "disc.toml", "--set", "injector.disc.points=20", "--set",
+            "injector.disc.velocity={ speed = \"20 m/s\", profile = \"laminar\" }", "--set",
+            "injector.disc.sizes={ distribution = \"rosin-rammler\", min = \"5 um\", max = \"80 um\", mean = \"30 "
+            "um\", spread = 3.5, classes = 3 }"},
+           openfoam_sets);
+  const RunResult refused = run_with(table_dir, skewed);
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(refused.err.rfind("injgen: warning: table: ", 0), 0u) << refused.err;
+  EXPECT_NE(refused.err.find(" share of the mass 100.00 % off the design's, beyond the tolerance of 1.00 %"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(visible_listing(table_dir), std::vector<std::string>{"disc.toml"});
 }
 
 // A disc of `points` of `packing` at `centre` (x), `diameter` wide, named `name`, with two sizes.
