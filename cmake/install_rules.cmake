@@ -21,8 +21,8 @@ endif()
 
 install(TARGETS injgen injplot RUNTIME DESTINATION ${injgen_install_programs})
 install(FILES README.md DESTINATION ${injgen_install_documents})
-install(FILES examples/params.txt examples/hollow-cone.toml examples/slot.toml examples/two-nozzles.toml
-        DESTINATION ${injgen_install_documents}/examples)
+set(injgen_example_designs examples/hollow-cone.toml examples/slot.toml examples/two-nozzles.toml)
+install(FILES examples/params.txt DESTINATION ${injgen_install_documents}/examples)
 
 # Windows has no manual-page reader: the ZIP carries the manual pages as plain text, rendered
 # on the build machine, and the pictures that the README shows. It needs none of the Debian
@@ -42,12 +42,21 @@ if(WIN32)
   endforeach()
   add_custom_target(injgen_text_manuals ALL DEPENDS ${injgen_text_manuals})
   install(FILES ${injgen_text_manuals} DESTINATION ${injgen_install_documents})
-  install(FILES docs/typical-run.svg docs/large-run-density.svg DESTINATION ${injgen_install_documents}/docs)
+  install(FILES docs/typical-run.svg docs/large-run-density.svg docs/hollow-cone.png docs/two-nozzles.png
+          DESTINATION ${injgen_install_documents}/docs)
+  # The example designs with the line ends Windows editors show; a design reads as well with
+  # either.
+  foreach(design IN LISTS injgen_example_designs)
+    configure_file(${design} ${PROJECT_BINARY_DIR}/${design} @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${PROJECT_BINARY_DIR}/${design} DESTINATION ${injgen_install_documents}/examples)
+  endforeach()
   # The licence under a name Windows opens, with the line ends its editors show.
   configure_file(LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION ${injgen_install_documents})
   return()
 endif()
+
+install(FILES ${injgen_example_designs} DESTINATION ${injgen_install_documents}/examples)
 
 # Sets `result` to the file of the source tree `source` compressed as Debian's policy wants
 # manual pages and changelogs (gzip -9n: best compression, no name or time stamp inside, so
