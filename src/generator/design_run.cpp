@@ -255,8 +255,10 @@ void run_design(const DesignRun& run) {
         streams.restart();
         tally = rows.tally();
       }
-      if (run.print_openfoam_entry) write_line(platform::StandardStream::output, entry_text);
-      end_check(summary_lines(&tally, "would write "), warnings, run.quiet);
+      // The entry after the summary, as a run that writes prints them.
+      std::vector<std::string> lines = run.quiet ? std::vector<std::string>() : summary_lines(&tally, "would write ");
+      if (run.print_openfoam_entry) lines.push_back(entry_text);
+      end_check(lines, warnings, false);
     }
     if (run.strict && !warnings.empty()) refuse_for_warnings(warnings);
 

@@ -212,6 +212,10 @@ TEST(DesignRun, SummaryOptionsAndFormats) {
   const RunResult printed = run_with(entry_dir, with({"-q", "--print-openfoam-entry", "disc.toml"}, openfoam_sets));
   EXPECT_EQ(printed.exit_status, 0) << printed.err;
   EXPECT_EQ(printed.out, entry_dir.read("entry") + line_end);
+  const RunResult checked =
+      run_with(entry_dir, with({"--check", "-q", "--print-openfoam-entry", "disc.toml"}, openfoam_sets));
+  EXPECT_EQ(checked.exit_status, 0) << checked.err;
+  EXPECT_EQ(checked.out, printed.out);
   const RunResult streamed = run_with(entry_dir, {"disc.toml", "-o", "-"});
   EXPECT_EQ(streamed.exit_status, 0);
   EXPECT_EQ(fluent_rows(streamed.out), records);
