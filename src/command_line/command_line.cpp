@@ -53,8 +53,10 @@ std::string usage_text() {
          "  -o, --output NAME  write the injection file (a design's Fluent file) to NAME\n"
          "                     ('-': standard output); the origin file beside it\n"
          "      --origin NAME  write the origin file to NAME ('-': standard output)\n"
-         "      --set KEY=VALUE  a design's key over the file's (repeatable)\n"
-         "      --print-openfoam-entry  the design's OpenFOAM injection entry, printed\n"
+         "      --set KEY=VALUE\n"
+         "                     a design's key over what its file says (repeatable)\n"
+         "      --print-openfoam-entry\n"
+         "                     print a design's OpenFOAM injection-model entry\n"
          "      --digits S     S significant digits, " +
          fewest + " (the dialogue's) to " + most +
          ", in every\n"
