@@ -20,6 +20,12 @@ std::string disc_design(const std::string& keys) {
          keys;
 }
 
+// 10^7 points on a tilted plane, hexagonal: a design of its own, whose plane is no disc's.
+const std::string tilted_hexagonal_design =
+    "[output]\nfluent = \"a.inj\"\n[[injector]]\ncentre = [0.5, 0.5, 0]\nnormal = [1, 2, 3]\ndiameter = 0.01\n"
+    "points = 10000000\npacking = \"hexagonal\"\nmass_flow = 1\ntemperature = 300\nvelocity = [1, 0, 0]\n"
+    "sizes = 1e-5\n";
+
 const std::string designs[] = {
     // 10^7 points x 1: the parameter file's disc.
     disc_design("points = 10000000\nvelocity = [1, 0, 0]\nsizes = 1e-5\n"),
@@ -33,10 +39,7 @@ const std::string designs[] = {
     // 10^7 points of the sunflower, with a power profile.
     disc_design("points = 10000000\npacking = \"sunflower\"\nvelocity = { speed = 20, profile = \"power\" }\n"
                 "sizes = 1e-5\n"),
-    // 10^7 points on a tilted plane, hexagonal.
-    "[output]\nfluent = \"a.inj\"\n[[injector]]\ncentre = [0.5, 0.5, 0]\nnormal = [1, 2, 3]\ndiameter = 0.01\n"
-    "points = 10000000\npacking = \"hexagonal\"\nmass_flow = 1\ntemperature = 300\nvelocity = [1, 0, 0]\n"
-    "sizes = 1e-5\n",
+    tilted_hexagonal_design,
 };
 
 // The design is read and laid out once per run (the plan holds the first pass); each

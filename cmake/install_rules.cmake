@@ -1,7 +1,7 @@
 # What `cmake --install` puts in place: the two programs, their manual pages and the documents.
 #
 # On Windows the tree is flat, as a ZIP unpacked into one folder is used: the programs beside
-# the README, with the example in examples/. Elsewhere it is the usual prefix layout
+# a README for Windows, with the examples in examples/. Elsewhere it is the usual prefix layout
 # (bin/, share/man/man1/, share/doc/injgen/), as a Debian package needs it under /usr.
 
 include(GNUInstallDirs)
@@ -20,14 +20,45 @@ else()
 endif()
 
 install(TARGETS injgen injplot RUNTIME DESTINATION ${injgen_install_programs})
-install(FILES README.md DESTINATION ${injgen_install_documents})
-set(injgen_example_designs examples/hollow-cone.toml examples/slot.toml examples/two-nozzles.toml)
-install(FILES examples/params.txt DESTINATION ${injgen_install_documents}/examples)
+# The examples a user starts from, in both packages.
+set(injgen_examples examples/params.txt examples/hollow-cone.toml examples/slot.toml examples/two-nozzles.toml)
 
-# Windows has no manual-page reader: the ZIP carries the manual pages as plain text, rendered
-# on the build machine, and the pictures that the README shows. It needs none of the Debian
-# files that follow.
+# The ZIP for Windows users: README.txt (packaging/windows/README.txt, the README of a Windows
+# user), the licence, the examples, the pictures the README shows and the manual pages as text,
+# rendered on the build machine with their Windows text, since Windows has no manual-page reader.
+# Every text file in it has CR LF line ends, whatever its source has, so that Notepad shows it:
+# a text file added to the ZIP goes through injgen_install_windows_text. It needs none of the
+# Debian files that follow.
 if(WIN32)
+  # injgen_install_windows_text(<name in the ZIP> <source> [SUBSTITUTE]): the text file <source>
+  # of the source tree with CR LF line ends; SUBSTITUTE puts the version in for @PROJECT_VERSION@.
+  function(injgen_install_windows_text name source)
+    set(output ${PROJECT_BINARY_DIR}/windows-zip/${name})
+    set(substitute OFF)
+    if(ARGN STREQUAL "SUBSTITUTE")
+      set(substitute ON)
+    endif()
+    add_custom_command(OUTPUT ${output}
+                       COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/${source} -DOUTPUT=${output}
+                               -DSUBSTITUTE=${substitute} -DPROJECT_VERSION=${PROJECT_VERSION}
+                               -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
+                       DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
+                       COMMENT "Writing ${name} with CR LF line ends"
+                       VERBATIM)
+    get_filename_component(folder ${name} DIRECTORY)
+    install(FILES ${output} DESTINATION ${injgen_install_documents}/${folder})
+    set_property(GLOBAL APPEND PROPERTY injgen_windows_texts ${output})
+  endfunction()
+  injgen_install_windows_text(README.txt packaging/windows/README.txt SUBSTITUTE)
+  injgen_install_windows_text(LICENSE.txt LICENSE)
+  foreach(example IN LISTS injgen_examples)
+    injgen_install_windows_text(${example} ${example})
+  endforeach()
+  injgen_install_windows_text(docs/typical-run.svg docs/typical-run.svg)
+  injgen_install_windows_text(docs/large-run-5-and-9-digits.svg docs/large-run-5-and-9-digits.svg)
+  get_property(injgen_windows_texts GLOBAL PROPERTY injgen_windows_texts)
+  add_custom_target(injgen_windows_texts ALL DEPENDS ${injgen_windows_texts})
+
   find_program(INJGEN_GROFF groff REQUIRED)
   set(injgen_text_manuals)
   foreach(page IN ITEMS injgen injplot)
@@ -42,21 +73,11 @@ if(WIN32)
   endforeach()
   add_custom_target(injgen_text_manuals ALL DEPENDS ${injgen_text_manuals})
   install(FILES ${injgen_text_manuals} DESTINATION ${injgen_install_documents})
-  install(FILES docs/typical-run.svg docs/large-run-density.svg docs/hollow-cone.png docs/two-nozzles.png
-          DESTINATION ${injgen_install_documents}/docs)
-  # The example designs with the line ends Windows editors show; a design reads as well with
-  # either.
-  foreach(design IN LISTS injgen_example_designs)
-    configure_file(${design} ${PROJECT_BINARY_DIR}/${design} @ONLY NEWLINE_STYLE CRLF)
-    install(FILES ${PROJECT_BINARY_DIR}/${design} DESTINATION ${injgen_install_documents}/examples)
-  endforeach()
-  # The licence under a name Windows opens, with the line ends its editors show.
-  configure_file(LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-  install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION ${injgen_install_documents})
   return()
 endif()
 
-install(FILES ${injgen_example_designs} DESTINATION ${injgen_install_documents}/examples)
+install(FILES README.md DESTINATION ${injgen_install_documents})
+install(FILES ${injgen_examples} DESTINATION ${injgen_install_documents}/examples)
 
 # Sets `result` to the file of the source tree `source` compressed as Debian's policy wants
 # manual pages and changelogs (gzip -9n: best compression, no name or time stamp inside, so

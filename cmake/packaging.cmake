@@ -35,8 +35,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
-# The ZIP unpacks into one folder, injgen-VERSION-win64, which the install tree fills (the
-# programs, the README and the example). A plain `cpack` makes the package of the platform.
+# The ZIP unpacks into one folder, injgen-VERSION-win64 (win32 for the 32-bit build), as
+# packaging/windows/README.txt says, which the install tree fills (cmake/install_rules.cmake). A
+# plain `cpack` makes the package of the platform.
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()

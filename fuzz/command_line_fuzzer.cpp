@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (size != 0) arguments.push_back(current);
   std::vector<const char*> argv;
+  argv.reserve(arguments.size());
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
 
   const command_line::CommandLine asked = command_line::read_command_line(static_cast<int>(argv.size()), argv.data());

@@ -157,8 +157,9 @@ class Statements {
       require(bits == std::bit_cast<std::uint32_t>(untouched), "the real item changed although the value was null");
     } else if (bits != model.real_bits) {
       char message[160];
-      std::snprintf(message, sizeof message, "read bits %08x (%.9g), by the rules %08x (%.9g), from ", bits,
-                    double(item), model.real_bits, double(std::bit_cast<float>(model.real_bits)));
+      // Fits: two 8-digit words and two values of at most 16 characters.
+      (void)std::snprintf(message, sizeof message, "read bits %08x (%.9g), by the rules %08x (%.9g), from ", bits,
+                          double(item), model.real_bits, double(std::bit_cast<float>(model.real_bits)));
       fail(std::string(name("real")) + ": " + message + shown(source_.remaining_from(first)[model.records_used - 1]));
     }
     return true;
@@ -205,7 +206,7 @@ class Statements {
 // twice the bytes in it and briefly its old buffer beside the new one while it grows, and a
 // file's read-ahead asks for a block more than it has. Growth faster than the input trips it.
 std::int64_t memory_bound(std::size_t input_bytes) {
-  constexpr std::int64_t block = 64 * 1024;
+  constexpr std::int64_t block = std::int64_t{64} * 1024;
   return 6 * static_cast<std::int64_t>(input_bytes) + 4 * block;
 }
 

@@ -21,7 +21,7 @@ inline std::string shown(std::string_view bytes) {
       text += c;
     } else {
       char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      (void)std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);  // four characters and the end: fits
       text += escaped;
     }
   }
@@ -30,7 +30,8 @@ inline std::string shown(std::string_view bytes) {
 
 // Aborts, so that libFuzzer keeps the input as a crash and shows the message.
 [[noreturn]] inline void fail(const std::string& what) {
-  std::fprintf(stderr, "fuzz property violated: %s\n", what.c_str());
+  // A message that cannot be written changes nothing: the abort keeps the input either way.
+  (void)std::fprintf(stderr, "fuzz property violated: %s\n", what.c_str());
   std::abort();
 }
 

@@ -146,9 +146,39 @@ CONNECT_NAMES = [
 ]
 
 
+# ---- injplot's records: a set-up byte (fields, block size, parsers), then a file's body ----
+
+RECORD_5 = ("( (   4.9823E-01   4.9557E-01   0.0000E+00   1.0000E+00   0.0000E+00   0.0000E+00   1.0000E-05"
+            "   3.0000E+02   1.0000E-07 ) )")
+RECORD_9 = ("( (   4.98226583E-01   4.95568633E-01   0.00000000E+00   1.00000000E+00   0.00000000E+00"
+            "   0.00000000E+00   9.99999975E-06   3.00000000E+02   1.00000001E-07 ) )")
+RECORD_LINES = [
+    RECORD_5, RECORD_5.replace("4.9823E-01", "4.9912E-01"), RECORD_5.replace("4.9823E-01", "-4.4311E-03"), RECORD_9,
+    "(( 1.0 2.0 3.0 0 0 0 1e-5 300 1e-7 ) injection-0 )", "((1 2 3 4 5 6 7 8 9))", "(\t(1 2.5 3 4 5 6 7 8 9) )",
+    "( ( 1.0-300 2.5D+00 3 4 5 6 7 8 9 ) )", "( ( NaN -Infinity inf 4 5 6 7 8 9 ) )", "( ( 1 2 3 4 ) )",
+    "( ( 1 2 3 4 5 6 7 8 9 10 ) )", "( ( 1 2 3 4 5 6 7 8 abc ) )", "( ( 1 2 1e999 4 5 6 7 8 9 ) )",
+    "( ( 1 2 3 4 5 6 7 8 9 ) ) )", "( ( 1 2 3 4 5 6 7 8 9 ) ) name", "   1 2 3 4 5 6 7 8 9 ) )",
+    "( (  1 2 3 4 5 6 7 8 9 )", "( ( 1 ( 2 ) 3 4 5 6 7 8 9 10 ) )", "()", "(( ))", "   ", "",
+    "( ( 1e-320 1e-400 0.00000000000000000001 4 5 6 7 8 9 ) )", "( ( 9007199254740993 .5 5. 4 5 6 7 8 9 ) )",
+    "( ( +1.5E+1 -0.0 1.0+2 4 5 6 7 8 9 ) )", "( ( 1 2 3\x00 4 5 6 7 8 9 ) )",
+]
+
+
+def record_seeds():
+    for index, line in enumerate(RECORD_LINES):
+        body = line.encode("latin-1").decode("unicode_escape").encode("latin-1")
+        # Nine fields, every block size in turn, one parser or two.
+        yield bytes([6 | ((index % 8) << 4) | (0x80 if index % 3 == 0 else 0)]) + body + b"\n" + body + b"\r\n"
+    rows = "".join(RECORD_5.replace("4.9823E-01", "4.%04dE-01" % (9823 + k)) + "\r\n" for k in range(40))
+    for block in range(8):
+        yield bytes([6 | (block << 4) | 0x80]) + rows.encode()
+    yield bytes([0]) + b"( ( 1 2 3 ) )\n\n( ( 4 5 6 ) )"  # three fields, no line feed at the end
+
+
 def main():
     out = sys.argv[1]
     targets = {
+        "injection_records": list(record_seeds()),
         "free_form_reader": list(reader_seeds()),
         "number_fields": list(number_field_seeds()),
         "companion_file_name": [n.encode() for n in OUTPUT_NAMES],

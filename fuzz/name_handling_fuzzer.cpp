@@ -90,15 +90,9 @@ ReservedName expected_reserved(std::string_view name) {
   return {};
 }
 
-// The file a device name opens here.
-std::string expected_device_path(const std::string& device) {
-  if (device == "NUL") return "/dev/null";
-  if (device == "PRN") return "/dev/lp0";
-  if (device.size() == 4 && (device.starts_with("COM") || device.starts_with("LPT"))) {
-    return (device[0] == 'C' ? "/dev/ttyS" : "/dev/lp") + std::string(1, static_cast<char>(device[3] - 1));
-  }
-  return {};
-}
+// The file a device name opens here: the null device alone, the serial and printer names being
+// ordinary file names.
+std::string expected_device_path(const std::string& device) { return device == "NUL" ? "/dev/null" : ""; }
 
 void check_reserved(const std::string& trimmed) {
   const ReservedName reserved = textio::detail::reserved_device_name(trimmed);

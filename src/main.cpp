@@ -4,11 +4,14 @@
 #include "generator/design_run.h"
 #include "generator/driver.h"
 #include "generator/scripted_run.h"
+#include "platform/platform.h"
 #include "textio/run/run_end.h"
 #include "textio/run/run_handlers.h"
 
 int main(int argc, char** argv) {
-  // First thing: a signal or a fault that comes before the handlers stand ends the run unreported.
+  // Before anything opens a file, which would otherwise take the number of a closed stream.
+  platform::open_missing_standard_streams();
+  // Then at once: a signal or a fault that comes before the handlers stand ends the run unreported.
   textio::install_run_handlers();
   const command_line::CommandLine asked = command_line::read_command_line(argc, argv);
   switch (asked.request) {

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds both Windows targets and checks them under wine: what the programs import (nothing that
-# Windows 7 lacks), the ZIP, the unit and end-to-end suites, the typical run byte for byte
+# Windows 7 lacks), the ZIP (its files, CR LF line ends, no text of the Linux side, its README's
+# batch sweep), the unit and end-to-end suites, the typical run byte for byte
 # against the Linux build (injgen's files, injplot's summary and picture of them), and many
 # typical runs in a row, none of which may hang. Every wine run has a time limit
 # (tools/windows-run.sh).
@@ -148,20 +149,79 @@ for target in x64:x86_64 i686:i686; do
   done
 done
 
-# The ZIP a Windows user unpacks: the programs, the README, the licence, the examples, the
-# manual pages as text and the pictures the README shows.
-zip_holds() {
-  local build="$root/build/windows-$1" listing file
+# The ZIP as a Windows user finds it: one folder of the name README.txt gives, holding the
+# programs, README.txt, the licence, the examples, the manual pages as text and the pictures
+# the README shows; every other file text with CR LF line ends alone; and none of the Linux
+# side's text left in its documents: a path of the Linux system, a signal's name, the package
+# tools, the manual-page reader, a shell's commands, the Linux README.
+version=$(sed -n 's/^project(injgen VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+linux_only='/bin/|/usr/|/dev/|/etc/|/home/|\bSIG[A-Z0-9]+\b|\bDebian\b|apt-get|\bdpkg\b|\bsudo\b|as root|\bnohup\b'
+linux_only+='|\bman (-l|injgen|injplot)\b|\b(injgen|injplot)\(1\)|\bsh -c\b|\bsed |mkdir -p|\bprintf |README\.md'
+# zip_folder TARGET: the folder that the ZIP of windows-TARGET unpacks into, under the check's
+# scratch folder; each call packs and unpacks the ZIP anew.
+zip_folder() {
+  local build="$root/build/windows-$1" unpacked="$work/zip-$1"
   (cd "$build" && rm -f injgen-*.zip && cpack -G ZIP >/dev/null) || return 1
-  listing=$(cmake -E tar tf "$build"/injgen-*.zip) || return 1
-  for file in injgen.exe injplot.exe README.md LICENSE.txt examples/params.txt examples/hollow-cone.toml \
+  rm -rf "$unpacked" && mkdir -p "$unpacked" && (cd "$unpacked" && cmake -E tar xf "$build"/injgen-*.zip) || return 1
+  echo "$unpacked/injgen-$version-$([ "$1" = x64 ] && echo win64 || echo win32)"
+}
+zip_for_windows_users() {
+  local folder file shown problems=0
+  folder=$(zip_folder "$1") || return 1
+  [ -d "$folder" ] || { echo "the ZIP does not unpack into ${folder##*/}, as README.txt says"; return 1; }
+  for file in injgen.exe injplot.exe README.txt LICENSE.txt examples/params.txt examples/hollow-cone.toml \
               examples/slot.toml examples/two-nozzles.toml injgen-manual.txt injplot-manual.txt \
-              docs/typical-run.svg docs/large-run-density.svg; do
-    grep -q "/$file\$" <<<"$listing" || { echo "the ZIP lacks $file"; return 1; }
+              docs/typical-run.svg docs/large-run-5-and-9-digits.svg; do
+    [ -f "$folder/$file" ] || { echo "the ZIP lacks $file"; problems=1; }
+  done
+  while IFS= read -r file; do
+    shown=${file#"$folder"/}
+    case $shown in *.exe) continue ;; esac
+    if [ "$(tr -d '\000' <"$file" | wc -c)" != "$(wc -c <"$file")" ]; then
+      echo "$shown: not a text file"; problems=1; continue
+    fi
+    # A line feed without its carriage return, or a last line without its end.
+    if LC_ALL=C grep -qv $'\r$' "$file" || [ "$(tail -c 1 "$file" | od -An -tx1 | tr -d ' ')" != 0a ]; then
+      echo "$shown: a line that does not end in CR LF, as line $(LC_ALL=C grep -nv $'\r$' "$file" | head -n 1 | cut -d: -f1)"
+      problems=1
+    fi
+    case $shown in *.svg) continue ;; esac
+    if LC_ALL=C grep -qE "$linux_only" "$file"; then
+      echo "$shown: text of the Linux side:"; LC_ALL=C grep -nE "$linux_only" "$file" | head -n 5; problems=1
+    fi
+  done < <(find "$folder" -type f | sort)
+  return $problems
+}
+# The README's batch sweep as it stands there, run by wine's cmd with the ZIP's folder on the
+# PATH over small numbers of points, one of them 0, which a run refuses: the batch stops there
+# with that run's status, 1, and the failure's line; the runs before it are the Linux build's
+# for the same parameter file, and none is made after it.
+readme_sweep() {
+  local folder dir n status
+  folder=$(zip_folder "$1") || return 1
+  dir=$work/sweep-$1
+  rm -rf "$dir" && mkdir -p "$dir" && cp "$folder/examples/params.txt" "$dir/"
+  # From its first line to the end of its subroutine, the second goto :eof.
+  awk '/^  @echo off\r$/ { on = 1 } on { print } on && /^  goto :eof\r$/ && ++gotos == 2 { exit }' "$folder/README.txt" |
+    sed 's/^  //; s/(1000 10000 100000 1000000)/(100 2000 0 300)/' >"$dir/sweep.bat"
+  grep -q '(100 2000 0 300)' "$dir/sweep.bat" || { echo "no sweep over 1000 10000 100000 1000000 in README.txt"; return 1; }
+  (cd "$dir" && INJGEN_WINE_LIMIT=120 "$root/tools/windows-run.sh" cmd /c "set PATH=%PATH%;Z:${folder//\//\\}& sweep.bat" \
+     >out 2>err)
+  status=$?
+  [ "$status" = 1 ] && grep -q 'N = 0 failed' "$dir/err" || { echo "sweep.bat: status $status"; cat "$dir/out" "$dir/err"; return 1; }
+  [ ! -e "$dir/runs/0/inj.dat" ] && [ ! -e "$dir/runs/300" ] || { echo "sweep.bat went on after N = 0"; return 1; }
+  for n in 100 2000; do
+    mkdir -p "$dir/linux-$n" && cp "$dir/runs/$n/params.txt" "$dir/linux-$n/" || return 1
+    (cd "$dir/linux-$n" && "$root/build/windows-e2e/injgen" -q --digits 9 -o inj.dat params.txt) || return 1
+    for file in inj.dat inj_origin.dat; do
+      cmp "$dir/linux-$n/$file" "$dir/runs/$n/$file" || return 1
+    done
   done
 }
+work=$(mktemp -d)
 for target in x64 i686; do
-  step "ZIP of Windows $target: the programs and their documents" zip_holds "$target"
+  step "ZIP of Windows $target: the documents of a Windows user, CR LF, no Linux text" zip_for_windows_users "$target"
+  step "ZIP of Windows $target: README.txt's batch sweep under cmd" readme_sweep "$target"
 done
 
 # CTest's own limit is a second guard: each wine run has its own already.
@@ -169,8 +229,6 @@ for preset in windows-x64-test windows-i686-test windows-e2e; do
   step "tests $preset" ctest --preset "$preset" -j "$jobs" --timeout 600
 done
 echo "tests run ($(seconds) s)"
-
-work=$(mktemp -d)
 
 # typical_run DIRECTORY PROGRAM [wine]: the bundled example in a fresh directory; leaves out,
 # err and status there.

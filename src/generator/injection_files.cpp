@@ -40,9 +40,9 @@ void write_injection_files(const InjectionParameters& parameters, const PointTab
                            const DiscGrid& grid, textio::PointRecordShape shape) {
   textio::Channel& injection = textio::channel(textio::ChannelNumber::injection_file);
   textio::Channel& origin = textio::channel(textio::ChannelNumber::origin_file);
-  // Record by record the two files are written in turn: after a refusal on either they are
-  // left as such writing would have left them, however far their gathered writes had got.
-  textio::write_in_turn(injection, origin);
+  // Written in turn, record by record: whatever ends their writing leaves them as such writing
+  // would have (textio::FilePair).
+  textio::pair_files(injection, origin);
   textio::ChannelSink injection_sink(injection);
   textio::ChannelSink origin_sink(origin);
   // The sinks' own type: the writer calls them directly, record by record, at the renderer's pace.
@@ -56,8 +56,8 @@ void write_injection_files(const InjectionParameters& parameters, const PointTab
   }
   // The files' writes may still be under way: a refused one is reported here, before the run
   // goes on.
-  textio::complete_writes(injection);
-  textio::complete_writes(origin);
+  textio::end_if_failed(textio::complete_writes(injection));
+  textio::end_if_failed(textio::complete_writes(origin));
 }
 
 }  // namespace generator

@@ -1,6 +1,7 @@
 // The handlers of a scripted run: temporaries removed, one plain line, the run's end.
 #include "generator/scripted_handlers.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "outputs/run_state.h"
@@ -39,7 +40,8 @@ void on_console_event(platform::ConsoleEvent event) {
   platform::end_by_console_event(event);
 }
 
-bool on_termination_request() {
+// Ended as the request ends a program (platform::EventHandlers): `status` is the platform's.
+bool on_termination_request(std::uint32_t) {
   if (!outputs::claim_end()) return false;
   outputs::remove_temporaries();
   outputs::write_line_signal_safe({"injgen: ended by ", platform::termination_request_name(), how_far()});

@@ -1,7 +1,7 @@
 // The verdict of --check on one file: sound, or the faults it has, each with its figure.
 #include "injplot/file_check.h"
 
-#include "injplot/number_text.h"
+#include "injplot/measures/number_text.h"
 
 namespace injplot {
 
@@ -9,7 +9,7 @@ std::vector<std::string> faults_of(const FileSummary& file) {
   std::vector<std::string> faults;
   if (file.points == 0) faults.push_back("no points");
   if (file.repeated > 0) {
-    faults.push_back(std::to_string(file.repeated) + (file.repeated == 1 ? " point repeats" : " points repeat") +
+    faults.push_back(count_text(file.repeated) + (file.repeated == 1 ? " point repeats" : " points repeat") +
                      " an earlier position");
   }
   const std::size_t non_finite = file.non_finite_values();
@@ -21,14 +21,14 @@ std::vector<std::string> faults_of(const FileSummary& file) {
     for (const FieldSummary& field : file.particle_fields) {
       if (field.non_finite > 0) fields += (fields.empty() ? "" : ", ") + field.name;
     }
-    faults.push_back(std::to_string(non_finite) + (non_finite == 1 ? " value" : " values") + " not finite (" + fields +
+    faults.push_back(count_text(non_finite) + (non_finite == 1 ? " value" : " values") + " not finite (" + fields +
                      ")");
   }
   for (const AxisGaps& gaps : file.gaps) {
     if (!gaps.grid || gaps.even()) continue;
     faults.push_back(std::string("uneven gaps along ") + axis_name(gaps.axis) + ": " + significant_text(gaps.smallest) +
                      " to " + significant_text(gaps.largest) + " about a median of " + significant_text(gaps.median) +
-                     " (" + significant_text(100.0 * gaps.deviation(), 2) + " % off)");
+                     " (" + percent_text(100.0 * gaps.deviation()) + " % off)");
   }
   return faults;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "injplot/file_summary.h"
+#include "injplot/measures/file_summary.h"
 
 namespace injplot {
 

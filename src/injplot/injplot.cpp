@@ -7,13 +7,15 @@
 #include <new>
 #include <optional>
 
+#include "cli/command_line_parser.h"
 #include "injplot/command_line.h"
 #include "injplot/file_check.h"
-#include "injplot/injection_reader.h"
-#include "injplot/picture_words.h"
+#include "injplot/measures/number_text.h"
+#include "injplot/measures/summary_text.h"
+#include "injplot/picture/picture_text.h"
+#include "injplot/picture/svg_picture.h"
+#include "injplot/reading/record_file.h"
 #include "injplot/replacing_file.h"
-#include "injplot/summary_text.h"
-#include "injplot/svg_picture.h"
 #include "version_notice.h"
 
 namespace injplot {
@@ -82,11 +84,11 @@ int check_files(const CommandLine& command, const ReadingOptions& reading, std::
 
 std::string picture_line(const std::string& output, const Picture& picture, const std::vector<FileSummary>& files) {
   std::string line = "picture " + output + ": ";
-  if (picture.panels > 1) line += std::to_string(picture.panels) + " panels, ";
+  if (picture.panels > 1) line += count_text(picture.panels) + " panels, ";
   if (picture.marks > 0 || picture.cells == 0)
-    line += std::to_string(picture.marks) + (picture.marks == 1 ? " mark, " : " marks, ");
+    line += count_text(picture.marks) + (picture.marks == 1 ? " mark, " : " marks, ");
   if (picture.cells > 0)
-    line += std::to_string(picture.cells) + (picture.cells == 1 ? " density square, " : " density squares, ");
+    line += count_text(picture.cells) + (picture.cells == 1 ? " density square, " : " density squares, ");
   return line + plane_in_words(files, picture.plane) + "\n";
 }
 
@@ -119,6 +121,10 @@ int draw_files(const CommandLine& command, const ReadingOptions& reading, std::o
   } catch (const std::bad_alloc&) {
     err << "injplot: not enough memory for the picture; no picture written\n";
     return exit_failure;
+  } catch (const InputError& error) {
+    // A file read again for its density view or marks no longer holds what it held.
+    err << "injplot: " << error.located_message() << "; no picture written\n";
+    return exit_failure;
   }
   const std::string failure = replace_file(command.output, picture.svg);
   std::string text;
@@ -150,10 +156,7 @@ int run_injplot(const std::vector<std::string>& arguments, std::ostream& out, st
       return write_all(out, "injplot " INJGEN_PROJECT_VERSION_TEXT "\n" INJGEN_VERSION_NOTICE, reason)
                  ? exit_ok
                  : refused(err, "the version", reason);
-    case CommandLine::Action::usage_error:
-      err << "injplot: " << command.error
-          << "\nUsage: injplot [--check] FILE... [-o OUT.svg] [--units SI]; try 'injplot --help'.\n";
-      return exit_usage;
+    case CommandLine::Action::usage_error: err << cli::mistake_text("injplot", command.error); return exit_usage;
     case CommandLine::Action::check: return check_files(command, reading, out, err);
     case CommandLine::Action::draw: break;
   }

@@ -8,38 +8,62 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string_view>
 
 namespace platform::test_hooks {
 
 // The kinds of call each platform's table routes (posix/system_calls.h, windows/system_calls.h),
-// by the names rules use. A kind that a platform never calls never counts there.
-enum class CallKind {
-  open,
-  read,
-  write,
-  pwrite,
-  truncate,
-  close,
-  lock,
-  allocate,
-  thread,
-  fstat,
-  fcntl,
-  lseek,
-  getcwd,
-  spawn,
-  wait,
-  sigaction,
-  rename,  // a written file renamed over its final name, counted on the final name
-  unlink,  // a file removed
-  sync,    // a file's or a folder's content handed to the disk
-};
-inline constexpr std::size_t call_kind_count = 19;
-inline constexpr const char* call_kind_names[call_kind_count] = {
+// by the names rules use, in the order of CallKind. A kind that a platform never calls never
+// counts there.
+inline constexpr std::string_view call_kind_names[] = {
     "open",  "read",  "write",  "pwrite", "truncate", "close",     "lock",   "allocate", "thread", "fstat",
-    "fcntl", "lseek", "getcwd", "spawn",  "wait",     "sigaction", "rename", "unlink",   "sync"};
+    "fcntl", "lseek", "getcwd", "spawn",  "wait",     "sigaction", "rename", "unlink",   "sync",
+};
+inline constexpr std::size_t call_kind_count = std::size(call_kind_names);
+
+// The place of `name` in call_kind_names. Only for the enumerators below: a kind whose name is
+// not in the table is no constant, and CallKind does not compile.
+consteval std::size_t call_kind_number(std::string_view name) {
+  for (std::size_t k = 0; k < call_kind_count; ++k) {
+    if (call_kind_names[k] == name) return k;
+  }
+  throw "a call kind without its name in call_kind_names";
+}
+
+enum class CallKind : std::size_t {
+  open = call_kind_number("open"),
+  read = call_kind_number("read"),
+  write = call_kind_number("write"),
+  pwrite = call_kind_number("pwrite"),
+  truncate = call_kind_number("truncate"),
+  close = call_kind_number("close"),
+  lock = call_kind_number("lock"),
+  allocate = call_kind_number("allocate"),
+  thread = call_kind_number("thread"),
+  fstat = call_kind_number("fstat"),
+  fcntl = call_kind_number("fcntl"),
+  lseek = call_kind_number("lseek"),
+  getcwd = call_kind_number("getcwd"),
+  spawn = call_kind_number("spawn"),
+  wait = call_kind_number("wait"),
+  sigaction = call_kind_number("sigaction"),
+  rename = call_kind_number("rename"),  // a written file renamed over its final name, counted on the final name
+  unlink = call_kind_number("unlink"),  // a file removed
+  sync = call_kind_number("sync"),      // a file's or a folder's content handed to the disk
+};
+
+// Each name once, so that a rule's name chooses one kind.
+consteval bool call_kind_names_differ() {
+  for (std::size_t a = 0; a < call_kind_count; ++a) {
+    for (std::size_t b = a + 1; b < call_kind_count; ++b) {
+      if (call_kind_names[a] == call_kind_names[b]) return false;
+    }
+  }
+  return true;
+}
+static_assert(call_kind_names_differ(), "two call kinds of one name");
 
 // What happens in place of a chosen call.
 struct Outcome {

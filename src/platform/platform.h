@@ -21,6 +21,15 @@ enum class StandardStream { input, output, error };
 // The handle of a standard stream of the process. Signal-safe.
 Handle standard_handle(StandardStream stream);
 
+// Makes sure that no file the run opens takes the place of a standard stream. A stream that the
+// process was started without (a closed descriptor 0, 1 or 2 on POSIX) would be the number of
+// the next file opened, and a report or a record meant for the stream would be written into
+// that file. Such a stream is opened on the null device for the direction it is not used in
+// (standard input for writing, the others for reading), so that its number is taken while a
+// read or a write on it still fails as on the closed stream. Nothing where files never take a
+// stream's place (Windows). Not signal-safe: first thing in main, before any file is opened.
+void open_missing_standard_streams();
+
 // True when `handle` is an interactive console (a terminal) rather than a file or a pipe.
 bool is_interactive_console(Handle handle);
 
@@ -81,12 +90,19 @@ struct OpenResult {
   bool empty = false;
 };
 
+// How the run uses a file it opens: the parameter file is read, the two output files written.
+enum class FileUse { read, written };
+
 // Opens `path` for reading and writing, letting other openers read but not write; when write
-// access is refused, retries for reading alone.
-OpenResult open_file(const std::string& path, Disposition disposition);
+// access is refused, retries for reading alone. A FIFO (named pipe) that is `written` is opened
+// for writing alone, at once: holding its reading end too, the run would be its own reader and
+// would keep in the pipe what no other reader took. With no reader the system refuses it as no
+// such device, and a reader that leaves refuses the next write as a broken pipe.
+OpenResult open_file(const std::string& path, Disposition disposition, FileUse use = FileUse::read);
 
 // The file that stands for a reserved device name ("NUL", "COM1", "LPT2", "PRN"); empty when
-// the platform has no such device.
+// the platform has no equivalent of it, and the name is then an ordinary file name (on POSIX
+// the serial and printer names: "com1.dat" is a file there).
 std::string device_path(const std::string& device_name);
 
 // `name` resolved against the current directory into a full path; empty when no full path can
@@ -281,10 +297,6 @@ void wake_all(const std::atomic<std::uint32_t>& word);
 // STATUS_CONTROL_C_EXIT on Windows. Signal-safe.
 std::uint32_t interrupted_run_status();
 
-// The exit status of a run that a request to terminate ended, as the platform's tools report
-// it: 143 (128 + SIGTERM) on POSIX, STATUS_CONTROL_C_EXIT on Windows. Signal-safe.
-std::uint32_t terminated_run_status();
-
 // Blocks the calling thread until the process ends: for a thread that finds the end of the run
 // held by a handler on another thread, which ends the process. Signal-safe.
 [[noreturn]] void wait_for_the_end();
@@ -337,10 +349,13 @@ inline constexpr std::size_t alternate_stack_size = std::size_t{256} * 1024;
 struct EventHandlers {
   // Must be signal-safe. Ends the process, or returns to let the run go on.
   void (*console_event)(ConsoleEvent event) = nullptr;
-  // A request to terminate (SIGTERM). Must be signal-safe. When it returns true the platform
-  // ends the process as the request would have ended it; false lets the run go on, for
-  // another handler already ends it.
-  bool (*termination_request)() = nullptr;
+  // A request to terminate: SIGTERM, or another signal that ends a program and means nothing
+  // else here (SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR); on Windows a
+  // log-off or shutdown. `status` is the exit status the platform's tools report for a program
+  // that the request ended (128 + the signal's number on POSIX, STATUS_CONTROL_C_EXIT on
+  // Windows). Must be signal-safe. When it returns true the platform ends the process as the
+  // request would have ended it; false lets the run go on, for another handler already ends it.
+  bool (*termination_request)(std::uint32_t status) = nullptr;
   // Must not return.
   void (*processor_fault)(const ProcessorFault& fault) = nullptr;
   // alternate_stack_size bytes, aligned to 16, for the main thread's fault handler where the

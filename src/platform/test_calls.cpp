@@ -5,17 +5,23 @@
 #include "platform/test_calls.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/test_hooks.h"
 
 namespace platform::test_hooks {
 namespace {
 
 FailureRules rules;
+ReportMemory room = ReportMemory::whole;
+bool walk_fault = false;
+char tally_file[4096] = {};
 
 constexpr std::size_t most_files = 32;
 char file_names[most_files][longest_rule_file + 1] = {"-", "stdin", "stdout", "stderr"};
 std::atomic<std::size_t> file_count{4};
-std::atomic<long> tally[call_kind_count][most_files];
+std::atomic<long> calls_of[call_kind_count][most_files];
 
 // Handles the program holds, with the file each stands for.
 struct NotedHandle {
@@ -116,7 +122,7 @@ int slot_of_handle(Handle handle) {
 }
 
 Choice decide(CallKind kind, int slot, std::size_t size) {
-  tally[static_cast<std::size_t>(kind)][slot].fetch_add(1);
+  calls_of[static_cast<std::size_t>(kind)][slot].fetch_add(1);
   if (const std::size_t call = calls_made.fetch_add(1); call < most_logged_calls) call_log[call] = {kind, slot, size};
   const Choice choice = outcome_of_call(rules, kind, slot == no_file ? nullptr : file_names[slot]);
   make_happen(choice.outcome);
@@ -141,9 +147,25 @@ long long transferable(const Choice& choice, std::uint64_t offset, std::size_t s
   return static_cast<long long>(size);
 }
 
-bool load_rules(const char* text, std::string_view& bad_rule) {
-  return text == nullptr || parse_failure_rules(text, rules, bad_rule);
+bool read_settings(std::string& complaint) {
+  if (const char* chosen = std::getenv("INJGEN_TEST_REPORT_ROOM")) {
+    if (std::strcmp(chosen, "line") == 0) room = ReportMemory::line_only;
+    if (std::strcmp(chosen, "none") == 0) room = ReportMemory::none;
+  }
+  if (const char* chosen = std::getenv("INJGEN_TEST_WALK_FAULTS")) walk_fault = std::strcmp(chosen, "1") == 0;
+  if (const char* path = std::getenv("INJGEN_TEST_TALLY")) std::strncpy(tally_file, path, sizeof tally_file - 1);
+  const char* text = std::getenv("INJGEN_TEST_FAIL");
+  std::string_view bad_rule;
+  if (text == nullptr || parse_failure_rules(text, rules, bad_rule)) return true;
+  complaint = "injgen_test_hooks: cannot read the rule \"" + std::string(bad_rule) + "\" of INJGEN_TEST_FAIL";
+  return false;
 }
+
+const char* tally_path() { return tally_file; }
+
+ReportMemory report_memory() { return room; }
+
+bool walk_faults() { return walk_fault; }
 
 void compose_tally(void (*write)(const char* line, std::size_t size, void* context), void* context) {
   char line[128];
@@ -160,7 +182,7 @@ void compose_tally(void (*write)(const char* line, std::size_t size, void* conte
   };
   for (std::size_t kind = 0; kind < call_kind_count; ++kind) {
     for (std::size_t slot = 0; slot < file_count.load(); ++slot) {
-      if (const long calls = tally[kind][slot].load(); calls != 0)
+      if (const long calls = calls_of[kind][slot].load(); calls != 0)
         write_line("count ", kind, static_cast<int>(slot), calls);
     }
   }

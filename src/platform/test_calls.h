@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/failure_rules.h"
@@ -48,9 +49,15 @@ Choice decide(CallKind kind, int slot, std::size_t size = 0);
 // Signal-safe.
 long long transferable(const Choice& choice, std::uint64_t offset, std::size_t size, int& error);
 
-// Reads the rules of INJGEN_TEST_FAIL from `text` (nullptr for none). False, with `bad_rule`
-// set, when one cannot be read. Not signal-safe: once, before any call.
-bool load_rules(const char* text, std::string_view& bad_rule);
+// Reads the variables of test_hooks.h from the environment: the rules of INJGEN_TEST_FAIL, the
+// report's room, whether the walk faults, and the tally's path. False when a rule cannot be
+// read: `complaint` is then the line that says which, without its line end, for the platform to
+// write on standard error before it ends the process with status 125. Not signal-safe: once,
+// before any call.
+bool read_settings(std::string& complaint);
+
+// The path INJGEN_TEST_TALLY names; empty when it names none. Signal-safe.
+const char* tally_path();
 
 // The tally: "count KIND FILE CALLS" for each kind of call made on each file ("-" for no known
 // file); "call KIND FILE BYTES" for each of the first 4096 calls, in the order made; "fired N

@@ -2,6 +2,9 @@
 // every refusal with its report.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -41,10 +44,10 @@ const std::string sharing_conflict_line = system_line(EWOULDBLOCK, "Sharing viol
 
 struct RefusedConnection {
   std::string name;
-  std::function<void(const TempDir&)> setup;  // what the run finds beside p.txt
-  std::string reply;                          // the parameter file name typed at the prompt
-  std::string output_name;                    // record 13 of p.txt
-  std::string report;                         // system line and report line, "{dir}" for the directory
+  std::function<void(const TempDir&)> setup = {};  // what the run finds beside p.txt
+  std::string reply;                               // the parameter file name typed at the prompt
+  std::string output_name;                         // record 13 of p.txt
+  std::string report;                              // system line and report line, "{dir}" for the directory
   long open_files_limit = 0;
   bool posix_only = false;  // what it sets up has no counterpart on Windows
 };
@@ -54,44 +57,55 @@ struct RefusedConnection {
 TEST(Connections, RefusedConnectionsReportAndChangeNothing) {
   const std::string long_component(300, 'a');
   const RefusedConnection cases[] = {
-      {"missing parameter file",
-       {},
-       "absent.txt",
-       "inj.dat",
-       "kavrel: severe (29): file not found, unit 10, file {dir}/absent.txt\r\r\n"},
-      {"all-blank output name", {}, "p.txt", "'   '", "kavrel: severe (29): file not found, unit 12, file \r\r\n"},
-      {"missing directory",
-       {},
-       "p.txt",
-       "'nodir/inj.dat'",
-       "kavrel: severe (29): file not found, unit 12, file {dir}/nodir/inj.dat\r\r\n"},
-      {"a file used as a directory",
-       {},
-       "p.txt",
-       "'p.txt/inj.dat'",
-       "kavrel: severe (29): file not found, unit 12, file {dir}/p.txt/inj.dat\r\r\n"},
+      {.name = "missing parameter file",
+       .reply = "absent.txt",
+       .output_name = "inj.dat",
+       .report = channel_report_line(29, 10, "{dir}/absent.txt")},
+      {.name = "all-blank output name",
+       .reply = "p.txt",
+       .output_name = "'   '",
+       .report = channel_report_line(29, 12, "")},
+      {.name = "missing directory",
+       .reply = "p.txt",
+       .output_name = "'nodir/inj.dat'",
+       .report = channel_report_line(29, 12, "{dir}/nodir/inj.dat")},
+      {.name = "a file used as a directory",
+       .reply = "p.txt",
+       .output_name = "'p.txt/inj.dat'",
+       .report = channel_report_line(29, 12, "{dir}/p.txt/inj.dat")},
       // Channel 10 still holds the parameter file for writing.
-      {"output named as the parameter file",
-       {},
-       "p.txt",
-       "p.txt",
-       sharing_conflict_line + "kavrel: severe (30): open failure, unit 12, file {dir}/p.txt\r\r\n"},
+      {.name = "output named as the parameter file",
+       .reply = "p.txt",
+       .output_name = "p.txt",
+       .report = sharing_conflict_line + channel_report_line(30, 12, "{dir}/p.txt")},
       // The origin name of ./_origin.dat is _origin.dat: channel 12 holds that file already.
       // Windows spells it .\_origin.dat; on POSIX that would be a file of another name.
       {"the same file spelled twice", [](const TempDir& dir) { dir.write("_origin.dat", "former content\r\n"); },
        "p.txt", windows_target ? "'.\\_origin.dat'" : "'./_origin.dat'",
-       sharing_conflict_line + "kavrel: severe (30): open failure, unit 13, file {dir}/_origin.dat\r\r\n"},
+       sharing_conflict_line + channel_report_line(30, 13, "{dir}/_origin.dat")},
       // Descriptors 0 to 2 are the standard streams, 3 and 4 the parameter and injection files:
       // none is left for the origin file. The injection file keeps its content.
-      {"too many open files", [](const TempDir& dir) { dir.write("inj.dat", "former content\r\n"); }, "p.txt",
-       "inj.dat", "kavrel: severe (30): open failure, unit 13, file {dir}/inj_origin.dat\r\r\n", 5, true},
+      {.name = "too many open files",
+       .setup = [](const TempDir& dir) { dir.write("inj.dat", "former content\r\n"); },
+       .reply = "p.txt",
+       .output_name = "inj.dat",
+       .report = channel_report_line(30, 13, "{dir}/inj_origin.dat"),
+       .open_files_limit = 5,
+       .posix_only = true},
       {"a directory named as the output", [](const TempDir& dir) { fs::create_directory(dir.file("sub")); }, "p.txt",
-       "sub", "kavrel: severe (9): permission to access file denied, unit 12, file {dir}/sub\r\r\n"},
-      {"a symbolic link to itself", [](const TempDir& dir) { fs::create_symlink("loop", dir.file("loop")); }, "p.txt",
-       "loop", "kavrel: severe (43): file name specification error, unit 12, file {dir}/loop\r\r\n", 0, true},
-      {"a name component longer than the system allows",
-       [&](const TempDir& dir) { fs::create_symlink(long_component, dir.file("long")); }, "p.txt", "long",
-       "kavrel: severe (43): file name specification error, unit 12, file {dir}/long\r\r\n", 0, true},
+       "sub", channel_report_line(9, 12, "{dir}/sub")},
+      {.name = "a symbolic link to itself",
+       .setup = [](const TempDir& dir) { fs::create_symlink("loop", dir.file("loop")); },
+       .reply = "p.txt",
+       .output_name = "loop",
+       .report = channel_report_line(43, 12, "{dir}/loop"),
+       .posix_only = true},
+      {.name = "a name component longer than the system allows",
+       .setup = [&](const TempDir& dir) { fs::create_symlink(long_component, dir.file("long")); },
+       .reply = "p.txt",
+       .output_name = "long",
+       .report = channel_report_line(43, 12, "{dir}/long"),
+       .posix_only = true},
   };
   for (const RefusedConnection& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,18 +127,87 @@ TEST(Connections, RefusedConnectionsReportAndChangeNothing) {
   }
 }
 
-TEST(Connections, DeviceThatIsNotThere) {
-  INJGEN_POSIX_ONLY("the devices of /dev");
-  const std::string device = absent_device();
-  if (device.empty()) GTEST_SKIP() << "every printer and serial device of the table exists here";
-  TempDir dir;
-  dir.write("p.txt", parameters(device));
-  const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
-  EXPECT_EQ(run.out, dialogue_head());
-  const std::string report = "kavrel: severe (42): no such device, unit 12, file " + device + "\r\r\n";
-  EXPECT_EQ(run.err.substr(0, report.size()), report);
+// The serial lines and printers of a console on Windows have no equivalent here: each of
+// their names, with or without a part after a point, is an ordinary file name, written as any
+// other (before, com1.dat opened /dev/ttyS0, and aux.dat was a serial line as well).
+TEST(Connections, SerialAndPrinterNamesAreFilesOnPosix) {
+  INJGEN_POSIX_ONLY("the names of Windows devices as files");
+  const struct {
+    std::string output_name, origin_name;
+  } rows[] = {
+      {"COM1", "_origin.dat"}, {"com2.dat", "com2_origin.dat"}, {"Com4.x", "Com4_origin.dat"},
+      {"AUX", "_origin.dat"},  {"aux.dat", "aux_origin.dat"},   {"LINE", "_origin.dat"},
+      {"PRN", "_origin.dat"},  {"prn.txt", "prn_origin.dat"},   {"LPT1", "_origin.dat"},
+      {"lpt4", "_origin.dat"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.output_name);
+    TempDir dir;
+    dir.write("p.txt", parameters(row.output_name));
+    const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.out, dialogue_head() + typical_reports() + pause_prompt);
+    const std::map<std::string, std::string> files{{"p.txt", parameters(row.output_name)},
+                                                   {row.output_name, typical_files().injection},
+                                                   {row.origin_name, typical_files().origin}};
+    EXPECT_TRUE(snapshot(dir) == files) << "other files, or other bytes in them";
+  }
+}
+
+// A FIFO (named pipe) as the injection file is opened for writing alone: the run is never its
+// own reader. Before, it held the reading end too: with no reader the records stayed in the
+// pipe and the run ended with status 0, and after a reader that stopped early the run blocked
+// for good once the pipe was full.
+class FifoOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    INJGEN_POSIX_ONLY("a FIFO among the files");
+    dir_.write("p.txt", typical_parameter_file(
+                            {{test_support::points_record, "100000"}, {test_support::output_name_record, "ff.dat"}}));
+    ASSERT_EQ(::mkfifo(dir_.file("ff.dat").c_str(), 0644), 0);
+  }
+  TempDir dir_;
+};
+
+// Refused at once as no such device (the system's ENXIO), before anything is written.
+TEST_F(FifoOutput, WithoutAReaderIsNoSuchDevice) {
+  RunOptions options = piped("p.txt\n\n");
+  options.time_limit_seconds = 60;  // a guard against a run that waits for a reader
+  const RunResult run = run_injgen(dir_, options);
+  EXPECT_TRUE(is_severe_report(
+      run.err, with_dir("kavrel: severe (42): no such device, unit 12, file {dir}/ff.dat\r\r\n", dir_)));
   EXPECT_EQ(run.exit_status, 42);
-  EXPECT_FALSE(dir.exists(device));
+  EXPECT_EQ(run.out, dialogue_head());
+  EXPECT_FALSE(dir_.exists("ff_origin.dat"));
+}
+
+// The reader takes the first records and leaves: the next write is refused as a broken pipe,
+// and the origin file holds whole records, at least as many as the reader took.
+TEST_F(FifoOutput, AReaderThatLeavesEndsTheRunWithABrokenPipe) {
+  const int reader = ::open(dir_.file("ff.dat").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  RunOptions options = piped("p.txt\n\n");
+  options.time_limit_seconds = 60;  // a guard against a run blocked on the full pipe
+  InteractiveRun run(dir_, options);
+  std::string taken;
+  // A guard against a hanging suite, not a timing.
+  for (int waited_ms = 0; taken.size() < 1000 && waited_ms < 60000; ++waited_ms) {
+    char buffer[1000];
+    const ssize_t got = ::read(reader, buffer, sizeof buffer - taken.size());
+    if (got > 0) taken.append(buffer, static_cast<std::size_t>(got));
+    if (got <= 0) ::usleep(1000);
+  }
+  ::close(reader);
+  const RunResult ended = run.finish();
+  EXPECT_TRUE(is_severe_report(
+      ended.err, system_line(EPIPE) +
+                     with_dir("kavrel: severe (38): error during write, unit 12, file {dir}/ff.dat\r\r\n", dir_)));
+  EXPECT_EQ(ended.exit_status, 38);
+  const std::vector<std::string> origin = records_of(dir_.read("ff_origin.dat"));
+  const std::vector<std::string> read = records_of(taken);
+  ASSERT_GE(read.size(), 2u);
+  EXPECT_GE(origin.size(), read.size() - 1);
+  for (const std::string& record : origin) EXPECT_EQ(record.find("<no record end>"), std::string::npos);
 }
 
 TEST(Connections, TrimmedAndShortParameterFileNamesAreFound) {
@@ -153,7 +236,7 @@ TEST(Connections, FullPathAtMost256CharactersElseTheNameAsTyped) {
     options.working_subdirectory = sub;
     const RunResult run = run_injgen(dir, options);
     const std::string shown = full_length <= 256 ? shown_path(dir.file(sub) + "/" + name) : name;
-    const std::string report = "kavrel: severe (29): file not found, unit 10, file " + shown + "\r\r\n";
+    const std::string report = channel_report_line(29, 10, shown);
     EXPECT_EQ(run.err.substr(0, report.size()), report);
   }
 }
@@ -164,8 +247,7 @@ TEST(Connections, FullPathFoldsPointsLexically) {
   RunOptions options = piped("'../a.txt'\n\n");
   options.working_subdirectory = "sub";
   const RunResult run = run_injgen(dir, options);
-  const std::string report =
-      "kavrel: severe (29): file not found, unit 10, file " + shown_path(dir.file("a.txt")) + "\r\r\n";
+  const std::string report = channel_report_line(29, 10, shown_path(dir.file("a.txt")));
   EXPECT_EQ(run.err.substr(0, report.size()), report);
 }
 
@@ -233,8 +315,7 @@ TEST(Connections, WriteRefusedByTheDevice) {
   dir.write("p.txt", parameters("'/dev/full'"));
   const RunResult run = run_injgen(dir, piped("p.txt\n\n"));
   EXPECT_EQ(run.out, dialogue_head() + typical_reports().substr(0, typical_reports().find(" Thank")));
-  const std::string report = "kavrel: " + std::string(std::strerror(ENOSPC)) +
-                             "\r\r\nkavrel: severe (38): error during write, unit 12, file /dev/full\r\r\n";
+  const std::string report = system_line(ENOSPC) + channel_report_line(38, 12, "/dev/full");
   EXPECT_EQ(run.err.substr(0, report.size()), report);
   EXPECT_EQ(run.exit_status, severe_status(38));
 }
@@ -248,8 +329,7 @@ TEST(Connections, SecondRunOnAHeldOutputFileIsRefused) {
   ASSERT_TRUE(first.read_until(pause_prompt)) << first.out();
 
   const RunResult second = run_injgen(dir, piped("q.txt\n\n"));
-  const std::string report = sharing_conflict_line + "kavrel: severe (30): open failure, unit 12, file " +
-                             shown_path(dir.file("inj.dat")) + "\r\r\n";
+  const std::string report = sharing_conflict_line + channel_report_line(30, 12, shown_path(dir.file("inj.dat")));
   EXPECT_EQ(second.err.substr(0, report.size()), report);
   EXPECT_EQ(second.exit_status, severe_status(30));
   EXPECT_EQ(dir.read("inj.dat"), typical_files().injection);
@@ -300,8 +380,7 @@ TEST_F(ReadOnlyFiles, ReadOnlyOutputConnectsAndRefusesItsFirstRecord) {
   make_read_only(dir, "inj.dat");
   const RunResult run = run_injgen(dir, unprivileged("p.txt\n\n"));
   EXPECT_EQ(run.out, dialogue_head() + typical_reports().substr(0, typical_reports().find(" Thank")));
-  const std::string report =
-      "kavrel: severe (47): write to READONLY file, unit 12, file " + dir.file("inj.dat") + "\r\r\n";
+  const std::string report = channel_report_line(47, 12, dir.file("inj.dat"));
   EXPECT_EQ(run.err.substr(0, report.size()), report);
   EXPECT_EQ(run.exit_status, 47);
   EXPECT_EQ(dir.read("inj.dat"), "former content\r\n");
@@ -314,8 +393,7 @@ TEST_F(ReadOnlyFiles, OutputNamedAsAReadOnlyParameterFileIsReadOnlyToo) {
   dir.write("p.txt", parameters("p.txt"));
   make_read_only(dir, "p.txt");
   const RunResult run = run_injgen(dir, unprivileged("p.txt\n\n"));
-  const std::string report =
-      "kavrel: severe (47): write to READONLY file, unit 12, file " + dir.file("p.txt") + "\r\r\n";
+  const std::string report = channel_report_line(47, 12, dir.file("p.txt"));
   EXPECT_EQ(run.err.substr(0, report.size()), report);
   EXPECT_EQ(run.exit_status, 47);
   EXPECT_EQ(dir.read("p.txt"), parameters("p.txt"));
@@ -328,8 +406,7 @@ TEST_F(ReadOnlyFiles, AccessRefusedAlsoForReadingAlone) {
   make_read_only(dir, "inj.dat", fs::perms::none);
   const RunResult run = run_injgen(dir, unprivileged("p.txt\n\n"));
   EXPECT_EQ(run.out, dialogue_head());
-  const std::string report =
-      "kavrel: severe (9): permission to access file denied, unit 12, file " + dir.file("inj.dat") + "\r\r\n";
+  const std::string report = channel_report_line(9, 12, dir.file("inj.dat"));
   EXPECT_EQ(run.err.substr(0, report.size()), report);
   EXPECT_EQ(run.exit_status, 9);
   EXPECT_FALSE(dir.exists("inj_origin.dat"));

@@ -22,10 +22,6 @@ std::string parameters(const std::string& points) {
   return typical_parameter_file({{test_support::points_record, points}});
 }
 
-std::string event_report(const std::string& name) {
-  return "kavrel: error (200): program aborting due to " + name + " event\r\r\n";
-}
-
 struct Event {
   int signal;
   std::string name;
@@ -64,7 +60,7 @@ TEST(ConsoleEvents, AtTheClosingPauseTheFilesAreCompleteAndClosed) {
     EXPECT_TRUE(run.read_to_end());
     const RunResult ended = run.finish();
     // No call-chain table: the report line alone.
-    EXPECT_EQ(ended.err, event_report(event.name));
+    EXPECT_EQ(ended.err, event_report_line(event.name));
     EXPECT_EQ(ended.exit_status, event.status_at_the_pause);
     EXPECT_EQ(dir.read("inj.dat"), injection);
     EXPECT_EQ(dir.read("inj_origin.dat"), origin);
@@ -80,7 +76,7 @@ TEST(ConsoleEvents, WhileTheRunWaitsForTheParameterFileName) {
     run.signal(event.signal);
     EXPECT_TRUE(run.read_to_end());
     const RunResult ended = run.finish();
-    EXPECT_EQ(ended.err, event_report(event.name));
+    EXPECT_EQ(ended.err, event_report_line(event.name));
     EXPECT_EQ(ended.out, dialogue_head());
     EXPECT_EQ(ended.exit_status, event.status_before_the_pause);
   }
@@ -120,6 +116,36 @@ long whole_records(const std::string& file) {
     at = end + 2;
   }
   return records;
+}
+
+// An event or a termination request while the files are written, and the cut of the
+// injection file refused while the handler finishes the files, which leaves that file longer
+// than it should be: the run's one report names it, and the run ends with that report's
+// status. Before, an event's report came first and this one after it (with control-C's
+// status), and a termination request ended the run by its signal after this report.
+TEST(ConsoleEvents, ACutRefusedWhileTheFilesAreFinishedIsTheOneReport) {
+  for (const char* event : {"INT", "QUIT", "HUP", "TERM"}) {
+    for (int run_number = 0; run_number < 5; ++run_number) {
+      SCOPED_TRACE(std::string(event) + " run " + std::to_string(run_number));
+      TempDir dir;
+      dir.write("p.txt", parameters("60000"));
+      // Earlier content, so that the first cut is the one that empties both files.
+      dir.write("inj.dat", "former content\r\n");
+      dir.write("inj_origin.dat", "former content\r\n");
+      // Without writer threads the main thread writes the gathered parts itself, and the event
+      // comes before its fifth write of the injection file: on Windows, where events come on a
+      // thread of their own, one sent from a writer could come only after the run had ended.
+      const RunResult run =
+          run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL=thread@1+:EAGAIN,pwrite/inj.dat@5:" +
+                                                                  std::string(event) + ",truncate/inj.dat@2:EIO"));
+      EXPECT_TRUE(is_severe_report(
+          run.err, system_line(EIO, "I/O device error.") +
+                       with_dir("kavrel: severe (38): error during write, unit 12, file {dir}/inj.dat\r\r\n", dir)));
+      EXPECT_EQ(run.exit_status, severe_status(38));
+      EXPECT_EQ(run.signal, 0);
+      EXPECT_GT(whole_records(dir.read("inj_origin.dat")), 1);
+    }
+  }
 }
 
 // The injection file is a FIFO that the test does not drain: the run blocks in the middle of
@@ -173,7 +199,7 @@ class BlockedRun : public ::testing::Test {
 // transfer is left alone. Both hold whole records only, as many as the run had completed.
 TEST_F(BlockedRun, ControlCDuringTheRunEndsWithTheInterruptedStatus) {
   const RunResult ended = interrupt_while_blocked(SIGINT);
-  EXPECT_EQ(ended.err, event_report("control-C"));
+  EXPECT_EQ(ended.err, event_report_line("control-C"));
   EXPECT_EQ(ended.exit_status, interrupted_status());
   const long injection = whole_records(fifo_content());
   const long origin = whole_records(dir_.read("inj_origin.dat"));

@@ -116,7 +116,7 @@ TEST_F(Durability, ControlCInTheMiddleLeavesExactPrefixes) {
   TempDir dir;
   RunResult ended;
   ASSERT_TRUE(stop_in_the_middle(SIGINT, dir, ended));
-  EXPECT_EQ(ended.err, "kavrel: error (200): program aborting due to control-C event\r\r\n");
+  EXPECT_EQ(ended.err, event_report_line("control-C"));
   EXPECT_EQ(ended.exit_status, interrupted_status());
   expect_prefixes(dir);
 }

@@ -2,6 +2,7 @@
 // console and the files hold, and the exit status.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -71,123 +72,118 @@ TEST(FailureReports, EveryConditionEndsWithItsTable) {
   const std::string head = dialogue_head();
   const std::string typical_grid = head + grid_reports("100");
   const std::vector<Condition> cases = {
-      {"a directory as the parameter file", typical, "sub\n",
-       "kavrel: severe (9): permission to access file denied, unit 10, file {dir}/sub\r\r\n", head,
+      {"a directory as the parameter file", typical, "sub\n", channel_report_line(9, 10, "{dir}/sub"), head,
        [](const TempDir& dir, RunOptions&) { fs::create_directory(dir.file("sub")); }},
-      {"a record longer than memory allows", std::string(64 << 20, '7'), "p.txt\n",
-       "kavrel: severe (22): input record too long, unit 10, file {dir}/p.txt\r\r\n", head,
-       [](const TempDir&, RunOptions& options) { options.address_space_limit = tight_address_space; }, no_output_file,
-       true, true},
+      {.name = "a record longer than memory allows",
+       .parameters = std::string(64 << 20, '7'),
+       .reply = "p.txt\n",
+       .lines = channel_report_line(22, 10, "{dir}/p.txt"),
+       .out = head,
+       .setup = [](const TempDir&, RunOptions& options) { options.address_space_limit = tight_address_space; },
+       .afterwards = no_output_file,
+       .needs_address_space_limit = true,
+       .posix_only = true},
       // A device that never sends a line feed: the record ends the read once it is too long.
-      {"an endless record",
-       typical,
-       "'/dev/zero'\n",
-       "kavrel: severe (22): input record too long, unit 10, file /dev/zero\r\r\n",
-       head,
-       {},
-       no_output_file,
-       false,
-       true},
+      {.name = "an endless record",
+       .parameters = typical,
+       .reply = "'/dev/zero'\n",
+       .lines = channel_report_line(22, 10, "/dev/zero"),
+       .out = head,
+       .afterwards = no_output_file,
+       .posix_only = true},
       // Windows signals the end of a pipe as a failed read, whose code the system line shows.
       {"console input ends before the name", typical, "",
-       (windows_target ? system_line("Broken pipe.") : "") +
-           "kavrel: severe (24): end-of-file during read, unit -4, file CONIN$\r\r\n",
-       head},
-      {"twelve records",
-       parameter_file({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7"}),
-       "p.txt\n",
-       "kavrel: severe (24): end-of-file during read, unit 10, file {dir}/p.txt\r\r\n",
-       head,
-       {},
-       no_output_file},
-      {"end-of-file record",
-       parameter_file(parameters_with(0, "\x1a")),
-       "p.txt\n",
-       "kavrel: severe (24): end-of-file during read, unit 10, file {dir}/p.txt\r\r\n",
-       head,
-       {},
-       no_output_file},
-      {"missing parameter file",
-       typical,
-       "absent.txt\n",
-       "kavrel: severe (29): file not found, unit 10, file {dir}/absent.txt\r\r\n",
-       head,
-       {},
-       no_output_file},
+       (windows_target ? system_line("Broken pipe.") : "") + channel_report_line(24, -4, "CONIN$"), head},
+      {.name = "twelve records",
+       .parameters =
+           parameter_file({"100", "xy", "0.0", "0.01", "0.5", "0.5", "1.0", "0.0", "0.0", "1.0e-5", "300.0", "1.0e-7"}),
+       .reply = "p.txt\n",
+       .lines = channel_report_line(24, 10, "{dir}/p.txt"),
+       .out = head,
+       .afterwards = no_output_file},
+      {.name = "end-of-file record",
+       .parameters = parameter_file(parameters_with(0, "\x1a")),
+       .reply = "p.txt\n",
+       .lines = channel_report_line(24, 10, "{dir}/p.txt"),
+       .out = head,
+       .afterwards = no_output_file},
+      {.name = "missing parameter file",
+       .parameters = typical,
+       .reply = "absent.txt\n",
+       .lines = channel_report_line(29, 10, "{dir}/absent.txt"),
+       .out = head,
+       .afterwards = no_output_file},
       // Channel 10 holds the parameter file, so the output cannot have it too.
       {"output named as the parameter file", parameter_file(parameters_with(12, "p.txt")), "p.txt\n",
-       system_line(EWOULDBLOCK, "Sharing violation.") +
-           "kavrel: severe (30): open failure, unit 12, file {dir}/p.txt\r\r\n",
-       head},
+       system_line(EWOULDBLOCK, "Sharing violation.") + channel_report_line(30, 12, "{dir}/p.txt"), head},
       {"console output a pipe without a reader", typical, "p.txt\n",
-       system_line(EPIPE, "Pipe not connected.") +
-           "kavrel: severe (38): error during write, unit -1, file CONOUT$\r\r\n",
-       "", [](const TempDir&, RunOptions& options) { options.output_without_reader = true; }},
+       system_line(EPIPE, "Pipe not connected.") + channel_report_line(38, -1, "CONOUT$"), "",
+       [](const TempDir&, RunOptions& options) { options.output_without_reader = true; }},
       // A file size limit refuses a write of the origin file (the injection records go to the
       // null device, which has no size); the console shows the grid reports.
-      {"origin file past the file size limit",
-       typical_parameter_file({{test_support::points_record, "20000"}, {test_support::output_name_record, "NUL"}}),
-       "p.txt\n", system_line(EFBIG) + "kavrel: severe (38): error during write, unit 13, file {dir}/_origin.dat\r\r\n",
-       head + grid_reports("20000"), [](const TempDir&, RunOptions& options) { options.file_size_limit = 512 << 10; },
-       origin_file_whole_records, false, true},
-      {"console input a directory",
-       typical,
-       "",
-       system_line(EISDIR) + "kavrel: severe (39): error during read, unit -4, file CONIN$\r\r\n",
-       head,
-       [](const TempDir&, RunOptions& options) { options.input_path = "/"; },
-       {},
-       false,
-       true},
-      {"a column larger than memory allows", parameter_file(parameters_with(0, "400000000")), "p.txt\n",
-       "kavrel: severe (41): insufficient virtual memory\r\r\n", head,
-       [](const TempDir&, RunOptions& options) { options.address_space_limit = tight_address_space; },
-       both_output_files_empty, true, true},
-      {"a symbolic link to itself",
-       parameter_file(parameters_with(12, "loop")),
-       "p.txt\n",
-       "kavrel: severe (43): file name specification error, unit 12, file {dir}/loop\r\r\n",
-       head,
-       [](const TempDir& dir, RunOptions&) { fs::create_symlink("loop", dir.file("loop")); },
-       {},
-       false,
-       true},
-      {"syntax",
-       parameter_file(parameters_with(0, "N=100")),
-       "p.txt\n",
-       "kavrel: severe (59): list-directed I/O syntax error, unit 10, file {dir}/p.txt\r\r\n",
-       head,
-       {},
-       no_output_file},
-      {"byte-order mark",
-       "\xEF\xBB\xBF" + typical,
-       "p.txt\n",
-       "kavrel: severe (59): list-directed I/O syntax error, unit 10, file {dir}/p.txt\r\r\n",
-       head,
-       {},
-       no_output_file},
-      {"integer out of range",
-       parameter_file(parameters_with(0, "2147483648")),
-       "p.txt\n",
-       "kavrel: severe (64): input conversion error, unit 10, file {dir}/p.txt\r\r\n",
-       head,
-       {},
-       no_output_file},
-      {"real overflow",
-       parameter_file(parameters_with(3, "1e39")),
-       "p.txt\n",
-       "kavrel: severe (64): input conversion error, unit 10, file {dir}/p.txt\r\r\n",
-       head,
-       {},
-       no_output_file},
+      {.name = "origin file past the file size limit",
+       .parameters =
+           typical_parameter_file({{test_support::points_record, "20000"}, {test_support::output_name_record, "NUL"}}),
+       .reply = "p.txt\n",
+       .lines = system_line(EFBIG) + channel_report_line(38, 13, "{dir}/_origin.dat"),
+       .out = head + grid_reports("20000"),
+       .setup = [](const TempDir&, RunOptions& options) { options.file_size_limit = 512 << 10; },
+       .afterwards = origin_file_whole_records,
+       .posix_only = true},
+      {.name = "console input a directory",
+       .parameters = typical,
+       .reply = "",
+       .lines = system_line(EISDIR) + channel_report_line(39, -4, "CONIN$"),
+       .out = head,
+       .setup = [](const TempDir&, RunOptions& options) { options.input_path = "/"; },
+       .posix_only = true},
+      {.name = "a column larger than memory allows",
+       .parameters = parameter_file(parameters_with(0, "400000000")),
+       .reply = "p.txt\n",
+       .lines = report_line(41, "insufficient virtual memory"),
+       .out = head,
+       .setup = [](const TempDir&, RunOptions& options) { options.address_space_limit = tight_address_space; },
+       .afterwards = both_output_files_empty,
+       .needs_address_space_limit = true,
+       .posix_only = true},
+      {.name = "a symbolic link to itself",
+       .parameters = parameter_file(parameters_with(12, "loop")),
+       .reply = "p.txt\n",
+       .lines = channel_report_line(43, 12, "{dir}/loop"),
+       .out = head,
+       .setup = [](const TempDir& dir, RunOptions&) { fs::create_symlink("loop", dir.file("loop")); },
+       .posix_only = true},
+      {.name = "syntax",
+       .parameters = parameter_file(parameters_with(0, "N=100")),
+       .reply = "p.txt\n",
+       .lines = channel_report_line(59, 10, "{dir}/p.txt"),
+       .out = head,
+       .afterwards = no_output_file},
+      {.name = "byte-order mark",
+       .parameters = "\xEF\xBB\xBF" + typical,
+       .reply = "p.txt\n",
+       .lines = channel_report_line(59, 10, "{dir}/p.txt"),
+       .out = head,
+       .afterwards = no_output_file},
+      {.name = "integer out of range",
+       .parameters = parameter_file(parameters_with(0, "2147483648")),
+       .reply = "p.txt\n",
+       .lines = channel_report_line(64, 10, "{dir}/p.txt"),
+       .out = head,
+       .afterwards = no_output_file},
+      {.name = "real overflow",
+       .parameters = parameter_file(parameters_with(3, "1e39")),
+       .reply = "p.txt\n",
+       .lines = channel_report_line(64, 10, "{dir}/p.txt"),
+       .out = head,
+       .afterwards = no_output_file},
       // Both output files are connected; neither holds a record.
-      {"a column of 2^32 bytes or more",
-       parameter_file(parameters_with(0, "600000000")),
-       "p.txt\n",
-       "kavrel: severe (179): Cannot allocate array - overflow on array size calculation.\r\r\n",
-       head,
-       {},
-       both_output_files_empty},
+      {.name = "a column of 2^32 bytes or more",
+       .parameters = parameter_file(parameters_with(0, "600000000")),
+       .reply = "p.txt\n",
+       .lines = report_line(179, "Cannot allocate array - overflow on array size calculation."),
+       .out = head,
+       .afterwards = both_output_files_empty},
   };
   for (const Condition& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,14 +205,16 @@ TEST(FailureReports, EveryConditionEndsWithItsTable) {
   }
 }
 
+// The system refuses to open a FIFO without a reader for writing as it refuses a device that
+// is not there (ENXIO).
 TEST(FailureReports, NoSuchDeviceEndsWithItsTable) {
-  INJGEN_POSIX_ONLY("the devices of /dev");
-  const std::string device = absent_device();
-  if (device.empty()) GTEST_SKIP() << "every printer and serial device of the table exists here";
+  INJGEN_POSIX_ONLY("a FIFO among the files");
   TempDir dir;
-  dir.write("p.txt", parameter_file(parameters_with(12, device)));
+  ASSERT_EQ(::mkfifo(dir.file("ff.dat").c_str(), 0644), 0);
+  dir.write("p.txt", parameter_file(parameters_with(12, "ff.dat")));
   const RunResult run = run_injgen(dir, piped("p.txt\n"));
-  EXPECT_TRUE(is_severe_report(run.err, "kavrel: severe (42): no such device, unit 12, file " + device + "\r\r\n"));
+  EXPECT_TRUE(
+      is_severe_report(run.err, "kavrel: severe (42): no such device, unit 12, file " + dir.file("ff.dat") + "\r\r\n"));
   EXPECT_EQ(run.out, dialogue_head());
   EXPECT_EQ(run.exit_status, 42);
 }
@@ -233,8 +231,7 @@ TEST(FailureReports, WriteToReadOnlyFileEndsWithItsTable) {
   RunOptions options = piped("p.txt\n");
   options.unprivileged = true;
   const RunResult run = run_injgen(dir, options);
-  EXPECT_TRUE(is_severe_report(
-      run.err, "kavrel: severe (47): write to READONLY file, unit 12, file " + dir.file("inj.dat") + "\r\r\n"));
+  EXPECT_TRUE(is_severe_report(run.err, channel_report_line(47, 12, dir.file("inj.dat"))));
   EXPECT_EQ(run.out, dialogue_head() + grid_reports("100"));
   EXPECT_EQ(run.exit_status, 47);
   EXPECT_EQ(dir.read("inj.dat"), "former content\r\n");
@@ -258,8 +255,7 @@ TEST(FailureReports, NegativePointCountEndsWithTheMathReport) {
 TEST(CloseFailures, ReportedAndTheirCodeEndsTheRun) {
   TempDir dir;
   dir.write("p.txt", parameter_file(parameters_with(0, "100")));
-  const std::string close_error =
-      "kavrel: severe (28): CLOSE error, unit 10, file " + shown_path(dir.file("p.txt")) + "\r\r\n";
+  const std::string close_error = channel_report_line(28, 10, shown_path(dir.file("p.txt")));
   {
     SCOPED_TRACE("after a complete run");
     const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL=close/p.txt@1:EIO"));
@@ -276,9 +272,8 @@ TEST(CloseFailures, ReportedAndTheirCodeEndsTheRun) {
     const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL=close/p.txt@1:EIO"));
     const std::size_t second = run.err.find("kavrel: severe (28)");
     ASSERT_NE(second, std::string::npos) << run.err;
-    EXPECT_TRUE(
-        is_severe_report(run.err.substr(0, second),
-                         "kavrel: severe (179): Cannot allocate array - overflow on array size calculation.\r\r\n"));
+    EXPECT_TRUE(is_severe_report(run.err.substr(0, second),
+                                 report_line(179, "Cannot allocate array - overflow on array size calculation.")));
     EXPECT_TRUE(is_severe_report(run.err.substr(second), close_error));
     EXPECT_EQ(run.exit_status, severe_status(28));
   }
@@ -297,9 +292,8 @@ TEST(WriteFailures, AWriteThatTakesNothingIsRefused) {
     options.time_limit_seconds = 60;  // a guard against the endless retry
     const RunResult run = run_injgen(dir, options);
     const bool console = std::string(rule).find("stdout") != std::string::npos;
-    const std::string report = console ? "kavrel: severe (38): error during write, unit -1, file CONOUT$\r\r\n"
-                                       : "kavrel: severe (38): error during write, unit 12, file " +
-                                             shown_path(dir.file("inj.dat")) + "\r\r\n";
+    const std::string report =
+        console ? channel_report_line(38, -1, "CONOUT$") : channel_report_line(38, 12, shown_path(dir.file("inj.dat")));
     const std::size_t at = run.err.find(report);
     ASSERT_NE(at, std::string::npos) << run.err;
     // The system line before it names the refusal: the medium is full, as other tools take it.
@@ -311,8 +305,7 @@ TEST(WriteFailures, AWriteThatTakesNothingIsRefused) {
 
 TEST(ReportBuffer, FallbacksKeepTheNumberAndTheStatus) {
   TempDir dir;
-  const std::string line =
-      "kavrel: severe (29): file not found, unit 10, file " + shown_path(dir.file("absent.txt")) + "\r\r\n";
+  const std::string line = channel_report_line(29, 10, shown_path(dir.file("absent.txt")));
   const RunResult alone = run_injgen(dir, with_test_hooks(piped("absent.txt\n"), "INJGEN_TEST_REPORT_ROOM=line"));
   EXPECT_EQ(alone.err, line);
   EXPECT_EQ(alone.exit_status, severe_status(29));
@@ -326,8 +319,7 @@ TEST(ReportBuffer, WalkThatFaultsEndsTheTableAbnormally) {
   TempDir dir;
   const RunResult run = run_injgen(dir, with_test_hooks(piped("absent.txt\n"), "INJGEN_TEST_WALK_FAULTS=1"));
   CallChainTable table;
-  EXPECT_TRUE(is_severe_report(
-      run.err, "kavrel: severe (29): file not found, unit 10, file " + dir.file("absent.txt") + "\r\r\n", &table));
+  EXPECT_TRUE(is_severe_report(run.err, channel_report_line(29, 10, dir.file("absent.txt")), &table));
   EXPECT_TRUE(table.terminated_abnormally);
   EXPECT_FALSE(table.modules.empty());
   EXPECT_EQ(run.exit_status, 29);

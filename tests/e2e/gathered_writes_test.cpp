@@ -51,9 +51,8 @@ TEST(GatheredWrites, RefusalEndsTheRunBeforeTheFarewellOnWholeRecords) {
     RunOptions options = piped("p.txt\n\n");
     options.file_size_limit = c.file_size_limit;
     const RunResult run = run_injgen(dir, options);
-    EXPECT_TRUE(is_severe_report(run.err, system_line(EFBIG) +
-                                              "kavrel: severe (38): error during write, unit 13, file " +
-                                              shown_path(dir.file("_origin.dat")) + "\r\r\n"));
+    EXPECT_TRUE(is_severe_report(
+        run.err, system_line(EFBIG) + channel_report_line(38, 13, shown_path(dir.file("_origin.dat")))));
     EXPECT_EQ(run.exit_status, severe_status(38));
     // Everything the complete run showed before its farewell, and nothing after.
     EXPECT_EQ(run.out, whole.out.substr(0, whole.out.find(" Thank you!")));
@@ -129,10 +128,10 @@ TEST(GatheredWrites, AfterARefusalTheFilesHoldWhatWritingThemInTurnWouldHaveLeft
     const std::size_t origin_records = injection_first ? injection_refused_at : origin_refused_at;
 
     EXPECT_EQ(run.exit_status, severe_status(38));
-    const std::string unit = injection_first ? "unit 12, file " + shown_path(dir.file("inj.dat"))
-                                             : "unit 13, file " + shown_path(dir.file("inj_origin.dat"));
     const std::string why = c.file_size_limit != 0 ? system_line(EFBIG) : system_line(ENOSPC, "Disk full.");
-    const std::string report = why + "kavrel: severe (38): error during write, " + unit + "\r\r\n";
+    const std::string report =
+        why + (injection_first ? channel_report_line(38, 12, shown_path(dir.file("inj.dat")))
+                               : channel_report_line(38, 13, shown_path(dir.file("inj_origin.dat"))));
     if (c.file_size_limit != 0 && static_cast<std::size_t>(c.file_size_limit) < report.size()) {
       // The error stream is a file of the run's directory, held to the same limit.
       EXPECT_EQ(run.err, report.substr(0, static_cast<std::size_t>(c.file_size_limit)));

@@ -43,12 +43,16 @@ void write_fully(int fd, const std::string& bytes) {
 void detail::prepare_program_child(const TempDir& dir, const RunOptions& options, int in, int out, int err) {
   ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
   for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+  for (int fd : options.closed_streams) ::close(fd);
   const std::string work =
       options.working_subdirectory.empty() ? dir.path() : dir.path() + "/" + options.working_subdirectory;
   if (::chdir(work.c_str()) != 0) ::_exit(126);
   // The child's own copies, kept for the rest of its life as putenv needs them.
   for (const std::string& assignment : options.environment_additions) (void)::putenv(::strdup(assignment.c_str()));
-  for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) (void)::signal(signal, SIG_DFL);
+  for (int signal :
+       {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR}) {
+    (void)::signal(signal, SIG_DFL);
+  }
   sigset_t none;
   ::sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "devices.h"
 #include "parameters.h"
 #include "temp_dir.h"
 
@@ -18,7 +17,6 @@ inline constexpr bool windows_target = true;
 inline constexpr bool windows_target = false;
 #endif
 
-using test_support::absent_device;
 using test_support::parameter_file;
 using test_support::replace_dir;
 using test_support::TempDir;
@@ -51,7 +49,10 @@ struct RunOptions {
   // Started with these ignored, as by nohup; all others at their default (POSIX only).
   std::vector<int> ignored_signals;
   std::vector<std::string> arguments;  // after the program's name; none by default
-  unsigned time_limit_seconds = 0;     // a run still going then ends by SIGALRM (a guard against a hang); 0 for none
+  // A run still going then is killed (SIGKILL on POSIX; a guard against a hang); 0 for none.
+  unsigned time_limit_seconds = 0;
+  // Standard descriptors (0, 1, 2) closed when the program starts, as by the shell's <&- and >&-.
+  std::vector<int> closed_streams;
 };
 
 // Standard input from a pipe whose writer closes after `input`.
@@ -95,13 +96,15 @@ namespace detail {
 // signalled. program_process_posix.cpp runs it on this machine; program_process_wine.cpp
 // runs a Windows build under wine, through cmd.exe, which keeps its whole exit status.
 struct ProgramProcess {
-  int child = -1;            // the process this harness started and reaps; -1 once reaped
-  std::string status_name;   // under wine: the file of the run's directory that gets the status
-  std::string program_name;  // under wine: the program's file name, by which its process is found
+  int child = -1;                   // the process this harness started and reaps; -1 once reaped
+  unsigned time_limit_seconds = 0;  // on POSIX: killed when still going after this long; 0 for no limit
+  std::string status_name;          // under wine: the file of the run's directory that gets the status
+  std::string program_name;         // under wine: the program's file name, by which its process is found
 };
 
 // In a child just forked to become the program: takes `in`, `out` and `err` as its standard
-// descriptors and closes every other, as from a shell; enters the run's directory (or ends the
+// descriptors (but those of `closed_streams`) and closes every other, as from a shell; enters
+// the run's directory (or ends the
 // child with 126); adds the run's environment; and puts every signal at its default with none
 // blocked, whatever the test runner was started with. Shared by both platform layers.
 void prepare_program_child(const TempDir& dir, const RunOptions& options, int in, int out, int err);

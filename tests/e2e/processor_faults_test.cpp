@@ -28,8 +28,7 @@ void expect_fault_report(const RealFault& c, CallChainTable& table) {
   dir.write("p.txt", typical_parameters);
   const RunResult run =
       run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), std::string("INJGEN_TEST_FAIL=write@3:") + c.fault));
-  EXPECT_TRUE(is_severe_report(
-      run.err, "kavrel: severe (" + std::to_string(c.number) + "): Program Exception - " + c.text + "\r\r\n", &table));
+  EXPECT_TRUE(is_severe_report(run.err, report_line(c.number, "Program Exception - " + c.text), &table));
   ASSERT_FALSE(table.modules.empty());
   EXPECT_EQ(table.modules[0], program_module("injgen_test_hooks"));
   EXPECT_FALSE(table.terminated_abnormally);
@@ -101,7 +100,7 @@ TEST(ProcessorFaults, AFaultWhileRecordsAreHandedOverLeavesWholeRecords) {
     dir.write("p.txt", parameters);
     const RunResult run = run_injgen(dir, with_test_hooks(piped("p.txt\n\n"), "INJGEN_TEST_FAIL=" + c.rules));
     CallChainTable table;
-    EXPECT_TRUE(is_severe_report(run.err, "kavrel: severe (157): Program Exception - access violation\r\r\n", &table));
+    EXPECT_TRUE(is_severe_report(run.err, report_line(157, "Program Exception - access violation"), &table));
     EXPECT_EQ(run.exit_status, severe_status(157));
     const std::string injection_written = dir.read("inj.dat"), origin_written = dir.read("inj_origin.dat");
     EXPECT_EQ(injection.compare(0, injection_written.size(), injection_written), 0);
@@ -155,8 +154,7 @@ TEST(ProcessorFaults, EveryFaultSignalHasItsNumber) {
     run.signal(c.signal);
     EXPECT_TRUE(run.read_to_end());
     const RunResult ended = run.finish();
-    EXPECT_TRUE(is_severe_report(
-        ended.err, "kavrel: severe (" + std::to_string(c.number) + "): Program Exception - " + c.text + "\r\r\n"));
+    EXPECT_TRUE(is_severe_report(ended.err, report_line(c.number, "Program Exception - " + c.text)));
     EXPECT_EQ(ended.exit_status, c.number);
     EXPECT_EQ(dir.read("inj.dat"), reference_injection);
     EXPECT_EQ(dir.read("inj_origin.dat"), reference_origin);
@@ -199,9 +197,7 @@ TEST(ProcessorFaults, EveryStructuredExceptionHasItsNumber) {
     const RunResult run = run_injgen(
         dir, with_test_hooks(piped("p.txt\r\n\r\n"), std::string("INJGEN_TEST_FAIL=write@3:raise-") + c.code));
     CallChainTable table;
-    EXPECT_TRUE(is_severe_report(
-        run.err, "kavrel: severe (" + std::to_string(c.number) + "): Program Exception - " + c.text + "\r\r\n",
-        &table));
+    EXPECT_TRUE(is_severe_report(run.err, report_line(c.number, "Program Exception - " + c.text), &table));
     EXPECT_NE(std::find(table.modules.begin(), table.modules.end(), program_module("injgen_test_hooks")),
               table.modules.end());
     EXPECT_EQ(run.out,

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -85,7 +86,6 @@ ProgramProcess start_program(const TempDir& dir, const RunOptions& options, int 
     set_limit(RLIMIT_FSIZE, options.file_size_limit);
     if (drop && !become_unprivileged()) ::_exit(125);
     for (int signal : options.ignored_signals) (void)::signal(signal, SIG_IGN);
-    if (options.time_limit_seconds > 0) ::alarm(options.time_limit_seconds);
     std::vector<char*> argv{const_cast<char*>(name.c_str())};
     for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -94,12 +94,29 @@ ProgramProcess start_program(const TempDir& dir, const RunOptions& options, int 
   }
   ProgramProcess process;
   process.child = child;
+  process.time_limit_seconds = options.time_limit_seconds;
   return process;
 }
 
 void wait_for_end(const TempDir&, ProgramProcess& process, RunResult& result) {
   int status = 0;
-  while (::waitpid(process.child, &status, 0) < 0 && errno == EINTR) {
+  bool reaped = false;
+  // Killed from here, past its time limit: every signal the program could be sent instead, an
+  // alarm among them, is one that it handles, and a handler that hangs would keep it from it.
+  if (process.time_limit_seconds > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(process.time_limit_seconds);
+    for (;;) {
+      const pid_t ended = ::waitpid(process.child, &status, WNOHANG);
+      reaped = ended == process.child;
+      if (reaped || (ended < 0 && errno != EINTR)) break;
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(process.child, SIGKILL);
+        break;
+      }
+      ::usleep(1000);
+    }
+  }
+  while (!reaped && ::waitpid(process.child, &status, 0) < 0 && errno == EINTR) {
   }
   process.child = -1;
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);

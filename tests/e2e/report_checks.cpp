@@ -2,7 +2,9 @@
 #include "report_checks.h"
 
 #include <cstring>
+#include <map>
 #include <regex>
+#include <stdexcept>
 
 #include "target_platform.h"
 
@@ -40,6 +42,36 @@ namespace e2e {
   if (found.modules.empty() && !found.terminated_abnormally) return ::testing::AssertionFailure() << "no row";
   if (table != nullptr) *table = found;
   return ::testing::AssertionSuccess();
+}
+
+std::string report_line(int number, const std::string& text) {
+  return "kavrel: severe (" + std::to_string(number) + "): " + text + "\r\r\n";
+}
+
+std::string channel_report_line(int number, int unit, const std::string& file) {
+  // The texts of the conditions that name a channel, as the message catalogue documents them.
+  static const std::map<int, std::string> texts = {
+      {9, "permission to access file denied"},
+      {22, "input record too long"},
+      {24, "end-of-file during read"},
+      {28, "CLOSE error"},
+      {29, "file not found"},
+      {30, "open failure"},
+      {38, "error during write"},
+      {39, "error during read"},
+      {42, "no such device"},
+      {43, "file name specification error"},
+      {47, "write to READONLY file"},
+      {59, "list-directed I/O syntax error"},
+      {64, "input conversion error"},
+  };
+  const auto text = texts.find(number);
+  if (text == texts.end()) throw std::invalid_argument("no channel condition " + std::to_string(number));
+  return report_line(number, text->second + ", unit " + std::to_string(unit) + ", file " + file);
+}
+
+std::string event_report_line(const std::string& event) {
+  return "kavrel: error (200): program aborting due to " + event + " event\r\r\n";
 }
 
 std::string system_line(int code) { return system_line(std::strerror(code)); }

@@ -37,6 +37,20 @@ struct CallChainTable {
 ::testing::AssertionResult is_severe_report(const std::string& err, const std::string& lines,
                                             CallChainTable* table = nullptr);
 
+// A report line as the error stream shows it, with its CR CR LF:
+// report_line(179, "Cannot allocate array - overflow on array size calculation.") is
+// "kavrel: severe (179): Cannot allocate array - overflow on array size calculation.\r\r\n".
+std::string report_line(int number, const std::string& text);
+
+// The report line of a condition met on a channel, with the catalogue's text for `number`:
+// channel_report_line(29, 10, "/runs/p.txt") is
+// "kavrel: severe (29): file not found, unit 10, file /runs/p.txt\r\r\n".
+std::string channel_report_line(int number, int unit, const std::string& file);
+
+// The report line of a console event ("control-C", "control-BREAK", "window-CLOSE"):
+// "kavrel: error (200): program aborting due to control-C event\r\r\n".
+std::string event_report_line(const std::string& event);
+
 // The system line for an errno code: "kavrel: <strerror text>" and its CR LF, in text mode.
 std::string system_line(int code);
 

@@ -43,13 +43,11 @@ TEST(WindowsNames, NameWithADriveIsItsOwnFullPath) {
   TempDir dir;
   dir.write("p.txt", parameters("'C:\\injgen-no-such-directory\\inj.dat'"));
   const RunResult run = run_injgen(dir, piped("p.txt\r\n"));
-  EXPECT_TRUE(is_severe_report(
-      run.err, "kavrel: severe (29): file not found, unit 12, file C:\\injgen-no-such-directory\\inj.dat\r\r\n"));
+  EXPECT_TRUE(is_severe_report(run.err, channel_report_line(29, 12, "C:\\injgen-no-such-directory\\inj.dat")));
   EXPECT_EQ(run.exit_status, 3221225501LL);
   // Both separators are the same to the system; the full path shows its own.
   const RunResult mixed = run_injgen(dir, piped("'sub/a.txt'\r\n"));
-  EXPECT_TRUE(is_severe_report(
-      mixed.err, with_dir("kavrel: severe (29): file not found, unit 10, file {dir}/sub/a.txt\r\r\n", dir)));
+  EXPECT_TRUE(is_severe_report(mixed.err, with_dir(channel_report_line(29, 10, "{dir}/sub/a.txt"), dir)));
 }
 
 // A run held at its pause, answered one reply at a time.

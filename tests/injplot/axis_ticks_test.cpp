@@ -1,9 +1,9 @@
 // Tick steps and labels, and text made safe for the SVG document.
-#include "injplot/axis_ticks.h"
+#include "injplot/picture/axis_ticks.h"
 
 #include <gtest/gtest.h>
 
-#include "injplot/xml_text.h"
+#include "injplot/picture/xml_text.h"
 
 namespace injplot {
 namespace {

@@ -40,6 +40,10 @@ TEST(Check, VerdictsAndStatuses) {
       {"columns 2e-5 and 3e-5 apart", grid_file({0.49557, 0.4956, 0.49563, 0.49566, 0.49569, 0.49571, 0.49574}),
        "not sound: uneven gaps along x: 2e-05 to 3e-05 about a median of 3e-05 (33 % off); uneven gaps along y: "
        "2e-05 to 3e-05 about a median of 3e-05 (33 % off)"},
+      // A gap twice the median stands 100 % off it, written so rather than 1e+02.
+      {"one column missing", grid_file({0, 1, 2, 3, 5, 6, 7}),
+       "not sound: uneven gaps along x: 1 to 2 about a median of 1 (100 % off); uneven gaps along y: 1 to 2 about a "
+       "median of 1 (100 % off)"},
       {"no points", header, "not sound: no points"},
       {"a damaged file", header + "( ( 1 2 3 ) )\r\n", "not sound: unreadable ({file}:2: expected 9 numbers, found 3)"},
   };

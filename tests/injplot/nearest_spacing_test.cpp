@@ -1,10 +1,14 @@
 // The smallest spacing between neighbours, against the comparison of every pair.
-#include "injplot/nearest_spacing.h"
+#include "injplot/measures/nearest_spacing.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+
+#include "injplot/measures/nearest_sweep.h"
 
 namespace injplot {
 namespace {
@@ -64,11 +68,30 @@ TEST(NearestSpacing, AgreesWithEveryPairOnAssortedSets) {
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Spacing expected = detail::measure_spacing_by_all_pairs(c.points);
-    const Spacing measured = measure_spacing(c.points);
+    std::vector<Point> points = c.points;
+    const Spacing measured = measure_spacing(points);
     ASSERT_TRUE(measured.smallest.has_value());
     EXPECT_EQ(*measured.smallest, *expected.smallest);
     EXPECT_EQ(measured.repeated, expected.repeated);
+    // The sweep, which takes the positions in an order as a file gives them, in each order.
+    for (const AxisOrder order : {AxisOrder{{1, 0, 2}}, AxisOrder{{2, 0, 1}}, AxisOrder{{0, 2, 1}}}) {
+      std::sort(points.begin(), points.end(), [&](const Point& a, const Point& b) { return order.before(a, b); });
+      NearestSweep sweep(order);
+      for (const Point& p : points) sweep.add(p);
+      ASSERT_FALSE(sweep.gave_up());
+      ASSERT_TRUE(sweep.smallest().has_value());
+      EXPECT_EQ(*sweep.smallest(), *expected.smallest);
+    }
   }
+}
+
+// Positions that the sweep cannot tell apart cheaply (a row whose points share the secondary
+// coordinate and differ only in the last) make it give up rather than compare every pair.
+TEST(NearestSpacing, TheSweepGivesUpWhereItWouldCompareEveryPair) {
+  NearestSweep sweep(AxisOrder{{1, 0, 2}});
+  for (int k = 0; k < 5000; ++k) sweep.add({0.0, 0.0, double(k)});
+  EXPECT_TRUE(sweep.gave_up());
+  EXPECT_FALSE(sweep.smallest().has_value());
 }
 
 TEST(NearestSpacing, RepeatedPositionsAreCountedApartFromTheSpacing) {

@@ -1,5 +1,5 @@
 // The number spellings an injection record may use, and those it may not.
-#include "injplot/number_syntax.h"
+#include "injplot/reading/number_syntax.h"
 
 #include <gtest/gtest.h>
 

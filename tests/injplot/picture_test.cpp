@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <sstream>
+
+#include "injplot/picture/colour_scale.h"
 
 #include "picture_reading.h"
 #include "test_files.h"
@@ -28,7 +31,10 @@ TEST(Picture, TypicalRunHasOneMarkPerPointWithinTheFilesExtents) {
   EXPECT_EQ(svg->of_class("marks")[0]->children.size(), 97u);
   EXPECT_TRUE(svg->of_class("repeated-marks").empty());
   EXPECT_TRUE(svg->of_class("density").empty());
-  EXPECT_TRUE(svg->of_class("legend").empty());  // one file, nothing repeated: nothing to explain
+  // One file, nothing repeated: the legend holds only the velocity, with a remark that it lies in
+  // the plane.
+  EXPECT_EQ(legend_of(*svg), "velocity (1, 0, 0)|along +x, in the plane of the points|");
+  EXPECT_EQ(svg->of_class("key-velocity").size(), 1u);
 
   // The points span 0.49557 to 0.50443 on x and y; marks sit to within 0.01 pixel.
   const PanelReading panel(*svg->of_class("panel")[0]);
@@ -102,7 +108,9 @@ TEST(Picture, TheTypicalPairStandsSideBySideAtOneScale) {
   for (const XmlElement* text : legend->descendants("text")) legend_text += text->text + "|";
   EXPECT_NE(legend_text.find("inj.dat|97 points, z = 0|"), std::string::npos) << legend_text;
   EXPECT_NE(legend_text.find("inj_origin.dat|97 points, z = 0|"), std::string::npos) << legend_text;
-  EXPECT_NE(title_of(*svg).find("194 points in the xy plane at z = 0"), std::string::npos);
+  // Each file's points, never their sum.
+  EXPECT_NE(title_of(*svg).find(" \xE2\x80\x94 97 points each in the xy plane at z = 0"), std::string::npos)
+      << title_of(*svg);
   EXPECT_NE(notes_of(*svg).find("The files lie apart"), std::string::npos) << notes_of(*svg);
 }
 
@@ -150,6 +158,36 @@ TEST(Picture, FilesOverACommonRegionAreDrawnOverEachOther) {
     EXPECT_EQ(svg->of_class("legend").size(), 1u);
     EXPECT_EQ(result.out.find("panels"), std::string::npos) << result.out;
   }
+}
+
+// A run drawn as a density view and a small run over it as marks: the marks and their swatch in
+// one colour, which the colour scale does not hold; the density view's swatch is its scale's.
+TEST(Picture, AnOverlaysLegendShowsEachFileAsItIsDrawn) {
+  TempDir dir;
+  dir.write("large.dat", injection_file(disc_in_plane("xy", 0.0, 130)));
+  dir.write("small.dat", injection_file(disc_in_plane("xy", 0.0, 9)));
+  const RunResult result = run({dir.file("large.dat"), dir.file("small.dat"), "-o", dir.file("both.svg")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto svg = parse_xml(dir.read("both.svg"));
+  ASSERT_EQ(svg->of_class("panel").size(), 1u);
+  ASSERT_EQ(svg->of_class("density").size(), 1u);
+  const auto marks = svg->of_class("marks");
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0]->attribute("data-file"), dir.file("small.dat"));
+  const XmlElement* legend = svg->of_class("legend").at(0);
+  const auto file_keys = legend->of_class("key-file");
+  ASSERT_EQ(file_keys.size(), 1u);
+  EXPECT_EQ(file_keys[0]->attribute("fill"), marks[0]->attribute("fill"));
+  EXPECT_EQ(legend->of_class("key-density").size(), 3u);  // the scale's three colours
+  std::set<std::string> scale;
+  for (int level = 0; level <= 20; ++level) scale.insert(injplot::deviation_colour(level, 10));
+  EXPECT_EQ(scale.count(marks[0]->attribute("fill")), 0u) << marks[0]->attribute("fill");
+  for (const XmlElement* outline : svg->of_class("outline")) {
+    EXPECT_EQ(scale.count(outline->attribute("stroke")), 0u) << outline->attribute("stroke");
+  }
+  // Counted apart (disc_in_plane keeps 13,040 of 130 x 130 and 45 of 9 x 9), never added up.
+  EXPECT_NE(title_of(*svg).find(" \xE2\x80\x94 13,040 and 45 points in the xy plane"), std::string::npos)
+      << title_of(*svg);
 }
 
 TEST(Picture, ThePlaneIsTheAxisOnWhichAllPointsAgree) {
@@ -231,10 +269,60 @@ TEST(Picture, UnitsNameTheAxes) {
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0]->text, "x (m)");
   EXPECT_EQ(names[1]->text, "y (m)");
+  // A unit stays on the line of its number: a no-break space before it.
+  const std::string nbsp = "\xC2\xA0";
+  EXPECT_NE(
+      notes_of(*svg).find("x" + nbsp + "=" + nbsp + "0.5" + nbsp + "m, y" + nbsp + "=" + nbsp + "0.5" + nbsp + "m"),
+      std::string::npos)
+      << notes_of(*svg);
+  EXPECT_NE(legend_of(*svg).find("velocity (1, 0, 0)\xC2\xA0m/s|"), std::string::npos) << legend_of(*svg);
   // Without units the file carries none, and the picture claims none.
   const RunResult plain = run({dir.file("inj.dat")});
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(parse_xml(dir.read("inj.svg"))->of_class("axis-name")[0]->text, "x");
+}
+
+// The velocity in words, and its key: an arrow for the part in the page, a dot for one out of it
+// and a cross for one into it (out of the page is +z for xy, -y for xz and +x for yz).
+TEST(Picture, TheVelocityIsShownWithItsDirection) {
+  const struct {
+    const char* plane;
+    const char* velocity;  // u, v, w as the file gives them
+    const char* words;
+    std::size_t arrows, dots, crosses;
+  } cases[] = {
+      {"xy", "1 0 0", "along +x, in the plane of the points: the particles move along it, not through it", 1, 0, 0},
+      {"xy", "0 0 -2", "along -z, through the plane of the points, square to it", 0, 0, 1},
+      {"xz", "0 3 0", "along +y, through the plane of the points, square to it", 0, 0, 1},
+      {"yz", "4 0 0", "along +x, through the plane of the points, square to it", 0, 1, 0},
+      {"xy", "1 0 1", "through the plane of the points at 45 degrees to it", 1, 1, 0},
+      {"xy", "0 0 0", "none: the particles start at rest", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.plane) + ": " + c.velocity);
+    std::string text = "( x y z u v w diameter temperature mass-flow )\n";
+    for (const auto& p : disc_in_plane(c.plane, 2.5, 9)) {
+      text += "( ( " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + " " +
+              c.velocity + " 1e-05 300 1e-07 ) )\n";
+    }
+    TempDir dir;
+    dir.write("f.dat", text);
+    const RunResult result = run({dir.file("f.dat")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto svg = parse_xml(dir.read("f.svg"));
+    EXPECT_NE(notes_of(*svg).find(std::string(": ") + c.words + "."), std::string::npos) << notes_of(*svg);
+    const auto keys = svg->of_class("key-velocity");
+    ASSERT_EQ(keys.size(), 1u);
+    std::size_t arrows = 0, dots = 0, crosses = 0;
+    for (const auto& part : keys[0]->children) {
+      arrows += part->name == "line" ? 1 : 0;
+      dots += part->name == "circle" && part->attribute("r") == "1.6" ? 1 : 0;
+      crosses += part->name == "path" && part->attribute("fill") == "none" ? 1 : 0;
+    }
+    EXPECT_EQ(arrows, c.arrows);
+    EXPECT_EQ(dots, c.dots);
+    EXPECT_EQ(crosses, c.crosses);
+  }
 }
 
 TEST(Picture, FileNamesOfAnyBytesMakeAWellFormedDocument) {

@@ -3,9 +3,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <thread>
 
-#include "injplot/file_summary.h"
-#include "injplot/injection_reader.h"
+#include "injplot/measures/file_summary.h"
+#include "injplot/reading/record_file.h"
 #include "test_files.h"
 
 namespace injplot_test {
@@ -47,8 +51,9 @@ TEST(Reading, FormsOfTheFormat) {
     const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {});
     EXPECT_EQ(summary.points, c.points);
     if (c.points > 0) {
-      ASSERT_GT(summary.positions.size(), 0u);
-      EXPECT_EQ(summary.positions[0].point[1], c.first_y);
+      const std::vector<injplot::Position> positions = positions_of(summary);
+      ASSERT_GT(positions.size(), 0u);
+      EXPECT_EQ(positions[0].point[1], c.first_y);  // the lowest row
     }
   }
 }
@@ -100,11 +105,12 @@ TEST(Reading, FieldsOfEveryWidthReadExactly) {
     dir.write("f.dat", "( x y z u v w diameter temperature mass-flow )\r\n" + c.record + "\r\n" + c.record + "\r\n");
     const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {});
     ASSERT_EQ(summary.points, 2u);
-    EXPECT_EQ(summary.positions.size(), 1u);
+    const std::vector<injplot::Position> positions = positions_of(summary);
+    ASSERT_EQ(positions.size(), 1u);
     EXPECT_EQ(summary.repeated, 1u);
-    EXPECT_EQ(summary.positions[0].point[0], c.x);
-    EXPECT_EQ(summary.positions[0].point[1], c.y);
-    EXPECT_EQ(summary.positions[0].count, 2u);
+    EXPECT_EQ(positions[0].point[0], c.x);
+    EXPECT_EQ(positions[0].point[1], c.y);
+    EXPECT_EQ(positions[0].count, 2u);
     EXPECT_EQ(summary.particle_fields.back().range.min, c.mass);
     EXPECT_EQ(summary.total_mass_flow, 2.0 * c.mass);
   }
@@ -140,44 +146,118 @@ std::string every_figure(const FileSummary& s) {
     add(gaps.largest);
     add(gaps.median);
   }
-  for (std::size_t i = 0; i < s.positions.size(); ++i) {
-    for (double c : s.positions[i].point) add(c);
-    add(s.positions[i].mass);
-    text += std::to_string(s.positions[i].count) + "\n";
+  for (const injplot::Position& position : positions_of(s)) {
+    for (double c : position.point) add(c);
+    add(position.mass);
+    text += std::to_string(position.count) + "\n";
   }
   return text;
 }
 
-// A disc of 4000 points with repeated positions, varied mass flows, a value that is not finite,
-// blank lines, both line ends and no line feed at the end: the summary is the same to the last
-// bit whatever the threads and the block size, down to blocks shorter than a line.
+// Two files of 4000 points with repeated positions, varied mass flows, a value that is not
+// finite, blank lines, both line ends and no line feed at the end: a spiral, in no order, and a
+// disc in rows whose five decimals merge rows and columns, as a file of injgen's. The summary is
+// the same to the last bit whatever the threads and the block size, down to blocks shorter than
+// a line, and whether the file is measured as it is read or held in memory.
 TEST(Reading, TheSummaryIsTheSameForEveryThreadCountAndBlockSize) {
-  std::string text = "( x y z u v w diameter temperature mass-flow )\n";
-  char record[200];
-  for (int i = 0; i < 4000; ++i) {
-    const double angle = 0.01 * i;
-    const double radius = 0.005 * std::sqrt((i % 997) / 997.0);
-    // Five decimals: neighbours of the spiral meet at one position now and then.
-    (void)std::snprintf(record, sizeof record, "( ( %.5f %.5f 0.0 1.0 0.0 0.0 1.0E-05 %s %.4E ) )%s\n",
-                        0.5 + radius * std::cos(angle), 0.5 + radius * std::sin(angle), i == 1234 ? "NaN" : "300.0",
-                        1e-7 * (1 + i % 7), i % 2 ? "\r" : "");
-    text += record;
-    if (i % 500 == 0) text += "\n   \n";
-  }
-  text.pop_back();
-  TempDir dir;
-  dir.write("f.dat", text);
-  const std::string expected = every_figure(injplot::summarise_file(dir.file("f.dat"), {0, 1 << 18}));
-  for (std::size_t threads : {0, 1, 2, 4}) {
-    for (std::size_t block : {64, 1000, 1 << 18}) {
-      SCOPED_TRACE(std::to_string(threads) + " threads, blocks of " + std::to_string(block));
-      const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {threads, block});
-      EXPECT_EQ(summary.points, 4000u);
-      EXPECT_EQ(summary.particle_fields[4].non_finite, 1u);  // the NaN temperature
-      EXPECT_GT(summary.repeated, 0u);
-      EXPECT_EQ(every_figure(summary), expected);
+  const auto file_of = [](const std::function<std::array<double, 2>(int)>& position) {
+    std::string text = "( x y z u v w diameter temperature mass-flow )\n";
+    char record[200];
+    for (int i = 0; i < 4000; ++i) {
+      const auto [x, y] = position(i);
+      (void)std::snprintf(record, sizeof record, "( ( %.5f %.5f 0.0 1.0 0.0 0.0 1.0E-05 %s %.4E ) )%s\n", x, y,
+                          i == 1234 ? "NaN" : "300.0", 1e-7 * (1 + i % 7), i % 2 ? "\r" : "");
+      text += record;
+      if (i % 500 == 0) text += "\n   \n";
+    }
+    text.pop_back();
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::string text;
+  } files[] = {
+      {"a spiral", file_of([](int i) {
+         const double radius = 0.005 * std::sqrt((i % 997) / 997.0);
+         return std::array<double, 2>{0.5 + radius * std::cos(0.01 * i), 0.5 + radius * std::sin(0.01 * i)};
+       })},
+      // Rows 0.8 steps of the last decimal apart: now and then two print alike.
+      {"a disc in rows", file_of([](int i) {
+         const int column = i % 80;
+         const int row = i / 80;
+         return std::array<double, 2>{0.5 + column * 8e-6, 0.5 + row * 8e-6};
+       })},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.what);
+    TempDir dir;
+    dir.write("f.dat", file.text);
+    const std::string expected = every_figure(injplot::summarise_file(dir.file("f.dat"), {0, 1 << 18}));
+    for (std::size_t threads : {0, 1, 2, 4}) {
+      for (std::size_t block : {64, 1000, 1 << 18}) {
+        for (std::size_t first : {100, 1 << 16}) {
+          SCOPED_TRACE(std::to_string(threads) + " threads, blocks of " + std::to_string(block) + ", judged after " +
+                       std::to_string(first));
+          // The positions given again from runs (the disc in rows) or by reading the file again.
+          const std::size_t runs = block == 1000 ? 0 : std::size_t{1} << 19;
+          const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {threads, block, 100, first, runs});
+          EXPECT_EQ(summary.points, 4000u);
+          EXPECT_EQ(summary.particle_fields[4].non_finite, 1u);  // the NaN temperature
+          EXPECT_GT(summary.repeated, 0u);
+          EXPECT_EQ(summary.measuring == injplot::Measuring::as_read,
+                    std::string(file.what) == "a disc in rows" && first == 100);
+          EXPECT_EQ(!summary.runs.empty(), summary.measuring == injplot::Measuring::as_read && runs > 0);
+          EXPECT_EQ(every_figure(summary), expected);
+        }
+      }
     }
   }
+}
+
+// A file measured as it is read is read again for its density view or marks: one that has
+// changed in between is refused, with no picture of it. One that cannot be read twice (a pipe)
+// is held in memory at once.
+TEST(Reading, AFileReadAgainMustStillHoldWhatItHeld) {
+  std::string text = "( x y z mass-flow )\n";
+  for (int row = 0; row < 40; ++row) {
+    for (int column = 0; column < 40; ++column) {
+      text += "( ( " + std::to_string(column) + " " + std::to_string(row) + " 0 1 ) )\n";
+    }
+  }
+  const struct {
+    const char* what;
+    std::function<std::string(const std::string&)> change;
+  } cases[] = {
+      {"a record more", [](const std::string& t) { return t + "( ( 5 40 0 1 ) )\n"; }},
+      {"its last record gone", [](const std::string& t) { return t.substr(0, t.rfind('(', t.size() - 8) - 2); }},
+      {"a row before another", [](const std::string& t) { return t + "( ( 5 2 0 1 ) )\n"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("f.dat", text);
+    // Held neither whole nor in runs: read again.
+    const FileSummary summary = injplot::summarise_file(dir.file("f.dat"), {0, 1 << 18, 100, 100, 0});
+    ASSERT_EQ(summary.measuring, injplot::Measuring::as_read);
+    ASSERT_FALSE(summary.all_held);
+    ASSERT_TRUE(summary.runs.empty());
+    EXPECT_EQ(positions_of(summary).size(), 1600u);
+    dir.write("f.dat", c.change(text));
+    try {
+      positions_of(summary);
+      ADD_FAILURE() << "no error";
+    } catch (const injplot::InputError& error) {
+      EXPECT_EQ(error.located_message(), dir.file("f.dat") + ": changed while it was read");
+    }
+  }
+  TempDir dir;
+  ASSERT_EQ(std::system(("mkfifo '" + dir.file("pipe") + "'").c_str()), 0);
+  std::thread writer([&] { std::ofstream(dir.file("pipe"), std::ios::binary) << text; });
+  const FileSummary piped = injplot::summarise_file(dir.file("pipe"), {0, 1 << 18, 100, 100});
+  writer.join();
+  EXPECT_EQ(piped.measuring, injplot::Measuring::in_memory);
+  EXPECT_EQ(piped.positions, 1600u);
+  EXPECT_EQ(positions_of(piped).size(), 1600u);
 }
 
 // A damaged line deep in the file is named with its number however the file is cut into blocks.

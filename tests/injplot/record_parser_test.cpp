@@ -1,12 +1,12 @@
 // A record reads the same whatever line came before it: the parser's memory of the last line
 // saves work, never changes a value or a message.
-#include "injplot/record_parser.h"
+#include "injplot/reading/record_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "injplot/field_layout.h"
+#include "injplot/reading/field_layout.h"
 
 namespace injplot {
 namespace {
@@ -19,8 +19,8 @@ struct Reading {
 
 Reading read(RecordParser& parser, const std::string& line) {
   Reading reading{RecordParser::Outcome::blank, {}, {}};
-  reading.outcome = parser.parse(line, false, reading.values, reading.error);
-  if (reading.outcome != RecordParser::Outcome::record) reading.values.clear();
+  reading.outcome = parser.parse(line, false, reading.error);
+  if (reading.outcome == RecordParser::Outcome::record) reading.values = parser.values();
   return reading;
 }
 

@@ -1,6 +1,9 @@
 // The summary on standard output: every number a person checks before a long simulation.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "test_files.h"
 
 namespace injplot_test {
@@ -22,7 +25,7 @@ TEST(Summary, TypicalRunBothFiles) {
                             "  smallest spacing    0.00088 (between nearest neighbours)\n"
                             "  smallest circle     diameter 0.00954103, centred at x = 0.5, y = 0.5\n"
                             "  gaps along x        0.00088 to 0.00089, median 0.00089 (11 columns)\n"
-                            "  gaps along y        0.00088 to 0.00089, median 0.00089 (11 columns)\n"
+                            "  gaps along y        0.00088 to 0.00089, median 0.00089 (11 rows)\n"
                             "  u                   1 for every point\n"
                             "  v                   0 for every point\n"
                             "  w                   0 for every point\n"
@@ -40,7 +43,7 @@ TEST(Summary, TypicalRunBothFiles) {
                             "  smallest spacing    0.0008862 (between nearest neighbours)\n"
                             "  smallest circle     diameter 0.00954493, centred at x = 0, y = 0\n"
                             "  gaps along x        0.0008862 to 0.00088627, median 0.0008862 (11 columns)\n"
-                            "  gaps along y        0.0008862 to 0.00088627, median 0.0008862 (11 columns)\n"
+                            "  gaps along y        0.0008862 to 0.00088627, median 0.0008862 (11 rows)\n"
                             "  u                   1 for every point\n"
                             "  v                   0 for every point\n"
                             "  w                   0 for every point\n"
@@ -60,22 +63,24 @@ TEST(Summary, RangesRepeatedPositionsAndLines) {
             "( ( 0 2 5 300 1 ) )\n( ( 0.5 2 5 310 2 ) )\n( ( 1.5 2 5 290 3 ) )\n( ( 0.5 2 5 300 4 ) )\n");
   const RunResult result = run({dir.file("line.dat")});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, dir.file("line.dat") +
-                            "\n"
-                            "  points              4\n"
-                            "  plane               xy at z = 5 (also y = 2 for every point)\n"
-                            "  x                   0 to 1.5 (extent 1.5)\n"
-                            "  y                   2 for every point\n"
-                            "  z                   5 for every point\n"
-                            "  smallest spacing    0.5 (between nearest neighbours)\n"
-                            "  repeated positions  1 point stands where an earlier point stands already\n"
-                            "  smallest circle     diameter 1.5, centred at x = 0.75, y = 2\n"
-                            "  gaps along x        0.5 to 1, median 0.5 (3 columns), uneven\n"
-                            "  temperature         290 to 310\n"
-                            "  massflow            1 to 4\n"
-                            "  total mass flow     10 (sum of massflow)\n"
-                            "picture " +
-                            dir.file("line.svg") + ": 3 marks, xy plane at z = 5\n");
+  EXPECT_EQ(result.out,
+            dir.file("line.dat") +
+                "\n"
+                "  points              4\n"
+                "  plane               xy at z = 5 (also y = 2 for every point)\n"
+                "  x                   0 to 1.5 (extent 1.5)\n"
+                "  y                   2 for every point\n"
+                "  z                   5 for every point\n"
+                "  smallest spacing    0.5 (between nearest neighbours)\n"
+                "  repeated positions  1 point stands where an earlier point stands already (2 points and 60 % of the "
+                "mass flow on 1 shared position)\n"
+                "  smallest circle     diameter 1.5, centred at x = 0.75, y = 2\n"
+                "  gaps along x        0.5 to 1, median 0.5 (3 columns), uneven\n"
+                "  temperature         290 to 310\n"
+                "  massflow            1 to 4\n"
+                "  total mass flow     10 (sum of massflow)\n"
+                "picture " +
+                dir.file("line.svg") + ": 3 marks, xy plane at z = 5\n");
 }
 
 // With --units SI every figure carries its unit; the numbers stay as they were.
@@ -94,7 +99,7 @@ TEST(Summary, InSIUnits) {
                             "  smallest spacing    0.00088 m (between nearest neighbours)\n"
                             "  smallest circle     diameter 0.00954103 m, centred at x = 0.5 m, y = 0.5 m\n"
                             "  gaps along x        0.00088 to 0.00089 m, median 0.00089 m (11 columns)\n"
-                            "  gaps along y        0.00088 to 0.00089 m, median 0.00089 m (11 columns)\n"
+                            "  gaps along y        0.00088 to 0.00089 m, median 0.00089 m (11 rows)\n"
                             "  u                   1 m/s for every point\n"
                             "  v                   0 m/s for every point\n"
                             "  w                   0 m/s for every point\n"
@@ -120,6 +125,30 @@ TEST(Summary, NonFiniteValues) {
       << result.out;
   EXPECT_NE(result.out.find("  temperature         300 for every point\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find(": 3 marks,"), std::string::npos) << result.out;
+}
+
+// The smallest circle's centre no finer than a tenth of the spacing: a disc of diameter
+// 0.00999996 about (0.50000002, 0.5), its points 0.001 apart, is centred at 0.5, not at the
+// 0.50000002 that the diameter's six digits would give.
+TEST(Summary, TheCircleIsCentredToATenthOfTheSpacing) {
+  std::vector<std::array<double, 3>> points;
+  for (int i = -4; i <= 4; ++i) {
+    for (int j = -4; j <= 4; ++j) {
+      if (i * i + j * j <= 16) points.push_back({0.50000002 + i * 0.001, 0.5 + j * 0.001, 0.0});
+    }
+  }
+  for (const auto& rim : std::vector<std::array<double, 3>>{{0.50000002 - 0.00499998, 0.5, 0},
+                                                            {0.50000002 + 0.00499998, 0.5, 0},
+                                                            {0.50000002, 0.5 - 0.00499998, 0},
+                                                            {0.50000002, 0.5 + 0.00499998, 0}}) {
+    points.push_back(rim);
+  }
+  TempDir dir;
+  dir.write("disc.dat", injection_file(points));
+  const RunResult result = run({"--check", dir.file("disc.dat")});
+  EXPECT_NE(result.out.find("  smallest circle     diameter 0.00999996, centred at x = 0.5, y = 0.5\n"),
+            std::string::npos)
+      << result.out;
 }
 
 TEST(Summary, WithoutHeaderOrMassFlow) {

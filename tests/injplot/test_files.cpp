@@ -43,4 +43,10 @@ std::string injection_file(const std::vector<std::array<double, 3>>& points) {
   return text;
 }
 
+std::vector<injplot::Position> positions_of(const injplot::FileSummary& file) {
+  std::vector<injplot::Position> positions;
+  injplot::for_each_position(file, [&](const injplot::Position& position) { positions.push_back(position); });
+  return positions;
+}
+
 }  // namespace injplot_test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "injplot/measures/file_summary.h"
 #include "temp_dir.h"
 
 namespace injplot_test {
@@ -27,5 +28,8 @@ RunResult run(const std::vector<std::string>& arguments);
 // An injection file in injgen's form, with coordinates to ten digits: the header, then one
 // record per point with the particle fields of the typical run.
 std::string injection_file(const std::vector<std::array<double, 3>>& points);
+
+// Every distinct position of `file`, in the order for_each_position gives them.
+std::vector<injplot::Position> positions_of(const injplot::FileSummary& file);
 
 }  // namespace injplot_test

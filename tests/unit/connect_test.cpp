@@ -140,7 +140,7 @@ TEST_F(ConnectingByStatus, UnknownCreatesTheFileEmpty) {
     const std::string name = directory.file("new" + std::to_string(++made) + ".dat");
     Channel& injection = channel(ChannelNumber::injection_file);
     ASSERT_TRUE(open_channel(injection, name.data(), name.size(), status).ok());
-    EXPECT_TRUE(injection.connected() && injection.disk_file);
+    EXPECT_TRUE(injection.connected() && injection.disk_file());
     EXPECT_EQ(std::filesystem::file_size(name), 0u);
     EXPECT_EQ(detach_channel(injection), 0);
   }

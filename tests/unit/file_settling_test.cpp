@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "temp_dir.h"
+#include "textio/channels/handler_views.h"
 
 namespace textio {
 namespace {
@@ -38,9 +39,7 @@ class SettlingPair {
     set_up(1, "second.dat", second);
   }
   ~SettlingPair() {
-    for (ChannelHandlerView& view : views_->channels) {
-      if (view.connected.load()) platform::close_handle(view.handle.load());
-    }
+    for (int index = 0; index < 2; ++index) platform::close_handle(view(index).handle.load());
   }
   HandlerViews& views() { return *views_; }
   ChannelHandlerView& view(int index) { return views_->channels[index]; }
@@ -56,10 +55,9 @@ class SettlingPair {
     view.handle.store(opened.handle);
     view.disk_file.store(true);
     view.positioned.store(true);
-    view.connected.store(true);
-    view.partner.store(1 - index);
-    view.turn.store(index);
-    view.replacement.store(Replacement::done);
+    views_->connected[index].store(true);
+    (index == 0 ? views_->pair.first : views_->pair.second).store(index);
+    views_->pair.replacement.store(Replacement::done);
     for (int i = 0; i < state.on_file + 20; ++i) view.records.note(record_size);
     view.whole_end.store(static_cast<std::uint64_t>(state.on_file) * record_size);
     if (state.refused) view.refused.store(28);
@@ -89,7 +87,7 @@ TEST(FileSettling, EachFileKeepsWhatRecordByRecordWritingLeaves) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SettlingPair pair(c.first, c.second);
-    const Settlement settlement = settle_in_turn(pair.views(), 1, 0);
+    const Settlement settlement = settle_pair(pair.views());
     EXPECT_EQ(pair.records_in("first.dat"), c.first_kept);
     EXPECT_EQ(pair.records_in("second.dat"), c.second_kept);
     EXPECT_EQ(pair.size_of("first.dat") % record_size, 0u);
@@ -109,7 +107,7 @@ TEST(FileSettling, AStepTakenUpGoesOnFromTheStageFound) {
     pair.view(1).stage.store(FileStage::settling);
     pair.view(0).target_end.store(4 * record_size);
     pair.view(1).target_end.store(3 * record_size);
-    settle_in_turn(pair.views(), 0, 1);
+    settle_pair(pair.views());
     EXPECT_EQ(pair.records_in("first.dat"), 4u);
     EXPECT_EQ(pair.records_in("second.dat"), 3u);
   }
@@ -117,7 +115,7 @@ TEST(FileSettling, AStepTakenUpGoesOnFromTheStageFound) {
     SettlingPair pair({9}, {2});
     pair.view(0).stage.store(FileStage::finished);
     pair.view(1).stage.store(FileStage::finished);
-    settle_in_turn(pair.views(), 0, 1);
+    settle_pair(pair.views());
     EXPECT_EQ(pair.records_in("first.dat"), 9u);
     EXPECT_EQ(pair.records_in("second.dat"), 2u);
   }
@@ -127,17 +125,15 @@ TEST(FileSettling, AStepTakenUpGoesOnFromTheStageFound) {
 TEST(FileSettling, APairNotBegunKeepsItsFilesAndOneBeingReplacedLosesBoth) {
   {
     SettlingPair pair({7}, {7});
-    pair.view(0).replacement.store(Replacement::none);
-    pair.view(1).replacement.store(Replacement::none);
-    settle_in_turn(pair.views(), 0, 1);
+    pair.views().pair.replacement.store(Replacement::none);
+    settle_pair(pair.views());
     EXPECT_EQ(pair.records_in("first.dat"), 7u);
     EXPECT_EQ(pair.records_in("second.dat"), 7u);
   }
   {
     SettlingPair pair({0}, {7});
-    pair.view(0).replacement.store(Replacement::done);
-    pair.view(1).replacement.store(Replacement::pending);
-    settle_in_turn(pair.views(), 0, 1);
+    pair.views().pair.replacement.store(Replacement::pending);
+    settle_pair(pair.views());
     EXPECT_EQ(pair.size_of("first.dat"), 0u);
     EXPECT_EQ(pair.size_of("second.dat"), 0u);
   }

@@ -64,7 +64,7 @@ TEST(GatheredHandOver, ThousandsOfHandOversWithRandomDelaysLoseNothing) {
     if (!chance(4)) std::this_thread::sleep_for(std::chrono::microseconds(random() % 50));
     // Most rounds end with a hand-over of everything gathered and a wait for the writer.
     if (!chance(5)) {
-      ASSERT_TRUE(flush_channel(file).ok());
+      ASSERT_TRUE(complete_writes(file).ok());
     }
   }
   const CloseFailure closed = close_all_channels();

@@ -237,7 +237,7 @@ void write_both_files(const std::string& formatted, const std::string& fast, con
     writer.write(*block);
   }
   writer.finish();
-  EXPECT_TRUE(textio::flush_all_channels().ok());
+  EXPECT_TRUE(textio::complete_all_writes().ok());
   EXPECT_EQ(textio::close_all_channels().channel, nullptr);
 }
 

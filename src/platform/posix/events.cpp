@@ -45,6 +45,11 @@ constexpr std::uintptr_t page = 4096;
 std::atomic<std::uintptr_t> faulting_thread{0};
 
 constexpr int console_signals[] = {SIGINT, SIGQUIT, SIGHUP};
+// Requests to terminate: SIGTERM, and the signals that end a program by default and have no
+// meaning of their own here, which batch schedulers and limits send to end a run (a CPU-time
+// limit, the user signals, the timers, a power failure). Each leaves every completed record in
+// its file, as SIGTERM does, where the default action would cut the files inside a record.
+constexpr int termination_signals[] = {SIGTERM, SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR};
 constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS};
 
 // Ends the process as `signal` would have ended it without a handler. Signal-safe.
@@ -71,7 +76,8 @@ void on_console_signal(int signal) {
 
 void on_termination_signal(int signal) {
   termination_signal.store(signal);
-  if (installed().termination_request()) end_as_by_default(signal);
+  // As a shell reports a program that the signal ended.
+  if (installed().termination_request(128u + static_cast<std::uint32_t>(signal))) end_as_by_default(signal);
 }
 
 // Caught rather than ignored: the write that raised it then fails with an error code (EPIPE,
@@ -179,7 +185,7 @@ sigset_t main_thread_signals() {
   sigset_t set;
   ::sigemptyset(&set);
   for (int signal : console_signals) ::sigaddset(&set, signal);
-  ::sigaddset(&set, SIGTERM);
+  for (int signal : termination_signals) ::sigaddset(&set, signal);
   return set;
 }
 
@@ -211,11 +217,13 @@ void install_event_handlers(const EventHandlers& handlers) {
   // Each thread the program starts gets one of its own (prepare_thread_for_events).
   if (handlers.main_alternate_stack != nullptr) use_alternate_stack(handlers.main_alternate_stack);
 
-  // A process started to ignore an event (nohup, a background job) keeps ignoring it.
+  // A process started to ignore an event or a request (nohup, a background job) keeps ignoring it.
   for (int signal : console_signals) {
     if (!ignored_at_start(signal)) catch_signal(signal, on_console_signal, SA_RESTART);
   }
-  if (!ignored_at_start(SIGTERM)) catch_signal(SIGTERM, on_termination_signal, SA_RESTART);
+  for (int signal : termination_signals) {
+    if (!ignored_at_start(signal)) catch_signal(signal, on_termination_signal, SA_RESTART);
+  }
   for (int signal : {SIGPIPE, SIGXFSZ}) {
     if (!ignored_at_start(signal)) catch_signal(signal, on_failed_write_signal, SA_RESTART);
   }

@@ -65,6 +65,11 @@ bool is_null_device(const struct stat& info) {
   return S_ISCHR(info.st_mode) && ::stat("/dev/null", &null_device) == 0 && info.st_rdev == null_device.st_rdev;
 }
 
+bool is_fifo(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
 OpenResult refused(OpenFailure failure, int code) {
   OpenResult result;
   result.failure = failure;
@@ -74,13 +79,16 @@ OpenResult refused(OpenFailure failure, int code) {
 
 }  // namespace
 
-OpenResult open_file(const std::string& path, Disposition disposition) {
+OpenResult open_file(const std::string& path, Disposition disposition, FileUse use) {
   if (path.empty()) return refused(OpenFailure::not_found, 0);
   // The system call would stop at a zero byte and open a file of another name.
   if (path.find('\0') != std::string::npos) return refused(OpenFailure::bad_name, 0);
 
   OpenResult result;
-  int fd = open_descriptor(path, O_RDWR, disposition);
+  // Opened without waiting (open_descriptor), a FIFO for writing alone is refused with ENXIO
+  // when it has no reader: no such device.
+  const int access = use == FileUse::written && is_fifo(path) ? O_WRONLY : O_RDWR;
+  int fd = open_descriptor(path, access, disposition);
   if (fd < 0 && write_access_refused(errno)) {
     fd = open_descriptor(path, O_RDONLY, disposition);
     if (fd >= 0) result.read_only = true;

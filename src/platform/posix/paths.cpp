@@ -46,15 +46,12 @@ std::size_t directory_part_length(std::string_view name) {
   return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
+// The null device alone: the serial lines and printers of /dev have names of their own, and an
+// injection file named com1.dat or aux.dat is a file here, never a serial line.
 std::string device_path(const std::string& device_name) {
   std::string upper;
   for (char c : device_name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (upper == "NUL") return "/dev/null";
-  if (upper == "PRN") return "/dev/lp0";
-  if (upper.size() == 4 && upper.compare(0, 3, "COM") == 0 && upper[3] >= '1' && upper[3] <= '4')
-    return std::string("/dev/ttyS") + static_cast<char>(upper[3] - 1);
-  if (upper.size() == 4 && upper.compare(0, 3, "LPT") == 0 && upper[3] >= '1' && upper[3] <= '4')
-    return std::string("/dev/lp") + static_cast<char>(upper[3] - 1);
   return {};
 }
 

@@ -106,6 +106,4 @@ void wait_briefly() {
 // What a shell reports for a command that SIGINT ended: 128 plus the signal number.
 std::uint32_t interrupted_run_status() { return 128u + SIGINT; }
 
-std::uint32_t terminated_run_status() { return 128u + SIGTERM; }
-
 }  // namespace platform

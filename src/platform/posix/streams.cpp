@@ -1,4 +1,5 @@
 // Standard streams and raw reads and writes on POSIX descriptors.
+#include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -14,6 +15,17 @@ Handle standard_handle(StandardStream stream) {
     case StandardStream::error: return STDERR_FILENO;
   }
   return invalid_handle;
+}
+
+void open_missing_standard_streams() {
+  // As gnulib's stdopen: the null device for the direction the stream is not used in, so that
+  // the dialogue's reports of a closed stream stay what they were (EBADF on the read or write).
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // Every lower number is open by now, so the open takes `fd` itself. Not closed at exec: a
+    // command run at the closing pause finds the stream as the run found it.
+    (void)::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+  }
 }
 
 std::string_view native_line_end() { return "\n"; }

@@ -8,9 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <string_view>
+#include <string>
 
 #include "platform/posix/system_calls.h"
 #include "platform/test_calls.h"
@@ -20,10 +18,6 @@ namespace platform::test_hooks {
 namespace {
 
 namespace real = detail::real;
-
-ReportMemory room = ReportMemory::whole;
-bool walk_fault = false;
-char tally_path[4096] = {};
 
 // The codes a test may want; any other is given by its number.
 constexpr NamedError named_errors[] = {
@@ -192,15 +186,6 @@ int hooked_fsync(int fd) {
   return real::fsync(fd);
 }
 
-[[noreturn]] void refuse_rules(std::string_view bad_rule) {
-  constexpr std::string_view before = "injgen_test_hooks: cannot read the rule \"";
-  constexpr std::string_view after = "\" of INJGEN_TEST_FAIL\n";
-  real::write(2, before.data(), before.size());
-  real::write(2, bad_rule.data(), bad_rule.size());
-  real::write(2, after.data(), after.size());
-  ::_exit(125);
-}
-
 void write_tally_line(const char* line, std::size_t size, void* context) {
   real::write(*static_cast<int*>(context), line, size);
 }
@@ -227,22 +212,16 @@ void load() {
   note_handle(STDIN_FILENO, standard_input_file);
   note_handle(STDOUT_FILENO, standard_output_file);
   note_handle(STDERR_FILENO, standard_error_file);
-  std::string_view bad_rule;
-  if (!load_rules(std::getenv("INJGEN_TEST_FAIL"), bad_rule)) refuse_rules(bad_rule);
-  if (const char* chosen = std::getenv("INJGEN_TEST_REPORT_ROOM")) {
-    if (std::strcmp(chosen, "line") == 0) room = ReportMemory::line_only;
-    if (std::strcmp(chosen, "none") == 0) room = ReportMemory::none;
+  if (std::string complaint; !read_settings(complaint)) {
+    complaint += native_line_end();
+    real::write(STDERR_FILENO, complaint.data(), complaint.size());
+    ::_exit(125);
   }
-  if (const char* chosen = std::getenv("INJGEN_TEST_WALK_FAULTS")) walk_fault = std::strcmp(chosen, "1") == 0;
-  if (const char* path = std::getenv("INJGEN_TEST_TALLY")) std::strncpy(tally_path, path, sizeof tally_path - 1);
 }
 
-ReportMemory report_memory() { return room; }
-bool walk_faults() { return walk_fault; }
-
 void write_tally() {
-  if (tally_path[0] == '\0') return;
-  int fd = real::open(tally_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (tally_path()[0] == '\0') return;
+  int fd = real::open(tally_path(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return;
   compose_tally(write_tally_line, &fd);
   real::close(fd);

@@ -5,7 +5,7 @@
 
 namespace platform::detail {
 
-// The console events and termination requests: signals for the main thread alone.
+// The console events and the requests to terminate: signals for the main thread alone.
 sigset_t main_thread_signals();
 
 // Gives the calling thread what the fault handler needs of it: an alternate stack, so that a

@@ -92,7 +92,8 @@ BOOL WINAPI on_console_control(DWORD event) {
       termination_name.store(event == CTRL_LOGOFF_EVENT ? "log-off" : "shutdown");
       wait_while_events_are_held();
       MainThreadStopped stopped;
-      return installed().termination_request() ? FALSE : TRUE;
+      // What the system's own handler ends a process with for every console event.
+      return installed().termination_request(static_cast<std::uint32_t>(STATUS_CONTROL_C_EXIT)) ? FALSE : TRUE;
     }
     default: return FALSE;
   }

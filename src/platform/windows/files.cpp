@@ -47,7 +47,9 @@ OpenResult refused(OpenFailure failure, DWORD code) {
 
 }  // namespace
 
-OpenResult open_file(const std::string& path, Disposition disposition) {
+// Windows has no FIFO among its files (a named pipe is a server's, and its clients never read
+// their own writes): every file is opened alike, whatever its use.
+OpenResult open_file(const std::string& path, Disposition disposition, FileUse) {
   if (path.empty()) return refused(OpenFailure::not_found, ERROR_SUCCESS);
   // The system call would stop at a zero byte and open a file of another name.
   if (path.find('\0') != std::string::npos) return refused(OpenFailure::bad_name, ERROR_SUCCESS);

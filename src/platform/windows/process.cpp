@@ -92,7 +92,4 @@ void wait_briefly() { ::Sleep(1); }
 // What the system gives a console program that control-C ended (3221225786).
 std::uint32_t interrupted_run_status() { return static_cast<std::uint32_t>(STATUS_CONTROL_C_EXIT); }
 
-// What the system's own handler ends a process with for every console event.
-std::uint32_t terminated_run_status() { return static_cast<std::uint32_t>(STATUS_CONTROL_C_EXIT); }
-
 }  // namespace platform

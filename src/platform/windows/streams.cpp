@@ -40,6 +40,10 @@ Handle standard_handle(StandardStream stream) {
   return reinterpret_cast<Handle>(::GetStdHandle(which));
 }
 
+// A process started without a standard stream has no handle for it, and no file opened later
+// takes its place: every request on it is refused (standard_handle).
+void open_missing_standard_streams() {}
+
 std::string_view native_line_end() { return "\r\n"; }
 
 bool is_interactive_console(Handle handle) {

@@ -8,9 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <string_view>
+#include <string>
 
 #include "platform/test_calls.h"
 #include "platform/test_faults.h"
@@ -22,8 +20,6 @@ namespace {
 
 namespace real = detail::real;
 
-ReportMemory room = ReportMemory::whole;
-char tally_path[MAX_PATH + 1] = {};
 DWORD main_thread = 0;
 
 // The errno names a rule gives, as the Win32 codes of the same meaning; any other code is
@@ -215,33 +211,18 @@ void load() {
   note_handle(reinterpret_cast<Handle>(::GetStdHandle(STD_INPUT_HANDLE)), standard_input_file);
   note_handle(reinterpret_cast<Handle>(::GetStdHandle(STD_OUTPUT_HANDLE)), standard_output_file);
   note_handle(reinterpret_cast<Handle>(::GetStdHandle(STD_ERROR_HANDLE)), standard_error_file);
-  std::string_view bad_rule;
-  if (!load_rules(std::getenv("INJGEN_TEST_FAIL"), bad_rule)) {
-    constexpr std::string_view before = "injgen_test_hooks: cannot read the rule \"";
-    constexpr std::string_view after = "\" of INJGEN_TEST_FAIL\r\n";
+  if (std::string complaint; !read_settings(complaint)) {
+    complaint += native_line_end();
     DWORD put = 0;
-    HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
-    ::WriteFile(error, before.data(), static_cast<DWORD>(before.size()), &put, nullptr);
-    ::WriteFile(error, bad_rule.data(), static_cast<DWORD>(bad_rule.size()), &put, nullptr);
-    ::WriteFile(error, after.data(), static_cast<DWORD>(after.size()), &put, nullptr);
+    ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), complaint.data(), static_cast<DWORD>(complaint.size()), &put,
+                nullptr);
     ::ExitProcess(125);
   }
-  if (const char* chosen = std::getenv("INJGEN_TEST_REPORT_ROOM")) {
-    if (std::strcmp(chosen, "line") == 0) room = ReportMemory::line_only;
-    if (std::strcmp(chosen, "none") == 0) room = ReportMemory::none;
-  }
-  if (const char* path = std::getenv("INJGEN_TEST_TALLY")) std::strncpy(tally_path, path, sizeof tally_path - 1);
 }
 
-ReportMemory report_memory() { return room; }
-
-// The system's walk of the call chain stops by itself at a frame it cannot read: it has no
-// fault to make.
-bool walk_faults() { return false; }
-
 void write_tally() {
-  if (tally_path[0] == '\0') return;
-  HANDLE file = real::create_file(tally_path, GENERIC_WRITE, 0, CREATE_ALWAYS);
+  if (tally_path()[0] == '\0') return;
+  HANDLE file = real::create_file(tally_path(), GENERIC_WRITE, 0, CREATE_ALWAYS);
   if (file == INVALID_HANDLE_VALUE) return;
   compose_tally(write_tally_line, &file);
   ::CloseHandle(file);

@@ -33,31 +33,7 @@ void connect_view(Channel& channel, platform::Handle handle, bool standard_strea
   view.standard_stream.store(standard_stream);
   view.disk_file.store(disk_file);
   view.positioned.store(positioned);
-  view.connected.store(true);
-}
-
-// Everything a connection left in the view, taken back once it is unconnected.
-void reset_view(ChannelHandlerView& view) {
-  view.handle.store(platform::invalid_handle);
-  view.standard_stream.store(false);
-  view.disk_file.store(false);
-  view.positioned.store(false);
-  view.file_name[0] = '\0';
-  view.in_transfer.store(false);
-  for (PartView& part : view.parts) {
-    part.bytes.store(nullptr);
-    part.committed.store(0);
-    part.file_offset.store(0);
-  }
-  view.parts_written.store(0);
-  view.records.clear();
-  view.whole_end.store(0);
-  view.partner.store(-1);
-  view.turn.store(0);
-  view.replacement.store(Replacement::none);
-  view.refused.store(0);
-  view.stage.store(FileStage::writing);
-  view.target_end.store(0);
+  handler_views().connected[channel.index].store(true);
 }
 
 void connect_console(Channel& channel, std::string name, platform::StandardStream stream) {
@@ -101,7 +77,7 @@ Channel& console_output() {
 
 platform::IoResult transfer(Channel& channel, const char* bytes, std::size_t size) {
   channel.view().in_transfer.store(true);
-  const platform::IoResult put = channel.positioned
+  const platform::IoResult put = channel.positioned()
                                      ? platform::write_all_at(channel.handle(), bytes, size, channel.end_offset)
                                      : platform::write_all(channel.handle(), bytes, size);
   channel.view().in_transfer.store(false);
@@ -113,8 +89,6 @@ void attach_channel(Channel& channel, std::string file_name, const platform::Ope
   connection = Connection{};
   channel.file_name = std::move(file_name);
   channel.read_only = opened.read_only;
-  channel.disk_file = opened.disk_file;
-  channel.positioned = opened.positioned;
   channel.cut_pending = opened.disk_file && !opened.empty;
   connect_view(channel, opened.handle, false, opened.disk_file, opened.positioned);
 }
@@ -128,11 +102,11 @@ void attach_standard_stream(Channel& channel, std::string file_name, platform::S
 int detach_channel(Channel& channel) {
   if (!channel.connected()) return 0;
   // Unconnected first: from here on a handler leaves the channel alone.
-  channel.view().connected.store(false);
+  handler_views().connected[channel.index].store(false);
   stop_gathering(channel);
   channel.input.reset();
   const int refused = channel.standard_stream() ? 0 : platform::close_handle(channel.handle());
-  reset_view(channel.view());
+  channel.view().reset();
   Connection& connection = channel;
   connection = Connection{};
   return refused;

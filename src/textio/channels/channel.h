@@ -26,21 +26,14 @@ constexpr int as_int(ChannelNumber number) { return static_cast<int>(number); }
 class ChannelInput;
 struct Channel;
 
-// What a connection sets up on the main thread's side of a channel, and loses when it ends:
-// a value, so that a channel is reset whole, never field by field.
+// What a connection sets up on the main thread's side of a channel alone, and loses when it
+// ends: a value, so that a channel is reset whole, never field by field. What a handler must
+// see too is in the view, and only there.
 struct Connection {
   std::string file_name;         // the full path of a file, or the console's own name; shown in reports
   bool read_only = false;        // every write is refused
-  bool disk_file = false;        // a file on a disk, which is cut behind this run's records
-  bool positioned = false;       // written at explicit offsets, so its records may be gathered
   bool cut_pending = false;      // may hold an earlier content: to be cut behind its first record
   std::uint64_t end_offset = 0;  // positioned: where the next record goes
-  // Written in turn with another channel (this one first when `turn` is 0): after a refusal the
-  // two are left as writing them record by record would have left them (interleaved_files.h).
-  Channel* partner = nullptr;
-  int turn = 0;
-  // The pair's earlier content is gone from both files: their records may be written.
-  bool pair_begun = false;
 };
 
 // A channel as the main thread keeps it. What a handler may see of it is its view.
@@ -52,8 +45,12 @@ struct Channel : Connection {
 
   // Its view, bound to the handlers' state (handler_views.h).
   ChannelHandlerView& view() const { return handler_views().channels[index]; }
-  bool connected() const { return view().connected.load(); }
+  bool connected() const { return handler_views().connected[index].load(); }
   bool standard_stream() const { return view().standard_stream.load(); }
+  // A file on a disk, which is cut behind this run's records.
+  bool disk_file() const { return view().disk_file.load(); }
+  // Written at explicit offsets, so its records may be gathered.
+  bool positioned() const { return view().positioned.load(); }
   platform::Handle handle() const { return view().handle.load(); }
   // A refused write ended the channel's writing: nothing more reaches its file.
   bool refused() const { return view().refused.load() != 0; }

@@ -35,7 +35,7 @@ void note_written_at_once(Channel& channel, std::size_t size) {
 // records end moves behind the record, and a refusal is published, for settling to take back
 // what part of the record reached the file.
 platform::IoResult write_at_once(Channel& channel, const char* record, std::size_t size) {
-  if (!channel.positioned) return transfer(channel, record, size);
+  if (!channel.positioned()) return transfer(channel, record, size);
   MainFileWork work;
   const platform::IoResult put = transfer(channel, record, size);
   ChannelHandlerView& view = channel.view();
@@ -85,7 +85,7 @@ ChannelFailure put_line(Channel& channel, std::string_view characters, std::stri
   if (channel.gathered.capacity != 0) channel.end_offset = gathered_end(channel);
   const platform::IoResult put = write_at_once(channel, record, size);
   if (put.failed()) return settle_refusal(channel, put.native_error);
-  if (!channel.positioned) channel.records().note(size);
+  if (!channel.positioned()) channel.records().note(size);
   channel.end_offset += size;
   if (channel.cut_pending) {
     // An existing file written alone must end up holding this run's records alone.
@@ -97,20 +97,7 @@ ChannelFailure put_line(Channel& channel, std::string_view characters, std::stri
   }
   // Behind its first record a disk file, or a device written at explicit offsets (the null
   // device), gathers the records that follow.
-  if (channel.positioned && channel.records().records() == 1) start_gathering(channel, channel.end_offset);
-  return {};
-}
-
-ChannelFailure flush_channel(Channel& channel) {
-  if (hand_over_all_gathered(channel)) return settle_refusal(channel, channel.view().refused.load());
-  return {};
-}
-
-ChannelFailure flush_all_channels() {
-  for (Channel& each : all_channels()) {
-    if (!each.connected()) continue;
-    if (const ChannelFailure failure = flush_channel(each); !failure.ok()) return failure;
-  }
+  if (channel.positioned() && channel.records().records() == 1) start_gathering(channel, channel.end_offset);
   return {};
 }
 

@@ -15,8 +15,8 @@ namespace textio {
 // Hands `characters` followed by the record end to the channel. Console, device and pipe
 // channels write each record at once; a positioned channel (a disk file, the null device)
 // writes its first record at once, and later records are gathered into large writes (see
-// flush_channel). A disk file loses what it held before: with the file written in turn with
-// it before the first record of either (begin_writing), otherwise behind its first record. A
+// complete_writes). A disk file loses what it held before: with the other file of its pair
+// before the first record of either (begin_writing), otherwise behind its first record. A
 // refused write leaves no partial record on a disk file. A channel connected for reading alone
 // refuses every record.
 ChannelFailure put_record(Channel& channel, std::string_view characters);
@@ -32,13 +32,6 @@ char* gathered_room(Channel& channel, std::size_t size, ChannelFailure& failure)
 // Makes the `size` bytes just filled at gathered_room part of the committed records.
 void commit_record(Channel& channel, std::size_t size);
 
-// Hands the gathered records of `channel` to its file and waits until the writer has them all
-// there. A refusal, here or at any earlier hand-over, is returned once.
-ChannelFailure flush_channel(Channel& channel);
-
-// flush_channel for every connected channel, in table order; the first failure is returned.
-ChannelFailure flush_all_channels();
-
 struct CloseFailure {
   Channel* channel = nullptr;  // nullptr when every channel closed cleanly
   int native_error = 0;
@@ -46,7 +39,8 @@ struct CloseFailure {
 };
 
 // Closes every connected channel but the standard streams, which stay open, dropping whatever
-// is still gathered (flush first). Stops at the first close that fails, and returns it.
+// is still gathered (complete_all_writes first). Stops at the first close that fails, and
+// returns it.
 CloseFailure close_all_channels();
 
 // Both run once per record of a positioned channel: the common case stays inline. Only this
@@ -58,10 +52,7 @@ inline char* gathered_room(Channel& channel, std::size_t size, ChannelFailure& f
   const std::uint32_t number = gathered.handed.load(std::memory_order_relaxed) % gathered_part_count;
   const std::size_t committed = view.parts[number].committed.load(std::memory_order_relaxed);
   if (gathered.capacity - committed >= size) return gathered.parts[number] + committed;
-  bool refused = false;
-  char* room = detail::gathered_room_after_hand_over(channel, size, refused);
-  if (refused) failure = settle_refusal(channel, view.refused.load());
-  return room;
+  return detail::gathered_room_after_hand_over(channel, size, failure);
 }
 
 inline void commit_record(Channel& channel, std::size_t size) {

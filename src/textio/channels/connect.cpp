@@ -87,6 +87,11 @@ ConnectStatus status_of(const platform::OpenResult& opened) {
 
 constexpr ConnectStatus no_such_device{platform::OpenFailure::no_such_device, 0};
 
+// The parameter file is read; every other file channel is written.
+platform::FileUse use_of(const Channel& channel) {
+  return channel.number == ChannelNumber::parameter_file ? platform::FileUse::read : platform::FileUse::written;
+}
+
 }  // namespace
 
 ConnectStatus open_channel(Channel& channel, const char* name, std::size_t name_length, std::string_view status) {
@@ -104,11 +109,13 @@ ConnectStatus open_channel(Channel& channel, const char* name, std::size_t name_
       attach_standard_stream(channel, reserved.name, platform::StandardStream::error);
       return {};
     case detail::DeviceKind::device: {
+      // A device without an equivalent on this platform (the serial and printer names on
+      // POSIX) leaves the name an ordinary file name.
+      std::string device = platform::device_path(reserved.name);
+      if (device.empty()) break;
       // A device is never created: a missing one is no such device.
       channel.file_name = reserved.name;
-      std::string device = platform::device_path(reserved.name);
-      if (device.empty()) return no_such_device;
-      platform::OpenResult opened = platform::open_file(device, platform::Disposition::open_existing);
+      platform::OpenResult opened = platform::open_file(device, platform::Disposition::open_existing, use_of(channel));
       if (opened.failure == platform::OpenFailure::not_found) return no_such_device;
       if (opened.failure != platform::OpenFailure::none) return status_of(opened);
       attach_channel(channel, reserved.name, opened);
@@ -136,7 +143,7 @@ ConnectStatus open_channel(Channel& channel, const char* name, std::size_t name_
       }
     }
   }
-  platform::OpenResult opened = platform::open_file(file_name, disposition);
+  platform::OpenResult opened = platform::open_file(file_name, disposition, use_of(channel));
   if (opened.failure != platform::OpenFailure::none) return status_of(opened);
   attach_channel(channel, file_name, opened);
   return {};

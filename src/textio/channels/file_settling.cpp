@@ -2,18 +2,12 @@
 #include "textio/channels/file_settling.h"
 
 #include <cstdint>
-#include <string_view>
 
 #include "platform/platform.h"
+#include "textio/channels/handler_views.h"
 
 namespace textio {
 namespace {
-
-// Where the last '\n' in the first `size` bytes at `offset` ends, or `otherwise`.
-std::uint64_t last_record_end_in(const char* bytes, std::size_t size, std::uint64_t offset, std::uint64_t otherwise) {
-  const std::size_t last_end = std::string_view(bytes, size).rfind('\n');
-  return last_end == std::string_view::npos ? otherwise : offset + last_end + 1;
-}
 
 // What one file holds for the settling.
 struct Standing {
@@ -21,24 +15,20 @@ struct Standing {
   ChannelHandlerView* view;
   std::int64_t records;  // whole records on file
   int refused;           // the native error of its refusal, or 0
-  int turn;
 };
 
 Standing standing_of(HandlerViews& views, int index) {
   ChannelHandlerView& view = views.channels[index];
-  return Standing{index, &view, view.records.whole_records_in(view.whole_end.load()), view.refused.load(),
-                  view.turn.load()};
+  return Standing{index, &view, view.records.whole_records_in(view.whole_end.load()), view.refused.load()};
 }
 
 std::int64_t smaller(std::int64_t a, std::int64_t b) { return a < b ? a : b; }
 
-// Fixes the length each of the two files keeps, in the order of their turns.
+// Fixes the length each file of the pair keeps, as FilePair says.
 void fix_targets(Standing first, Standing second, Settlement& settlement) {
   std::int64_t keep_first = first.records, keep_second = second.records;
   if (first.refused != 0 || second.refused != 0) {
-    // Record by record, the first file's record i is written at 2i, the second's at 2i + 1:
-    // the refusal met first decides, and the other file keeps the records whose turn came
-    // before it.
+    // Record by record, the first file's record i is written at 2i, the second's at 2i + 1.
     const bool first_met_first =
         first.refused != 0 && (second.refused == 0 || 2 * first.records < 2 * second.records + 1);
     const Standing& met = first_met_first ? first : second;
@@ -50,8 +40,6 @@ void fix_targets(Standing first, Standing second, Settlement& settlement) {
     settlement.first_refused = met.index;
     settlement.refused_error = met.refused;
   } else {
-    // Without a refusal, as the main thread writes them: the second file holds as many records
-    // as the first, or one fewer.
     keep_second = smaller(keep_second, keep_first);
     keep_first = smaller(keep_first, keep_second + 1);
   }
@@ -97,25 +85,27 @@ void write_committed_records(ChannelHandlerView& view) {
   }
 }
 
-bool can_settle_in_turn(const ChannelHandlerView& first, const ChannelHandlerView& second) {
-  return first.connected.load() && second.connected.load() && first.positioned.load() && second.positioned.load() &&
-         first.records.known() && second.records.known();
+bool pair_can_be_settled(const HandlerViews& views) {
+  const int first = views.pair.first.load(), second = views.pair.second.load();
+  if (first < 0 || second < 0 || !views.connected[first].load() || !views.connected[second].load()) return false;
+  const ChannelHandlerView &a = views.channels[first], &b = views.channels[second];
+  return a.positioned.load() && b.positioned.load() && a.records.known() && b.records.known();
 }
 
-Settlement settle_in_turn(HandlerViews& views, int first, int second) {
+Settlement settle_pair(HandlerViews& views) {
   Settlement settlement;
+  const int first = views.pair.first.load(), second = views.pair.second.load();
   ChannelHandlerView& a = views.channels[first];
   ChannelHandlerView& b = views.channels[second];
   if (a.stage.load() == FileStage::finished && b.stage.load() == FileStage::finished) return settlement;
-  const Replacement a_replaced = a.replacement.load(), b_replaced = b.replacement.load();
+  const Replacement replaced = views.pair.replacement.load();
   // Nothing of this run reached either file: both keep what they held.
-  if (a_replaced == Replacement::none && b_replaced == Replacement::none) return settlement;
-  if (a_replaced == Replacement::pending || b_replaced == Replacement::pending) {
+  if (replaced == Replacement::none) return settlement;
+  if (replaced == Replacement::pending) {
     // Their earlier content was being removed, before either got a record: both lose it.
     cut_at(views, first, 0, settlement);
     cut_at(views, second, 0, settlement);
-    a.replacement.store(Replacement::done);
-    b.replacement.store(Replacement::done);
+    views.pair.replacement.store(Replacement::done);
     finish(a);
     finish(b);
     return settlement;
@@ -123,12 +113,7 @@ Settlement settle_in_turn(HandlerViews& views, int first, int second) {
   if (a.stage.load() != FileStage::settling || b.stage.load() != FileStage::settling) {
     write_committed_records(a);
     write_committed_records(b);
-    const Standing sa = standing_of(views, first), sb = standing_of(views, second);
-    if (sa.turn == 0) {
-      fix_targets(sa, sb, settlement);
-    } else {
-      fix_targets(sb, sa, settlement);
-    }
+    fix_targets(standing_of(views, first), standing_of(views, second), settlement);
   }
   cut_at(views, first, a.target_end.load(), settlement);
   cut_at(views, second, b.target_end.load(), settlement);

@@ -3,10 +3,10 @@
 
 #include <cstring>
 #include <new>
-#include <string_view>
 
 #include "platform/platform.h"
 #include "textio/channels/channel.h"
+#include "textio/channels/interleaved_files.h"
 
 namespace textio {
 namespace {
@@ -16,12 +16,6 @@ constexpr std::size_t page_size = 4096;                        // file pages: a 
 constexpr std::size_t large_page_size = std::size_t{2} << 20;  // the usual large page
 constexpr std::size_t gathered_size = gathered_part_count * gathered_capacity;
 static_assert(gathered_size % large_page_size == 0, "the parts fill whole large pages");
-
-// Where the last '\n' in the first `size` bytes at `offset` ends, or `otherwise`.
-std::uint64_t last_record_end_in(const char* bytes, std::size_t size, std::uint64_t offset, std::uint64_t otherwise) {
-  const std::size_t last_end = std::string_view(bytes, size).rfind('\n');
-  return last_end == std::string_view::npos ? otherwise : offset + last_end + 1;
-}
 
 // Writes handed part number `number` at its offset, on the writer thread (whose busy flag is
 // `busy`), or on the main thread when there is none. The parts reach the file in turn, each
@@ -120,15 +114,24 @@ bool unsettled_refusal(const Channel& channel) {
   return channel.view().refused.load() != 0 && channel.view().stage.load() != FileStage::finished;
 }
 
-bool hand_over_all_gathered(Channel& channel) {
+ChannelFailure complete_writes(Channel& channel) {
   GatheredOutput& gathered = channel.gathered;
-  if (gathered.capacity == 0) return false;
+  if (gathered.capacity == 0) return {};
   const std::uint32_t number = gathered.handed.load();
   if (channel.view().stage.load() == FileStage::writing && channel.view().refused.load() == 0) {
     hand_over_part(channel, channel.view().parts[number % gathered_part_count].committed.load());
   }
   wait_for_writer(channel.view(), gathered.handed.load());
-  return unsettled_refusal(channel);
+  if (unsettled_refusal(channel)) return settle_refusal(channel, channel.view().refused.load());
+  return {};
+}
+
+ChannelFailure complete_all_writes() {
+  for (Channel& each : all_channels()) {
+    if (!each.connected()) continue;
+    if (const ChannelFailure failure = complete_writes(each); !failure.ok()) return failure;
+  }
+  return {};
 }
 
 void start_gathering(Channel& channel, std::uint64_t file_offset) {
@@ -179,16 +182,16 @@ void stop_gathering(Channel& channel) {
   gathered.storage.reset();
 }
 
-char* detail::gathered_room_after_hand_over(Channel& channel, std::size_t size, bool& refused) {
+char* detail::gathered_room_after_hand_over(Channel& channel, std::size_t size, ChannelFailure& failure) {
   GatheredOutput& gathered = channel.gathered;
   if (gathered.capacity == 0) return nullptr;
   if (channel.view().refused.load() != 0 || channel.view().stage.load() != FileStage::writing) {
-    refused = unsettled_refusal(channel);
+    if (unsettled_refusal(channel)) failure = settle_refusal(channel, channel.view().refused.load());
     return nullptr;
   }
   if (size > gathered.capacity - page_size) {
     // Too long to gather: it follows the gathered records at once.
-    refused = hand_over_all_gathered(channel);
+    failure = complete_writes(channel);
     return nullptr;
   }
   const PartView& part = channel.view().parts[gathered.handed.load() % gathered_part_count];
@@ -198,8 +201,10 @@ char* detail::gathered_room_after_hand_over(Channel& channel, std::size_t size, 
     const std::uint64_t end = part.file_offset.load() + committed;
     const std::size_t beyond_boundary = static_cast<std::size_t>(end % page_size);
     hand_over_part(channel, committed > beyond_boundary ? committed - beyond_boundary : committed);
-    refused = unsettled_refusal(channel);
-    if (refused) return nullptr;
+    if (unsettled_refusal(channel)) {
+      failure = settle_refusal(channel, channel.view().refused.load());
+      return nullptr;
+    }
   }
   const std::uint32_t number = gathered.handed.load();
   return gathered.parts[number % gathered_part_count] +

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "textio/channels/handler_views.h"
+#include "textio/channels/write_status.h"
 #include "textio/channels/writer_thread.h"
 
 namespace textio {
@@ -40,10 +41,13 @@ struct GatheredOutput {
 // handed over at once.
 void start_gathering(Channel& channel, std::uint64_t file_offset);
 
-// Hands over everything gathered and waits until the writer is done with it. True when the
-// file's writing has been refused, here or at any earlier hand-over, and the refusal is not
-// settled yet (file_settling.h): the view's `refused` tells why.
-bool hand_over_all_gathered(Channel& channel);
+// Hands everything gathered for `channel` to its file and waits until the writer has it all
+// there; nothing for a channel that hands every record over at once. A refusal, here or at any
+// earlier hand-over, is settled (settle_refusal, interleaved_files.h) and returned once.
+ChannelFailure complete_writes(Channel& channel);
+
+// complete_writes for every connected channel, in table order; the first failure is returned.
+ChannelFailure complete_all_writes();
 
 // Lets the writer write what it was handed, then ends its thread, and lets the storage go.
 void stop_gathering(Channel& channel);
@@ -56,8 +60,9 @@ bool unsettled_refusal(const Channel& channel);
 
 namespace detail {
 // The slow path of gathered_room (channel_output.h): room after handing the part over; nullptr
-// with `refused` set when the writing was refused and the refusal is still to be settled.
-char* gathered_room_after_hand_over(Channel& channel, std::size_t size, bool& refused);
+// with `failure` set when the writing was refused (the refusal settled), or with `failure` ok
+// when the record is to be handed over at once.
+char* gathered_room_after_hand_over(Channel& channel, std::size_t size, ChannelFailure& failure);
 }  // namespace detail
 
 }  // namespace textio

@@ -1,6 +1,8 @@
 // What the handlers may see of the channels: lock-free atomics and fixed arrays, and nothing else.
 #include "textio/channels/handler_views.h"
 
+#include <memory>
+
 #include "textio/channels/file_settling.h"
 
 namespace textio {
@@ -10,13 +12,9 @@ namespace {
 // initialised at run time.
 HandlerViews* bound = nullptr;
 
-// A busy thread is in the middle of one write or cut: a few seconds is far more than that
-// takes. The limit keeps a handler from waiting for good on a thread that will never finish
-// (one stopped for good by the system, or by a fault of its own).
-constexpr int longest_wait_rounds = 5000;
-
+// A busy thread is in the middle of one write or cut.
 void wait_while_busy(const std::atomic<bool>& busy) {
-  for (int round = 0; round < longest_wait_rounds && busy.load(); ++round) platform::wait_briefly();
+  for (int round = 0; round < longest_handler_wait_rounds && busy.load(); ++round) platform::wait_briefly();
 }
 
 }  // namespace
@@ -57,14 +55,13 @@ FinishFailure finish_files_signal_safe(std::uintptr_t self, bool main_thread_sto
   FinishFailure failure;
   bool settled[channel_count] = {};
   for (int index = 0; index < static_cast<int>(channel_count); ++index) {
-    ChannelHandlerView& view = views.channels[index];
-    if (settled[index] || !view.connected.load() || !view.positioned.load()) continue;
+    if (settled[index] || !views.connected[index].load() || !views.channels[index].positioned.load()) continue;
     settled[index] = true;
-    const int partner = view.partner.load();
+    const int partner = views.pair.partner_of(index);
     Settlement settlement;
-    if (partner >= 0 && can_settle_in_turn(view, views.channels[partner])) {
+    if (partner >= 0 && pair_can_be_settled(views)) {
       settled[partner] = true;
-      settlement = settle_in_turn(views, index, partner);
+      settlement = settle_pair(views);
     } else {
       settlement = settle_alone(views, index);
     }
@@ -82,11 +79,14 @@ void leave_file_work_signal_safe(std::uintptr_t self) {
 }
 
 void close_channels_signal_safe() {
-  for (ChannelHandlerView& view : bound->channels) {
-    if (!view.connected.load() || view.standard_stream.load() || view.in_transfer.load()) continue;
-    view.connected.store(false);
+  for (std::size_t index = 0; index < channel_count; ++index) {
+    const ChannelHandlerView& view = bound->channels[index];
+    if (!bound->connected[index].load() || view.standard_stream.load() || view.in_transfer.load()) continue;
+    bound->connected[index].store(false);
     platform::close_handle(view.handle.load());
   }
 }
+
+void ChannelHandlerView::reset() { std::construct_at(this); }
 
 }  // namespace textio

@@ -13,8 +13,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/platform.h"
+#include "textio/channels/file_settling.h"
 #include "textio/channels/record_sizes.h"
 
 namespace textio {
@@ -23,6 +25,11 @@ inline constexpr std::size_t channel_count = 5;
 inline constexpr unsigned gathered_part_count = 2;
 // The longest file name a channel keeps: a full path of at most 256 characters.
 inline constexpr std::size_t longest_view_name = 256;
+// How many times a handler waits briefly (platform::wait_briefly, about a millisecond) for
+// another thread to finish one step of its work: a few seconds, far more than one write or cut
+// takes. The limit keeps a handler from waiting for good on a thread that will never finish
+// (one stopped for good by the system, or by a fault of its own).
+inline constexpr int longest_handler_wait_rounds = 5000;
 
 // Completed records of a disk file that may not be on the file yet, and the file offset at
 // which they go. The committed bytes always end with a record, so writing them at any moment
@@ -38,22 +45,18 @@ struct PartView {
 // `finished` once what the file holds is final, when nothing writes to it again.
 enum class FileStage : std::uint8_t { writing, settling, finished };
 
-// Removing what an earlier run left in the two files written in turn, before either gets a
-// record of this run: `pending` from the moment either is cut until both are.
-enum class Replacement : std::uint8_t { none, pending, done };
-
+// A channel's connection as the handlers see it, and the one record of it: set up by a
+// connection while the channel is not connected (HandlerViews::connected), kept up to date by
+// the main thread and the channel's writer, and made anew when the connection ends (reset), so
+// that a new connection finds every field as a new view holds it.
 struct ChannelHandlerView {
-  // The unit number reports show; fixed for the process.
-  std::atomic<int> unit{0};
-
-  // Set up by a connection before `connected` is stored, left alone until it is cleared.
+  std::atomic<int> unit{0};  // the unit number reports show
   std::atomic<platform::Handle> handle{platform::invalid_handle};
   std::atomic<bool> standard_stream{false};  // never closed
   std::atomic<bool> disk_file{false};        // can be cut
-  std::atomic<bool> positioned{false};       // written at explicit offsets
-  // The channel's name for a handler's report; written only while `connected` is false.
+  std::atomic<bool> positioned{false};       // written at explicit offsets, so its records may be gathered
+  // The channel's name for a handler's report.
   char file_name[longest_view_name + 1] = {};
-  std::atomic<bool> connected{false};
   std::atomic<bool> in_transfer{false};  // a read or write request is under way
 
   // The gathered records (gathered_output.h): part number n is parts[n % gathered_part_count].
@@ -62,11 +65,6 @@ struct ChannelHandlerView {
   RecordSizes records;                          // every record handed to the channel
   // Where the whole records known to be on file end: whoever writes the file moves it.
   std::atomic<std::uint64_t> whole_end{0};
-
-  // Written in turn with the channel of view `partner` (-1 for none); `turn` 0 goes first.
-  std::atomic<int> partner{-1};
-  std::atomic<int> turn{0};
-  std::atomic<Replacement> replacement{Replacement::none};
 
   // The refusal and how it is settled (file_settling.h). `refused`: the native error of the
   // first refused write, or 0; stored after `whole_end`, which then stays where it was.
@@ -77,7 +75,15 @@ struct ChannelHandlerView {
   // The writer thread of a gathering channel: its token, and whether it is writing the file.
   std::atomic<std::uintptr_t> writer_thread{0};
   std::atomic<bool> writer_busy{false};
+
+  // Makes the view anew, every field as its default above gives it: nothing is listed here, so
+  // a field added to the view is reset with the others. Only while its channel is not
+  // connected, when no handler reads the view, and its writer has ended. Not signal-safe.
+  void reset();
 };
+
+// Made anew in place: nothing of the view needs to be destroyed first.
+static_assert(std::is_trivially_destructible_v<ChannelHandlerView>);
 
 // Who may be writing a file at this moment. Before the main thread or a writer touches a file
 // (writes it, cuts it, or moves the parts a handler reads) it marks itself busy and then looks
@@ -93,6 +99,10 @@ struct FileWorkers {
 
 struct HandlerViews {
   ChannelHandlerView channels[channel_count];  // in the order of the channel table
+  // Per view, whether its channel is connected: stored last by a connection, once the view is
+  // set up, and cleared first when it ends. While it is false a handler leaves the view alone.
+  std::atomic<bool> connected[channel_count] = {};
+  FilePair pair;  // the two files written in turn (file_settling.h)
   FileWorkers workers;
 };
 
@@ -103,7 +113,7 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
                   std::atomic<std::uint32_t>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free &&
                   std::atomic<std::size_t>::is_always_lock_free && std::atomic<std::uintptr_t>::is_always_lock_free &&
                   std::atomic<platform::Handle>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free &&
-                  std::atomic<FileStage>::is_always_lock_free && std::atomic<Replacement>::is_always_lock_free,
+                  std::atomic<FileStage>::is_always_lock_free,
               "a handler may touch lock-free atomics only");
 // NOLINTEND(misc-redundant-expression)
 
@@ -143,10 +153,9 @@ struct FinishFailure {
 
 // Takes the files over for the handler running on the thread of token `self` (see
 // FileWorkers) and finishes every file that this run has written (file_settling.h): the
-// committed records are written with positioned writes; a file written in turn with another is
-// brought into step with it, as record-by-record writing would have left the two after a
-// refusal, or with the second holding as many records as the first or one fewer; a refused
-// file is cut behind its last whole record. Waits for a busy thread no longer than a few
+// committed records are written with positioned writes; the two files written in turn are
+// left as FilePair says; a refused file written alone is cut behind its last whole record.
+// Waits for a busy thread no longer than a few
 // seconds each, never for its own thread, nor for the main thread when `main_thread_stopped`
 // (a console event's handler: a signal on the main thread, or the Windows console thread with
 // the main thread suspended). Returns the first cut that failed. Signal-safe.

@@ -1,5 +1,5 @@
-// Two files written in turn, record by record: replacing what they held, and what each holds
-// after a refusal.
+// The two files written in turn (FilePair, file_settling.h) from the main thread's side:
+// pairing them, replacing what they held, and settling a refusal on either.
 #include "textio/channels/interleaved_files.h"
 
 #include "platform/platform.h"
@@ -15,6 +15,12 @@ ChannelFailure refusal_on(Channel& channel, WriteFailure failure, int native_err
 
 Channel& channel_of(int view_index) { return all_channels()[view_index]; }
 
+// The other channel of the pair, or nullptr when `channel` is in none.
+Channel* partner_of(const Channel& channel) {
+  const int partner = handler_views().pair.partner_of(static_cast<int>(channel.index));
+  return partner < 0 ? nullptr : &channel_of(partner);
+}
+
 // The failure a settlement leaves to report: its failed cut first.
 ChannelFailure failure_of(const Settlement& settlement, Channel& otherwise, int native_error) {
   if (settlement.cut_failed >= 0)
@@ -27,25 +33,22 @@ ChannelFailure failure_of(const Settlement& settlement, Channel& otherwise, int 
 
 }  // namespace
 
-void write_in_turn(Channel& first, Channel& second) {
-  first.partner = &second;
-  first.turn = 0;
-  second.partner = &first;
-  second.turn = 1;
-  first.view().turn.store(0);
-  second.view().turn.store(1);
-  first.view().partner.store(static_cast<int>(second.index));
-  second.view().partner.store(static_cast<int>(first.index));
+void pair_files(Channel& first, Channel& second) {
+  FilePair& pair = handler_views().pair;
+  pair.replacement.store(Replacement::none);
+  pair.first.store(static_cast<int>(first.index));
+  pair.second.store(static_cast<int>(second.index));
 }
 
 ChannelFailure begin_writing(Channel& channel) {
-  Channel* partner = channel.partner;
-  if (partner == nullptr || channel.pair_begun) return {};
+  FilePair& pair = handler_views().pair;
+  Channel* partner = partner_of(channel);
+  if (partner == nullptr || pair.replacement.load() == Replacement::done) return {};
   // Record by record, the partner would refuse its first record after this one reached its
   // file: neither is written, so that the pair keeps what it held.
   if (partner->read_only) return refusal_on(*partner, WriteFailure::read_only, 0);
-  Channel* const in_turn[] = {channel.turn == 0 ? &channel : partner, channel.turn == 0 ? partner : &channel};
-  for (Channel* each : in_turn) each->view().replacement.store(Replacement::pending);
+  Channel* const in_turn[] = {&channel_of(pair.first.load()), &channel_of(pair.second.load())};
+  pair.replacement.store(Replacement::pending);
   for (Channel* each : in_turn) {
     if (!each->cut_pending) continue;
     MainFileWork work;
@@ -53,23 +56,20 @@ ChannelFailure begin_writing(Channel& channel) {
       return refusal_on(*each, WriteFailure::refused, refused);
     }
   }
-  for (Channel* each : in_turn) {
-    each->view().replacement.store(Replacement::done);
-    each->pair_begun = true;
-    // Cut at the start already, behind no record.
-    each->cut_pending = false;
-  }
+  pair.replacement.store(Replacement::done);
+  // Cut at the start already, behind no record.
+  for (Channel* each : in_turn) each->cut_pending = false;
   return {};
 }
 
 ChannelFailure settle_refusal(Channel& channel, int native_error) {
   ChannelHandlerView& view = channel.view();
   if (view.refused.load() == 0) view.refused.store(native_error);
-  Channel* partner = channel.partner;
+  Channel* partner = partner_of(channel);
   HandlerViews& views = handler_views();
-  if (partner == nullptr || !can_settle_in_turn(view, partner->view())) {
+  if (partner == nullptr || !pair_can_be_settled(views)) {
     stop_writer(channel);
-    if (!channel.positioned) return refusal_on(channel, WriteFailure::refused, view.refused.load());
+    if (!channel.positioned()) return refusal_on(channel, WriteFailure::refused, view.refused.load());
     MainFileWork work;
     return failure_of(settle_alone(views, static_cast<int>(channel.index)), channel, native_error);
   }
@@ -77,9 +77,7 @@ ChannelFailure settle_refusal(Channel& channel, int native_error) {
   stop_writer(channel);
   stop_writer(*partner);
   MainFileWork work;
-  const Settlement settlement =
-      settle_in_turn(views, static_cast<int>(channel.index), static_cast<int>(partner->index));
-  return failure_of(settlement, channel, native_error);
+  return failure_of(settle_pair(views), channel, native_error);
 }
 
 }  // namespace textio

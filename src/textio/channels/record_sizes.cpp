@@ -50,13 +50,4 @@ std::int64_t RecordSizes::whole_records_in(std::uint64_t bytes) const {
   return records;
 }
 
-void RecordSizes::clear() {
-  for (Run& run : runs_) {
-    run.size.store(0);
-    run.records.store(0);
-  }
-  count_.store(0);
-  known_.store(true);
-}
-
 }  // namespace textio

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace textio {
 
@@ -35,9 +36,6 @@ class RecordSizes {
   // How many whole records lie within the first `bytes` bytes; needs known(). Signal-safe.
   std::int64_t whole_records_in(std::uint64_t bytes) const;
 
-  // Forgets every record. Not while a handler may read them.
-  void clear();
-
  private:
   struct Run {
     std::atomic<std::size_t> size{0};
@@ -54,5 +52,13 @@ class RecordSizes {
 
 static_assert(std::atomic<std::size_t>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free,
               "a handler may read the record sizes");
+
+// Where the whole records among the first `size` of `bytes`, which begin at file offset
+// `offset`, end: behind their last '\n'; `otherwise` when they hold none. Signal-safe.
+inline std::uint64_t last_record_end_in(const char* bytes, std::size_t size, std::uint64_t offset,
+                                        std::uint64_t otherwise) {
+  const std::size_t last_end = std::string_view(bytes, size).rfind('\n');
+  return last_end == std::string_view::npos ? otherwise : offset + last_end + 1;
+}
 
 }  // namespace textio

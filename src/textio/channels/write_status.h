@@ -22,8 +22,9 @@ struct WriteStatus {
 };
 
 // A failure and the channel it is reported on, which need not be the channel written: after a
-// refusal, the channel written in turn with it may have met the refusal that comes first.
-struct ChannelFailure {
+// refusal, the other file of its pair may have met the refusal that comes first. Never
+// dropped: each is reported, or knowingly left unreported.
+struct [[nodiscard]] ChannelFailure {
   Channel* channel = nullptr;  // nullptr when nothing failed
   WriteStatus status;
 

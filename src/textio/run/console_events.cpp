@@ -35,16 +35,24 @@ EventEnd end_of(platform::ConsoleEvent event) {
 void on_console_event(platform::ConsoleEvent event) {
   const EventEnd end = end_of(event);
   if (!claim_run_end_for_event(end.status)) return;
+  // The files first: a cut that fails on the way is the run's one report, in place of this one.
+  finish_files_before_handler_report(platform::current_thread_token(), true);
   write_report(condition_code(ErrorNumber::console_event), {ReportArgument(end.name)});
-  finish_files_for_handler(platform::current_thread_token(), true);
   close_channels_signal_safe();
   platform::exit_process(end.status);
 }
 
-bool on_termination_request() {
-  if (!claim_run_end_for_termination()) return false;
-  finish_files_for_handler(platform::current_thread_token(), true);
-  return true;
+bool on_termination_request(std::uint32_t status) {
+  const TerminationClaim claim = claim_run_end_for_termination(status);
+  if (!claim.held) return false;
+  if (!claim.after_report) {
+    finish_files_before_handler_report(platform::current_thread_token(), true);
+    return true;
+  }
+  // The main thread's severe report is the run's one report, and its status ends the run.
+  (void)finish_files_signal_safe(platform::current_thread_token(), true);
+  close_channels_signal_safe();
+  platform::exit_process(claim.status);
 }
 
 void mark_closing_pause_reached() { handler_state::closing_pause_reached().store(true); }

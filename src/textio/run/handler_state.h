@@ -8,8 +8,9 @@
 //
 // - the channels' views (channels/handler_views.h): per channel its handle, name and kind, the
 //   parts of committed records with their offsets, the record sizes, where its whole records
-//   end, the partner it is written in turn with, and its refusal and how it is settled
-//   (channels/file_settling.h); and who is writing a file at the moment (FileWorkers);
+//   end, and its refusal and how it is settled (channels/file_settling.h), and whether it is
+//   connected; the two files written in turn (FilePair); and who is writing a file at the
+//   moment (FileWorkers);
 // - the claim on the end of the run and the mark of the closing pause;
 // - the report buffer and the flag that takes it (reports/fatal_report.h);
 // - the main thread's alternate stack, on which the platform runs its fault handler.

@@ -74,11 +74,10 @@ void report_channel_failure(ErrorNumber number, ChannelNumber channel, std::stri
 }
 
 // After a report: every channel's gathered records go to their files. A refusal now is not
-// reported, a report was made already; it leaves the refused file, and the file written in
-// turn with it, as record-by-record writing would have. A settled refusal finishes its files,
-// so this ends.
+// reported, a report was made already; it leaves the refused file, and the other file of its
+// pair, as FilePair says. A settled refusal finishes its files, so this ends.
 void hand_over_after_report() {
-  while (!flush_all_channels().ok()) {
+  while (!complete_all_writes().ok()) {
   }
 }
 
@@ -112,7 +111,7 @@ void report_cut_failure(const FinishFailure& failure) {
 
 void end_run() {
   take_run_end(claim::Kind::normal_end, 0);
-  if (const ChannelFailure failure = flush_all_channels(); !failure.ok()) {
+  if (const ChannelFailure failure = complete_all_writes(); !failure.ok()) {
     report_and_end(ErrorNumber::write_error, *failure.channel, failure.status.native_error);
   }
   close_and_exit(0);
@@ -145,24 +144,37 @@ bool claim_run_end_for_event(std::uint32_t status) {
   return handler_state::run_end_claim().compare_exchange_strong(expected, mine);
 }
 
-bool claim_run_end_for_termination() {
+TerminationClaim claim_run_end_for_termination(std::uint32_t request_status) {
   std::atomic<claim::Word>& held = handler_state::run_end_claim();
   const std::uint8_t thread = claim::thread_named(platform::current_thread_token());
   claim::Word expected = held.load();
   for (;;) {
     // The main thread's ending was interrupted by this request (or stopped for it, on
     // Windows): the request ends the run, keeping the status of a report already made.
-    std::uint32_t status = platform::terminated_run_status();
+    TerminationClaim claimed{true, false, request_status};
     if (expected != handler_state::unclaimed) {
-      if (!claim::held_by_main_ending(expected)) return false;
-      if (claim::kind_of(expected) != claim::Kind::normal_end) status = claim::status_of(expected);
+      if (!claim::held_by_main_ending(expected)) return {};
+      if (claim::kind_of(expected) != claim::Kind::normal_end) claimed = {true, true, claim::status_of(expected)};
     }
-    if (held.compare_exchange_weak(expected, claim::word(status, claim::Kind::handler, thread))) return true;
+    if (held.compare_exchange_weak(expected, claim::word(claimed.status, claim::Kind::handler, thread))) return claimed;
   }
 }
 
 void finish_files_for_handler(std::uintptr_t self, bool main_thread_stopped) {
   report_cut_failure(finish_files_signal_safe(self, main_thread_stopped));
+}
+
+void finish_files_before_handler_report(std::uintptr_t self, bool main_thread_stopped) {
+  const FinishFailure failure = finish_files_signal_safe(self, main_thread_stopped);
+  if (failure.view < 0) return;
+  // This handler holds the end of the run; it now ends it with the report's status, also where
+  // a fault cuts it off from here on (end_after_fault).
+  const std::uint32_t status = condition_code(ErrorNumber::write_error);
+  std::atomic<claim::Word>& held = handler_state::run_end_claim();
+  held.store(claim::word(status, claim::Kind::handler, claim::thread_of(held.load())));
+  report_cut_failure(failure);
+  close_channels_signal_safe();
+  platform::exit_process(status);
 }
 
 void end_after_fault(ErrorNumber number, ReportArguments arguments, std::uintptr_t faulting_instruction) {
@@ -187,7 +199,8 @@ void end_after_fault(ErrorNumber number, ReportArguments arguments, std::uintptr
       leave_file_work_signal_safe(self);
       platform::wait_for_the_end();
     }
-    if (claim::kind_of(expected) == claim::Kind::reporting && thread != claim::main_thread && round < 5000) {
+    if (claim::kind_of(expected) == claim::Kind::reporting && thread != claim::main_thread &&
+        round < longest_handler_wait_rounds) {
       // The main thread is writing its report: this thread finishes the run once it is out.
       platform::wait_briefly();
       expected = held.load();

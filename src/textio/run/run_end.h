@@ -41,16 +41,30 @@ namespace textio {
 // be ignored. Signal-safe.
 bool claim_run_end_for_event(std::uint32_t status);
 
-// For a termination request: claims the end of the run, or takes it over from the main
-// thread's own ending, which the request interrupted; false when a handler on another thread
-// holds it. Signal-safe.
-bool claim_run_end_for_termination();
+// What a termination request found when it claimed the end of the run.
+struct TerminationClaim {
+  bool held = false;          // false: a handler on another thread holds the end of the run
+  bool after_report = false;  // it interrupted the main thread's ending after its severe report
+  std::uint32_t status = 0;   // the status the run ends with: that report's, or the request's
+};
+
+// For a termination request that the platform ends the process for with `status`: claims the
+// end of the run, or takes it over from the main thread's own ending, which the request
+// interrupted (keeping the status of a severe report already made). Signal-safe.
+TerminationClaim claim_run_end_for_termination(std::uint32_t status);
 
 // For the handler that holds the end of the run, on the thread of token `self`: takes the
 // files over from the main thread and the writers and finishes them (handler_views.h), with
 // the main thread stopped or not, and reports a cut that failed on the way (write_error), after
 // whatever the handler reported. Signal-safe.
 void finish_files_for_handler(std::uintptr_t self, bool main_thread_stopped);
+
+// finish_files_for_handler for a handler that has not reported yet (a console event, a
+// termination request): a cut that failed on the way, which leaves the file it names longer
+// than it should be, is then the run's one report (write_error), and the process ends with that
+// report's code after closing the channels as the event's handler does. Returns once every file
+// is finished as it should be, for the handler to make its own report and end. Signal-safe.
+void finish_files_before_handler_report(std::uintptr_t self, bool main_thread_stopped);
 
 // The severe report of a processor fault, its call-chain table starting at the frame of
 // `faulting_instruction`; then the files are finished (finish_files_for_handler) and the

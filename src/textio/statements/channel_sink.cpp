@@ -12,7 +12,7 @@ char* ChannelSink::room_elsewhere(std::size_t size) {
     end_ = gathered.parts[gathered.handed.load() % gathered_part_count] + gathered.capacity;
     return room;
   }
-  if (!failure.ok()) detail::end_with_write_failure(failure);
+  end_if_failed(failure);
   next_ = end_ = nullptr;
   if (size <= on_hand_.size()) {
     record_ = on_hand_.data();

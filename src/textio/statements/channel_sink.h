@@ -19,7 +19,7 @@ namespace textio {
 // it is made (gathered_room); any other channel (the console, a device, a pipe) and a positioned
 // channel's first record take it through write_record, at once. Either way it goes through the
 // channel's rules with the same failures as write_record: a refusal ends the run with its
-// numbered report. The records of two channels written in turn (write_in_turn) must be
+// numbered report. The records of two channels written in turn (pair_files) must be
 // committed in their turn, and nothing but the sink may write to its channel while it is used.
 class ChannelSink final : public pipeline::ByteSink {
  public:

@@ -20,7 +20,7 @@ void ClosingPause::run() {
   platform::Handle output = platform::standard_handle(platform::StandardStream::output);
   platform::Handle input = platform::standard_handle(platform::StandardStream::input);
   char reply[longest_reply];
-  complete_all_writes();
+  end_if_failed(complete_all_writes());
   for (;;) {
     platform::write_all(output, pause_prompt.data(), pause_prompt.size());
     platform::IoResult got = platform::read_some(input, reply, sizeof reply);

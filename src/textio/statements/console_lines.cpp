@@ -12,9 +12,7 @@
 namespace textio {
 
 void write_console_line(std::string_view text) {
-  if (const ChannelFailure failure = put_line(console_output(), text, platform::native_line_end()); !failure.ok()) {
-    detail::end_with_write_failure(failure);
-  }
+  end_if_failed(put_line(console_output(), text, platform::native_line_end()));
 }
 
 void write_error_line(std::string_view text) {

@@ -12,7 +12,7 @@ namespace {
 
 // A read from the console may wait for the user: nothing completed stays held back meanwhile.
 RecordSource& records_of(Channel& channel) {
-  if (channel.standard_stream()) complete_all_writes();
+  if (channel.standard_stream()) end_if_failed(complete_all_writes());
   return record_source(channel);
 }
 

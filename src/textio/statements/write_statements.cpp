@@ -10,15 +10,12 @@
 
 namespace textio {
 
-void detail::end_with_write_failure(const ChannelFailure& failure) {
+void end_if_failed(const ChannelFailure& failure) {
+  if (failure.ok()) return;
   end_with_channel_failure(error_number_of(failure.status.failure), *failure.channel, failure.status.native_error);
 }
 
-void write_record(Channel& channel, std::string_view characters) {
-  if (const ChannelFailure failure = put_record(channel, characters); !failure.ok()) {
-    detail::end_with_write_failure(failure);
-  }
-}
+void write_record(Channel& channel, std::string_view characters) { end_if_failed(put_record(channel, characters)); }
 
 void write_formatted(Channel& channel, const RecordFormat& format, std::span<const float> values) {
   std::string record;
@@ -28,14 +25,6 @@ void write_formatted(Channel& channel, const RecordFormat& format, std::span<con
     end_with_report(ErrorNumber::out_of_memory);
   }
   write_record(channel, record);
-}
-
-void complete_writes(Channel& channel) {
-  if (const ChannelFailure failure = flush_channel(channel); !failure.ok()) detail::end_with_write_failure(failure);
-}
-
-void complete_all_writes() {
-  if (const ChannelFailure failure = flush_all_channels(); !failure.ok()) detail::end_with_write_failure(failure);
 }
 
 }  // namespace textio

@@ -13,20 +13,16 @@ namespace textio {
 // reaches the file). A refusal ends the run: write_to_read_only on a channel connected for
 // reading alone, write_error when the platform refuses the write or the cut behind the first
 // record (reported on the channel whose refusal writing the files record by record meets
-// first, see write_in_turn).
+// first, see FilePair).
 void write_record(Channel& channel, std::string_view characters);
 
 // Renders one record of `format` from `values` and writes it as write_record does.
 void write_formatted(Channel& channel, const RecordFormat& format, std::span<const float> values);
 
-// Waits until every record written to `channel` is on its file; a refusal ends the run
-// (write_error).
-void complete_writes(Channel& channel);
-// The same for every connected channel.
-void complete_all_writes();
-
-namespace detail {
-[[noreturn]] void end_with_write_failure(const ChannelFailure& failure);
-}  // namespace detail
+// Ends the run with the report of `failure`, as a write statement that meets it does
+// (write_to_read_only, write_error, out_of_memory); nothing when it is ok. For what the channels
+// return: end_if_failed(complete_writes(channel)) waits until every record written to
+// `channel` is on its file, and a refusal ends the run.
+void end_if_failed(const ChannelFailure& failure);
 
 }  // namespace textio

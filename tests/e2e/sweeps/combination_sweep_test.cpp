@@ -149,24 +149,25 @@ std::vector<std::string> problems_of(const Reference& reference, const TempDir& 
   const bool terminated = combination.outcome == "TERM";
   const bool report_lost = combination.second.file == "stderr" && combination.outcome[0] == 'E';
   const bool cut_failed = combination.second.kind == "truncate" && combination.outcome[0] == 'E';
-  if (run.signal == SIGALRM)
+  const std::vector<ReportLine> reports = numbered_lines(report_lines_of(dir, run.err));
+  if (run.signal == SIGKILL)
     problems.push_back("still running after " + std::to_string(run_time_limit_seconds) + " s");
-  else if (run.signal != 0 && !(terminated && run.signal == SIGTERM))
+  else if (run.signal != 0 && !(terminated && run.signal == SIGTERM && reports.empty()))
     problems.push_back("ended by signal " + std::to_string(run.signal));
 
-  const std::vector<ReportLine> reports = numbered_lines(report_lines_of(dir, run.err));
   const std::string all = shown(report_lines_of(dir, run.err));
   // One report; a failing close after a report adds its own, and so may a cut that fails while
-  // a handler finishes the files.
-  const bool second_allowed = reports.size() == 2 && reports[1].severe &&
-                              (reports[1].number == 28 || (reports[1].number == 38 && !reports[0].severe) ||
-                               (reports[1].number == 38 && is_fault_number(reports[0].number)));
+  // a fault's handler finishes the files. After a console event such a cut is the one report.
+  const bool second_allowed =
+      reports.size() == 2 && reports[1].severe &&
+      (reports[1].number == 28 || (reports[1].number == 38 && is_fault_number(reports[0].number)));
   if (reports.size() > 2 || (reports.size() == 2 && !second_allowed)) problems.push_back("reports " + all);
   if (reports.empty() && !terminated && !report_lost) problems.push_back("no report");
 
-  // The status the reports give; a request to terminate ends the run as it would have ended it
-  // (on Windows with the status of the system's own handler), whatever was reported before.
-  const bool ended_as_requested = terminated && windows_target && run.exit_status == interrupted_status();
+  // The status the reports give; a request to terminate that nothing was reported before ends
+  // the run as it would have ended it (on Windows with the status of the system's own handler).
+  const bool ended_as_requested =
+      terminated && reports.empty() && windows_target && run.exit_status == interrupted_status();
   if (run.signal == 0 && !reports.empty() && !ended_as_requested) {
     const ReportLine& last_severe = reports.size() == 2 && reports[1].number == 28 ? reports[1] : reports[0];
     if (last_severe.severe) {

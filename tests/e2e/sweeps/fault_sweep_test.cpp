@@ -223,7 +223,7 @@ std::vector<Injection> injections_for(const Reference& reference, const std::str
 std::vector<std::string> problems_of(const Reference& reference, const TempDir& dir, const RunResult& run,
                                      const Expected& expected) {
   std::vector<std::string> problems;
-  if (run.signal == SIGALRM)
+  if (run.signal == SIGKILL)
     problems.push_back("still running after " + std::to_string(run_time_limit_seconds) + " s");
   else if (run.signal != 0)
     problems.push_back("ended by signal " + std::to_string(run.signal));
@@ -233,7 +233,7 @@ std::vector<std::string> problems_of(const Reference& reference, const TempDir& 
   if (expected.number == 0) {
     if (!run.err.empty()) problems.push_back("reported " + shown(report_lines_of(dir, run.err)));
   } else {
-    const std::string line = "kavrel: severe (" + std::to_string(expected.number) + "): " + expected.report + "\r\r\n";
+    const std::string line = report_line(expected.number, expected.report);
     const std::string lines =
         (expected.system_error != 0 ? system_line(expected.system_error) : "") + with_dir(line, dir);
     if (!is_severe_report(run.err, lines))

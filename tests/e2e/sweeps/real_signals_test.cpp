@@ -1,9 +1,9 @@
 // Real signals around a real refusal: the origin file on a small file system that fills, the
 // injection file on disk, a large run, and control-C, control-BREAK, a hang-up or a request to
 // terminate sent at a random moment around the refusal, so that many arrive while it is being
-// settled. Whatever the signal meets, the run ends with one report (none for termination) and
-// its status, and both files are exact prefixes of the complete ones, made of whole records
-// and in step, with no NUL byte.
+// settled. Whatever the signal meets, the run ends with one report (none for termination
+// unless the refusal's came first) and its status, and both files are exact prefixes of the
+// complete ones, made of whole records and in step, with no NUL byte.
 //
 // 100 runs of each signal have the label `long`; the test command runs 3 of each.
 #include <gtest/gtest.h>
@@ -117,11 +117,9 @@ TEST(RealSignals, AroundARealRefusalTheFilesStayInStep) {
       ++tally.runs;
       std::vector<std::string> problems;
       const std::vector<std::string> lines = report_lines_of(dir, ended.err);
-      const bool event = ended.err == "kavrel: error (200): program aborting due to " +
-                                          std::string(signal.number == SIGINT    ? "control-C"
-                                                      : signal.number == SIGQUIT ? "control-BREAK"
-                                                                                 : "window-CLOSE") +
-                                          " event\r\r\n";
+      const bool event = ended.err == event_report_line(signal.number == SIGINT    ? "control-C"
+                                                        : signal.number == SIGQUIT ? "control-BREAK"
+                                                                                   : "window-CLOSE");
       const bool refusal =
           lines.size() == 2 && lines[1].rfind("kavrel: severe (38): error during write, unit 1", 0) == 0;
       if (event) ++tally.event_reports;
@@ -129,7 +127,8 @@ TEST(RealSignals, AroundARealRefusalTheFilesStayInStep) {
       if (ended.err.empty()) ++tally.unreported;
       if (!event && !refusal && !(ended.err.empty() && signal.number == SIGTERM))
         problems.push_back("reports " + shown(lines));
-      if (ended.signal != 0 && !(ended.signal == SIGTERM && signal.number == SIGTERM)) {
+      // A request to terminate after the refusal's report ends the run with that report's status.
+      if (ended.signal != 0 && !(ended.signal == SIGTERM && signal.number == SIGTERM && ended.err.empty())) {
         problems.push_back("ended by signal " + std::to_string(ended.signal));
       }
       const long long event_status = signal.number == SIGINT ? interrupted_status() : signal.number == SIGQUIT ? 1 : 2;

@@ -1,0 +1,58 @@
+// A file of records, whatever its format: its fields, and its body in blocks that are read apart.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "injplot/reading/block_summary.h"
+#include "injplot/reading/field_layout.h"
+#include "injplot/reading/text_blocks.h"
+
+namespace injplot {
+
+// A file that cannot be read as a file of records. `line` is 0 when the fault is the file's as a
+// whole (missing, a directory, empty). what() is the message without file and line.
+class InputError : public std::runtime_error {
+ public:
+  InputError(std::string file, std::size_t line, const std::string& message)
+      : std::runtime_error(message), file_(std::move(file)), line_(line) {}
+  const std::string& file() const { return file_; }
+  std::size_t line() const { return line_; }
+  // "inj.dat:57: expected 9 numbers, found 4", or "inj.dat: is a directory".
+  std::string located_message() const;
+
+ private:
+  std::string file_;
+  std::size_t line_;
+};
+
+// Reads the records of a format's blocks, one block at a time; each thread that reads has one.
+class BlockReader {
+ public:
+  virtual ~BlockReader() = default;
+  // Sums up `block` into `summary` (see summarise_block); never throws.
+  virtual void summarise(const TextBlock& block, BlockSummary& summary, bool fields) = 0;
+};
+
+// One file: its header read, its body handed out in blocks of whole lines, which block readers
+// of its format read apart and in any order. Every format has one of these, and the measures see
+// only this.
+class RecordFile {
+ public:
+  virtual ~RecordFile() = default;
+  virtual const std::string& name() const = 0;
+  virtual const FieldLayout& layout() const = 0;
+  // The lines before the body.
+  virtual std::size_t header_lines() const = 0;
+  // Fills `block` with the next lines of the body; false at its end. Throws InputError.
+  virtual bool next_block(TextBlock& block) = 0;
+  virtual std::unique_ptr<BlockReader> block_reader() const = 0;
+};
+
+// Opens the file named `name`, reads its header, and gives it in the reader of its format (the
+// solver's injection-file format, the only one read so far). Throws InputError.
+std::unique_ptr<RecordFile> open_record_file(const std::string& name, std::size_t block_size);
+
+}  // namespace injplot
