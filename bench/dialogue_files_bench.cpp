@@ -25,7 +25,7 @@ void BM_DialogueFiles(benchmark::State& state) {
          {textio::ChannelNumber::injection_file, textio::ChannelNumber::origin_file}) {
       const std::string name = "/dev/null";
       textio::Channel& channel = textio::channel(number);
-      if (!textio::open_channel(channel, name.data(), name.size(), "unknown").ok() || !channel.positioned) {
+      if (!textio::open_channel(channel, name.data(), name.size(), "unknown").ok() || !channel.positioned()) {
         state.SkipWithError("the null device cannot be connected as a device of its own");
         return;
       }

@@ -102,8 +102,8 @@ std::string written_sum(const std::vector<std::vector<double>>& rows) {
   long double sum = 0;
   for (const std::vector<double>& row : rows) sum += row.back();
   char text[32];
-  std::snprintf(text, sizeof text, "%.7E", static_cast<double>(sum));
-  return text;
+  const int length = std::snprintf(text, sizeof text, "%.7E", static_cast<double>(sum));
+  return std::string(text, static_cast<std::size_t>(length));
 }
 
 std::string injector_line(const std::string& file, const std::string& counts, const std::string& mass) {
@@ -320,8 +320,8 @@ TEST(DesignRun, WarningsUnderCheckAndStrict) {
   const std::vector<std::string> skewed =
       with({"--strict", "disc.toml", "--set", "injector.disc.points=20", "--set",
             "injector.disc.velocity={ speed = \"20 m/s\", profile = \"laminar\" }", "--set",
-            "injector.disc.sizes={ distribution = \"rosin-rammler\", min = \"5 um\", max = \"80 um\", mean = \"30 "
-            "um\", spread = 3.5, classes = 3 }"},
+            std::string("injector.disc.sizes={ distribution = \"rosin-rammler\", min = \"5 um\", max = \"80 um\", ") +
+                "mean = \"30 um\", spread = 3.5, classes = 3 }"},
            openfoam_sets);
   const RunResult refused = run_with(table_dir, skewed);
   EXPECT_EQ(refused.exit_status, 1);
@@ -356,7 +356,7 @@ TEST(DesignRun, RepeatsAreCountedOfWrittenPointsExactly) {
     std::set<std::string> positions;
     std::size_t streams = 0;
     for (std::size_t at = file.find("\r\n") + 2; at < file.size(); at = file.find("\r\n", at) + 2, ++streams) {
-      positions.insert(file.substr(at + 4, 3 * 12));  // "( ( " and three fields of 5 digits
+      positions.insert(file.substr(at + 4, std::size_t{3} * 12));  // "( ( " and three fields of 5 digits
     }
     ASSERT_EQ(streams % 2, 0u);
     const std::size_t points = streams / 2;
