@@ -57,8 +57,8 @@ struct DesignOutput {
   outputs::fail(Failure::refused, "", messages.empty() ? "the design cannot be run" : messages.back());
 }
 
-// The outputs the design names, in the order of the [output] table's keys, each decided and
-// checked before anything is opened.
+// The outputs the design names, always in one order (the Fluent file, the OpenFOAM table, its
+// entry, the CSV), each decided and checked before anything is opened.
 std::vector<DesignOutput> decide_outputs(const design::Design& design, const InputFile& input,
                                          const std::string& design_name, bool checking) {
   std::vector<DesignOutput> chosen;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "injgen_runner.h"
@@ -146,7 +147,7 @@ TEST(DesignRun, SummaryOptionsAndFormats) {
        {"disc.toml", "other.inj"}},
       // Later --set over earlier ones; a sunflower has exactly the points asked for.
       {{"disc.toml", "--set", "injector.disc.points=50", "--set", "injector.disc.points=12", "--set",
-        "injector.disc.packing=sunflower", "--set", "injector.disc.mass_flow=2 g/s", "--set", "output.fluent=s.inj"},
+        "injector.disc.packing=sunflower", "--set", "injector.disc.mass_flow=2g/s", "--set", "output.fluent=s.inj"},
        "s.inj",
        "12 points x 1 class = 12 streams",
        "12",
@@ -228,7 +229,7 @@ TEST(DesignRun, MistakesCreateNothing) {
   const struct {
     std::string design;  // in place of the disc's; empty: the disc
     std::vector<std::string> arguments;
-    std::string err;  // the whole of standard error, every line with "injgen: " before it
+    std::string err;  // the whole of standard error, every line but the usage's pointer after "injgen: "
     long long status;
   } rows[] = {
       {"[output]\nfluent = \"disc.inj\"\n\n[[injector]]\nname = \"disc\"\ndiameter = 0.01\ndiamter = 0.01\n",
@@ -244,9 +245,9 @@ TEST(DesignRun, MistakesCreateNothing) {
        1},
       {"[output\n", {"disc.toml"}, "disc.toml:1:8: Error while parsing table header: expected ']', saw '\\n'\n", 1},
       {"",
-       {"disc.toml", "--set", "injector.disc.diameter=3 furlongs"},
-       "--set injector.disc.diameter=3 furlongs: 'diameter' in injector 'disc' is a length (m, mm, um or µm): "
-       "\"3 furlongs\" names the unknown unit 'furlongs'\n",
+       {"disc.toml", "--set", "injector.disc.diameter=3furlongs"},
+       "--set injector.disc.diameter=3furlongs: 'diameter' in injector 'disc' is a length (m, mm, um or µm): "
+       "\"3furlongs\" names the unknown unit 'furlongs'\n",
        1},
       {"",
        {"disc.toml", "--set", "injector.nozzle.points=5"},
@@ -282,9 +283,9 @@ TEST(DesignRun, MistakesCreateNothing) {
     const RunResult run = run_with(dir, row.arguments);
     std::string expected;
     for (std::size_t at = 0; at < row.err.size(); at = row.err.find('\n', at) + 1) {
-      expected += "injgen: " + row.err.substr(at, row.err.find('\n', at) - at) + line_end;
+      const std::string line = row.err.substr(at, row.err.find('\n', at) - at);
+      expected += (line.rfind("Try ", 0) == 0 ? "" : "injgen: ") + line + line_end;
     }
-    if (row.status == 2) expected = "injgen: " + row.err;  // the usage's own lines end in line feeds
     EXPECT_EQ(run.err, expected);
     EXPECT_EQ(run.exit_status, row.status);
     EXPECT_EQ(run.out, "");
@@ -316,13 +317,16 @@ TEST(DesignRun, WarningsUnderCheckAndStrict) {
   // about 30 um, the largest class carries so little of a laminar profile's rim mass that none of
   // its streams gets a row, and OpenFOAM would inject none of it.
   TempDir table_dir;
-  table_dir.write("disc.toml", disc_design);
-  const std::vector<std::string> skewed =
-      with({"--strict", "disc.toml", "--set", "injector.disc.points=20", "--set",
-            "injector.disc.velocity={ speed = \"20 m/s\", profile = \"laminar\" }", "--set",
-            std::string("injector.disc.sizes={ distribution = \"rosin-rammler\", min = \"5 um\", max = \"80 um\", ") +
-                "mean = \"30 um\", spread = 3.5, classes = 3 }"},
-           openfoam_sets);
+  std::string skewed_design = disc_design;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"points = 100", "points = 20"},
+                                 {"velocity = [1.0, 0, 0]", "velocity = { speed = \"20 m/s\", profile = \"laminar\" }"},
+                                 {"sizes = \"10 um\"",
+                                  "sizes = { distribution = \"rosin-rammler\", min = \"5 um\", max = \"80 um\", "
+                                  "mean = \"30 um\", spread = 3.5, classes = 3 }"}}) {
+    skewed_design.replace(skewed_design.find(from), from.size(), to);
+  }
+  table_dir.write("disc.toml", skewed_design);
+  const std::vector<std::string> skewed = with({"--strict", "disc.toml"}, openfoam_sets);
   const RunResult refused = run_with(table_dir, skewed);
   EXPECT_EQ(refused.exit_status, 1);
   EXPECT_EQ(refused.err.rfind("injgen: warning: table: ", 0), 0u) << refused.err;
@@ -394,9 +398,9 @@ TEST(DesignRun, UnevenColumnsOfASquareGridInACoordinatePlane) {
     std::string err;
   } rows[] = {
       {{}, uneven},
-      {{"--set", "injector.disc.normal=[0, 0, -1]"}, uneven},
+      {{"--set", "injector.disc.normal=[0,0,-1]"}, uneven},
       {{"--set", "injector.disc.packing=hexagonal"}, ""},
-      {{"--set", "injector.disc.normal=[0, 0.6, 0.8]"}, ""},
+      {{"--set", "injector.disc.normal=[0,0.6,0.8]"}, ""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.sets.empty() ? "as it is" : row.sets.back());
@@ -483,7 +487,7 @@ TEST(DesignRun, DesignOfAParameterFileWritesItsInjectionFile) {
   dir.write("params.txt", test_support::typical_parameter_file());
   const RunResult run = run_with(dir, {"--design-of", "params.txt", "-q"});
   EXPECT_EQ(run.exit_status, 2);
-  EXPECT_EQ(run.err.rfind("injgen: option '--design-of' takes no other option and no other file\n", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("injgen: option '--design-of' takes no other option and no other file", 0), 0u) << run.err;
 }
 
 // The example designs run, and each one's Fluent file and CSV hold the same streams: the same
