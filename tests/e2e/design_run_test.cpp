@@ -286,7 +286,12 @@ TEST(DesignRun, MistakesCreateNothing) {
       const std::string line = row.err.substr(at, row.err.find('\n', at) - at);
       expected += (line.rfind("Try ", 0) == 0 ? "" : "injgen: ") + line + line_end;
     }
-    EXPECT_EQ(run.err, expected);
+    if (windows_target && row.err.find("No such file") != std::string::npos) {
+      expected = expected.substr(0, expected.find(": No such file") + 2);  // the system's own words follow
+      EXPECT_EQ(run.err.rfind(expected, 0), 0u) << run.err;
+    } else {
+      EXPECT_EQ(run.err, expected);
+    }
     EXPECT_EQ(run.exit_status, row.status);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(listing_with_dot_files(dir), (std::vector<std::string>{"disc.toml", "params.txt"}));
