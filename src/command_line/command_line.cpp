@@ -1,4 +1,5 @@
-// The command line: the dialogue, a scripted run, --help, --version, or a wrong command line.
+// The command line: the dialogue, a scripted run, a design run, --design-of, --help, --version,
+// or a wrong command line.
 #include "command_line/command_line.h"
 
 #include <charconv>
@@ -30,14 +31,28 @@ std::string digit_choices() {
 }
 
 // The options, in the order --help shows them.
-enum Option : std::size_t { output, origin, digits, check, strict, quiet, help, version };
+enum Option : std::size_t {
+  output,
+  origin,
+  set,
+  print_openfoam_entry,
+  design_of,
+  digits,
+  check,
+  strict,
+  quiet,
+  help,
+  version
+};
 // --digits' text names the range of digits: it is kept to the range here.
 static_assert(textio::fewest_significant_digits == 5 && textio::most_significant_digits == 9);
 constexpr cli::OptionSpec options[] = {
     {'o', "output", "NAME",
-     "write the injection file to NAME ('-': standard output), not to the parameter file's; the origin file beside "
-     "it"},
+     "write the injection file (a design's Fluent file) to NAME ('-': standard output); the origin file beside it"},
     {0, "origin", "NAME", "write the origin file to NAME ('-': standard output)"},
+    {0, "set", "KEY=VALUE", "a design's key over what its file says (repeatable)"},
+    {0, "print-openfoam-entry", "", "print a design's OpenFOAM injection-model entry"},
+    {0, "design-of", "PARAMETER_FILE", "print the design of a parameter file, alone on the command line"},
     {0, "digits", "S",
      "S significant digits, 5 (the dialogue's) to 9, in every number of both files; auto: fewest that give no "
      "warning"},
@@ -45,7 +60,7 @@ constexpr cli::OptionSpec options[] = {
      "read, compute and check the outputs' folders and names, print the summary and the warnings, create nothing; "
      "exit with 1 after a warning"},
     {0, "strict", "", "write nothing, and exit with 1, when a warning is due"},
-    {'q', "quiet", "", "print no summary line"},
+    {'q', "quiet", "", "print no summary"},
     {0, "help", "", "show this help and exit"},
     {0, "version", "", "show the version and exit"},
 };
@@ -56,6 +71,8 @@ static_assert(std::size(options) == version + 1, "one row for each option");
 std::string usage_text() {
   return "Usage: injgen\n"
          "  or:  injgen [OPTION]... PARAMETER_FILE\n"
+         "  or:  injgen [OPTION]... DESIGN.toml\n"
+         "  or:  injgen --design-of PARAMETER_FILE\n"
          "Prepare particle-injection input for the CFD solver Fluent: read a parameter\n"
          "file, lay a square grid over a disc and write the grid points strictly inside\n"
          "it as two injection files, about the disc's centre and about the origin.\n"
@@ -63,7 +80,9 @@ std::string usage_text() {
          "With no arguments injgen asks for the parameter file's name on standard input,\n"
          "reports the grid, writes the files and ends at a pause prompt. Given the\n"
          "PARAMETER_FILE ('-' for standard input), it runs without prompt or pause,\n"
-         "writes each file whole or not at all and prints one summary line.\n"
+         "writes each file whole or not at all and prints one summary line. A DESIGN\n"
+         "(a TOML file) names its injectors and writes Fluent, OpenFOAM and CSV files;\n"
+         "--design-of prints the design of a parameter file.\n"
          "\n" +
          cli::options_help(options) +
          "\n"
@@ -98,6 +117,17 @@ bool read_significant_digits(const std::string& text, int& significant_digits) {
   return true;
 }
 
+// A design's file: its name ends in ".toml", in any case.
+bool is_design_name(const std::string& name) {
+  constexpr std::string_view ending = ".toml";
+  if (name.size() < ending.size()) return false;
+  for (std::size_t i = 0; i < ending.size(); ++i) {
+    const char c = name[name.size() - ending.size() + i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != ending[i]) return false;
+  }
+  return true;
+}
+
 CommandLine wrong(std::string mistake) {
   CommandLine command_line;
   command_line.request = CommandLineRequest::wrong;
@@ -119,15 +149,47 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     return wrong("invalid number of significant digits '" + given.values[digits] + "': --digits takes " +
                  digit_choices());
   }
-  if (given.given(help)) return CommandLine{CommandLineRequest::help, {}, {}};
-  if (given.given(version)) return CommandLine{CommandLineRequest::version, {}, {}};
-  const std::vector<std::string>& parameter_files = given.operands;
-  if (parameter_files.empty()) return wrong("no parameter file given");
-  if (parameter_files.size() > 1) return wrong("more than one parameter file: " + listed(parameter_files));
+  if (given.given(help)) return CommandLine{CommandLineRequest::help, {}, {}, {}, {}};
+  if (given.given(version)) return CommandLine{CommandLineRequest::version, {}, {}, {}, {}};
+  const std::vector<std::string>& inputs = given.operands;
+  if (given.given(design_of)) {
+    bool alone = inputs.empty();
+    for (std::size_t option = 0; option < std::size(options); ++option)
+      alone = alone && (option == design_of || !given.given(option));
+    if (!alone) return wrong("option '--design-of' takes no other option and no other file");
+    CommandLine command_line;
+    command_line.request = CommandLineRequest::design_of;
+    command_line.design_of = given.values[design_of];
+    return command_line;
+  }
+  if (inputs.empty()) return wrong("no parameter file given");
+  if (inputs.size() > 1) return wrong("more than one parameter file: " + listed(inputs));
 
   CommandLine command_line;
+  if (is_design_name(inputs.front())) {
+    if (given.given(origin)) {
+      return wrong("option '--origin' is for a parameter file: a design names its files in its [output] table");
+    }
+    command_line.request = CommandLineRequest::design_run;
+    generator::DesignRun& run = command_line.design;
+    run.design_file = inputs.front();
+    run.overrides = given.every_value[set];
+    if (given.given(output)) run.overrides.push_back("output.fluent=" + given.values[output]);
+    if (given.given(digits)) run.overrides.push_back("output.digits=" + given.values[digits]);
+    run.check_only = given.given(check);
+    run.strict = given.given(strict);
+    run.quiet = given.given(quiet);
+    run.print_openfoam_entry = given.given(print_openfoam_entry);
+    return command_line;
+  }
+  for (const Option design_only : {set, print_openfoam_entry}) {
+    if (given.given(design_only)) {
+      return wrong("option '--" + std::string(options[design_only].long_name) +
+                   "' is for a design (a file whose name ends in .toml)");
+    }
+  }
   command_line.request = CommandLineRequest::scripted_run;
-  command_line.run.parameter_file = parameter_files.front();
+  command_line.run.parameter_file = inputs.front();
   if (given.given(output)) command_line.run.output_name = given.values[output];
   if (given.given(origin)) command_line.run.origin_name = given.values[origin];
   command_line.run.significant_digits = significant_digits;
