@@ -17,7 +17,8 @@ std::optional<std::string> off_by(double value, double reference, const char* wh
   if (off <= mass.tolerance) return std::nullopt;
   const std::string unit = unit_of("mass-flow", mass.units);
   return with_unit(significant_text(value), unit) + " stands " + percent_text(100.0 * off) + " % from " + whose + " " +
-         with_unit(significant_text(reference), unit) + " (tolerance " + percent_text(100.0 * mass.tolerance) + " %)";
+         with_unit(significant_text(reference), unit) + " (tolerance " + significant_text(100.0 * mass.tolerance) +
+         " %)";
 }
 
 void mass_faults(const FileSummary& file, const MassCheck& mass, std::vector<std::string>& faults) {

@@ -161,5 +161,199 @@ TEST(TableFormats, TheSameStreamsGiveTheSameFiguresInEveryFormat) {
   }
 }
 
+const char* const foam_header =
+    "FoamFile\n{\n    version     2.0;\n    format      ascii;\n    class       dictionary;\n"
+    "    object      parcelInjectionProperties;\n}\n";
+const char* const row = "(0.25 0.5 0) (2 0 -1) 1e-4 1000 1e-3\n";
+const char* const csv_head = "injector,x (m),y (m),z (m),u (m/s),v (m/s),w (m/s),d (m),T (K),mdot (kg/s)\n";
+const char* const csv_row = "core,0.25,0.5,0,2,0,-1,1e-4,300,1e-3\n";
+
+// Each damage a table can have is one message on its line, whatever the blocks it is read in.
+TEST(TableFormats, EachDamageIsOneMessageOnItsLine) {
+  const std::string foam = foam_header;
+  const std::string csv = csv_head;
+  const struct {
+    const char* what;
+    std::string text;
+    std::string message;  // after "FILE:"
+  } cases[] = {
+      {"no FoamFile header", std::string("(\n") + row + ");\n",
+       "1: no FoamFile header: an OpenFOAM table begins with its FoamFile dictionary, found '('"},
+      {"a count, and no header", std::string("1\n(\n") + row + ");\n",
+       "1: no FoamFile header: an OpenFOAM table begins with its FoamFile dictionary, found '1'"},
+      {"an entry missing",
+       "/* made by hand */\nFoamFile\n{\n version 2.0;\n format ascii;\n class dictionary;\n}\n(\n);\n",
+       "7: the FoamFile header has no 'object' entry (version, format, class and object are required)"},
+      {"a binary table", "FoamFile { version 2.0; format binary; class dictionary; object p; }\n(\n);\n",
+       "1: format binary: only ascii tables are read"},
+      {"the file ends in the header", "FoamFile\n{\n    version 2.0;\n", "3: the file ends inside the FoamFile header"},
+      {"no list", foam + "// nothing follows\n", "8: the file ends before the table's list, which opens with '('"},
+      {"a row where the list should open", foam + row,
+       "8: expected the table's list, '(' on a line of its own, found "
+       "'(0.25 0.5 0) (2 0 -1) 1e-4 1000 1e-3'"},
+      {"a first row of neither kind", foam + "(\n(0.25 0.5 0) (2 0 -1) 1e-4 1000\n);\n",
+       "9: not a row of a look-up table: expected (x y z) (u v w) d rho mDot, or (x y z) (u v w) d rho mDot T cp "
+       "(Ygas Yliquid Ysolid) (Yg...) (Yl...) (Ys...)"},
+      {"a later row of the other kind",
+       foam + "(\n" + row + row + "(0 0 0) (0 0 0) 1e-4 1000 1e-3 300 4200 (0 1 0) () (1) ()\n);\n",
+       "11: not a row of a kinematic table: expected (x y z) (u v w) d rho mDot"},
+      {"a torn row", foam + "(\n" + row + "(0.5 0.5 0) (2 0\n-1) 1e-4 1000 1e-3\n);\n",
+       "10: a torn row: a '(' is not closed on its line (each row stands on one line)"},
+      {"a word for a number", foam + "(\n" + row + "(0.5 0.5 zero) (2 0 -1) 1e-4 1000 1e-3\n);\n",
+       "10: 'zero' is not a number"},
+      {"a count that does not match", foam + "3\n(\n" + row + row + ");\n",
+       "8: the list's count says 3 rows, the table holds 2"},
+      {"no closing", foam + "(\n" + row + row, "10: the file ends inside the table's list: no ')' closes it"},
+      {"a row after the end", foam + "(\n" + row + ");\n// later\n" + row,
+       "12: a row after the end of the table's list"},
+      {"a second end", foam + "(\n" + row + ");\n\n);\n", "12: a second ')' after the end of the table's list"},
+      {"a CSV header without z", "injector,x (m),y (m),T (K)\ncore,1,2,300\n",
+       "1: the header names no column z (a CSV table needs x, y and z)"},
+      {"a CSV column named twice", "x,y,z,X\n1,2,3,4\n", "1: the header names the column X twice"},
+      {"a CSV row short of a field", csv + csv_row + "core,0.5,0.5,0,2,0,-1,1e-4,300\n",
+       "3: expected 10 fields as the header names, found 9"},
+      {"an empty CSV field", csv + "core,0.5,,0,2,0,-1,1e-4,300,1e-3\n", "2: field 3 (y) is empty"},
+      {"a word in a CSV number", csv + "core,0.5,0.5,0,2,0,-1,1e-4,hot,1e-3\n",
+       "2: field 9 (T): 'hot' is not a number"},
+      {"a CSV quote left open", csv + csv_row + "\"core,0.5,0.5,0,2,0,-1,1e-4,300,1e-3\n" + csv_row,
+       "3: the file ends inside a quoted field"},
+      {"a quote inside a CSV field", csv + "co\"re,0.5,0.5,0,2,0,-1,1e-4,300,1e-3\n",
+       "2: a '\"' inside field 1, which is not quoted"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("t", c.text);
+    const RunResult result = run({dir.file("t")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "injplot: " + dir.file("t") + ":" + c.message + "\ninjplot: no picture written\n");
+    EXPECT_EQ(result.out, "");
+    // Read in blocks of 16 bytes, by one thread and by three: the same line.
+    for (std::size_t threads : {0, 3}) {
+      try {
+        (void)injplot::summarise_file(dir.file("t"), {threads, 16, 100, 2});
+        ADD_FAILURE() << "read without a fault";
+      } catch (const injplot::InputError& error) {
+        EXPECT_EQ(error.located_message(), dir.file("t") + ":" + c.message);
+      }
+    }
+  }
+}
+
+// --check against the design's mass flow and the entry written beside a table: the figures by
+// hand, the verdict, and a status for each mistake.
+TEST(TableFormats, CheckComparesTheMassFlowWithTheDesigns) {
+  const DesignFiles design = six_streams();
+  // One injector's streams of 1e-3 and 2e-3 kg/s: rows of 1e-3 each, the second stream's twice.
+  const auto at = [](float x, float mass_flow) {
+    return test_support::Stream{x, 0.5f, 0, 2, 0, 0, 1e-4f, 300, mass_flow};
+  };
+  const DesignFiles unequal{{water("core", 3e-3)}, {{at(0.25f, 1e-3f), at(0.5f, 2e-3f)}}};
+  TempDir dir;
+  dir.write("streams.csv", design.csv());
+  dir.write("table", design.openfoam(OpenFoamKind::kinematic));
+  // massTotal 6e-3 kg/s x 0.025 s, over duration 0.025 s.
+  const std::string entry = writers::openfoam_entry_text(design.plan(OpenFoamKind::kinematic));
+  ASSERT_NE(entry.find("massTotal        0.00015000000000000001;"), std::string::npos) << entry;
+  dir.write("entry", entry);
+  std::string heavier = entry;
+  heavier.replace(heavier.find("0.00015000000000000001;"), 23, "0.00016;");  // 6.4e-3 kg/s over the duration
+  dir.write("heavier", heavier);
+  dir.write("unequal", unequal.openfoam(OpenFoamKind::kinematic));
+  dir.write("unequal-entry", writers::openfoam_entry_text(unequal.plan(OpenFoamKind::kinematic)));
+  dir.write("no-mass.dat", "( x y z )\n( ( 0 0 0 ) )\n( ( 1 0 0 ) )\n");
+  dir.write("no-duration", "injectionModels { injgen { massTotal 1; } }\n");
+  dir.write("two-models", entry + entry);
+  dir.write("fixed", "massTotal 1; duration 1; parcelBasisType fixed;\n");
+  const std::string try_help = "Try 'injplot --help' for more information.\n";
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;  // the end of standard output
+    std::string err;
+  } rows[] = {
+      {{"--mass-flow", "6e-3", "{dir}/streams.csv"},
+       0,
+       "\n  design mass flow    0.006 (--mass-flow)\ncheck {dir}/streams.csv: sound\n",
+       ""},
+      // |0.006 - 0.0061| / 0.0061 = 1.64 %.
+      {{"--mass-flow", "6.1e-3", "{dir}/streams.csv"},
+       1,
+       "check {dir}/streams.csv: not sound: total mass flow 0.006 stands 1.6 % from the design's 0.0061 (tolerance "
+       "0.01 %)\n",
+       ""},
+      {{"--mass-flow", "6.1e-3", "--tolerance", "0.02", "{dir}/streams.csv"},
+       0,
+       "check {dir}/streams.csv: sound\n",
+       ""},
+      {{"--mass-flow", "6e-3", "--openfoam-entry", "{dir}/entry", "{dir}/table"},
+       0,
+       "\n  entry's mass flow   0.006 (massTotal 0.00015 / duration 0.025 of {dir}/entry)\ncheck {dir}/table: sound\n",
+       ""},
+      // 0.00016 / 0.025 = 0.0064, 6.7 % above.
+      {{"--mass-flow", "6e-3", "--openfoam-entry", "{dir}/heavier", "{dir}/table"},
+       1,
+       "check {dir}/table: not sound: the entry injects (massTotal / duration) 0.0064 stands 6.7 % from the design's "
+       "0.006 (tolerance 0.01 %)\n",
+       ""},
+      {{"--openfoam-entry", "{dir}/heavier", "{dir}/table"},
+       1,
+       "check {dir}/table: not sound: the entry injects (massTotal / duration) 0.0064 stands 6.7 % from the rows' "
+       "total 0.006 (tolerance 0.01 %)\n",
+       ""},
+      // Rows repeated to weight the mass are the table's way, not a fault.
+      {{"--mass-flow", "3e-3", "--openfoam-entry", "{dir}/unequal-entry", "{dir}/unequal"},
+       0,
+       "check {dir}/unequal: sound\n",
+       ""},
+      {{"--mass-flow", "1", "{dir}/no-mass.dat"},
+       1,
+       "check {dir}/no-mass.dat: not sound: no mass flow to compare with the design's: no field names it\n",
+       ""},
+      // Mistakes: each one line and status 1, or a wrong command line and 2.
+      {{"--openfoam-entry", "{dir}/entry", "{dir}/streams.csv"},
+       1,
+       "check {dir}/streams.csv: sound\n",
+       "injplot: {dir}/entry: no file checked is an OpenFOAM table, which the entry is for\n"},
+      {{"--openfoam-entry", "{dir}/none", "{dir}/table"}, 1, "", "injplot: {dir}/none: no such file\n"},
+      {{"--openfoam-entry", "{dir}/no-duration", "{dir}/table"},
+       1,
+       "",
+       "injplot: {dir}/no-duration: holds no duration entry (an OpenFOAM injection model's, as injgen writes it)\n"},
+      {{"--openfoam-entry", "{dir}/two-models", "{dir}/table"},
+       1,
+       "",
+       "injplot: {dir}/two-models: holds 2 massTotal entries: give the entry of one injection model\n"},
+      {{"--openfoam-entry", "{dir}/fixed", "{dir}/table"},
+       1,
+       "",
+       "injplot: {dir}/fixed: parcelBasisType fixed: massTotal is what the solver injects only with parcelBasisType "
+       "mass\n"},
+      {{"--mass-flow", "0", "{dir}/table"},
+       2,
+       "",
+       "injplot: invalid argument '0' for '--mass-flow': a mass flow in kg/s above 0 is needed\n" + try_help},
+      {{"--tolerance", "1", "{dir}/table"},
+       2,
+       "",
+       "injplot: invalid argument '1' for '--tolerance': a fraction from 0 to below 1 is needed (1e-4 is 0.01 %)\n" +
+           try_help},
+  };
+  for (const auto& r : rows) {
+    std::vector<std::string> arguments{"--check"};
+    for (const std::string& argument : r.arguments) arguments.push_back(test_support::replace_dir(argument, dir));
+    SCOPED_TRACE(arguments[2]);
+    const RunResult result = run(arguments);
+    EXPECT_EQ(result.status, r.status);
+    const std::string out = test_support::replace_dir(r.out, dir);
+    EXPECT_EQ(result.out.substr(result.out.size() - std::min(out.size(), result.out.size())), out) << result.out;
+    EXPECT_EQ(result.err, test_support::replace_dir(r.err, dir));
+  }
+  // The options check a file's mass, so they go with --check only.
+  const RunResult drawn = run({"--mass-flow", "1", dir.file("table")});
+  EXPECT_EQ(drawn.status, 2);
+  EXPECT_EQ(drawn.err, "injplot: --mass-flow goes with --check only: a picture checks nothing\n" + try_help);
+}
+
 }  // namespace
 }  // namespace injplot_test

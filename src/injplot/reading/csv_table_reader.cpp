@@ -112,8 +112,11 @@ class CsvBlocks : public BlockReader {
         std::string_view record = text.substr(start, end - start);
         start = end + 1;
         if (quotes % 2 == 1) {
+          // A quote left open, or one inside a field that is not quoted: the first line tells.
           summary.error_line = first_line;
-          summary.error = "the file ends inside a quoted field";
+          summary.error = split_record(record.substr(0, record.find('\n')), cut_);
+          if (summary.error.find("not quoted") == std::string::npos)
+            summary.error = "the file ends inside a quoted field";
           return;
         }
         if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
