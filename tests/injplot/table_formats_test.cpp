@@ -6,6 +6,7 @@
 
 #include "injplot/measures/summary_text.h"
 #include "injplot/reading/record_file.h"
+#include "picture_reading.h"
 #include "streams.h"
 #include "test_files.h"
 #include "writers/csv_writer.h"
@@ -149,6 +150,19 @@ TEST(TableFormats, TheSameStreamsGiveTheSameFiguresInEveryFormat) {
       }
     }
   }
+  // Drawn over each other, as files over one region: six marks each, the injectors in a note.
+  const RunResult drawn = run({dir.file("kinematic"), dir.file("streams.csv"), "-o", dir.file("both.svg")});
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  const auto svg = parse_xml(dir.read("both.svg"));
+  ASSERT_EQ(svg->of_class("panel").size(), 1u);
+  ASSERT_EQ(svg->of_class("marks").size(), 2u);
+  EXPECT_EQ(svg->of_class("marks")[0]->children.size(), 6u);
+  EXPECT_EQ(svg->of_class("marks")[1]->children.size(), 6u);
+  EXPECT_NE(
+      notes_of(*svg).find("streams.csv: a CSV table of 2 injectors (its injector column), their points drawn alike."),
+      std::string::npos)
+      << notes_of(*svg);
+
   // The summary names the format and, with SI, the tables' short field names' units.
   const RunResult result = run({"--check", "--units", "SI", dir.file("reacting"), dir.file("streams.csv")});
   EXPECT_EQ(result.status, 0) << result.out << result.err;

@@ -33,8 +33,8 @@ struct BlockSummary {
   std::size_t non_finite_points = 0;    // records with a coordinate that is not finite
   std::size_t end_line = 0;             // the line that closes the file's list of records, if here
   std::size_t first_record_line = 0;    // the line of the block's first record (by count_record)
-  // The distinct labels of the records (the injectors of a CSV table), in the order first met,
-  // at most most_labels of them.
+  // The distinct labels of the records (the injectors of a CSV table, each by its first 256
+  // bytes), in the order first met, at most most_labels of them.
   std::vector<std::string> labels;
   bool more_labels = false;    // there were more than most_labels
   std::exception_ptr failure;  // what stopped the reading of the block otherwise

@@ -77,6 +77,8 @@ std::string unquoted(const CsvField& field) {
   return plain;
 }
 
+constexpr std::size_t longest_label = 256;
+
 std::size_t quotes_in(const Bytes& bytes, std::size_t from = 0) {
   return static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(), '"'));
 }
@@ -170,6 +172,8 @@ class CsvBlocks : public BlockReader {
     last_quoted_ = field.quoted;
     have_last_ = true;
     std::string label = unquoted(field);
+    // Names are told apart by their first bytes, so that a file of long names holds little.
+    if (label.size() > longest_label) label.resize(longest_label);
     if (std::find(summary.labels.begin(), summary.labels.end(), label) != summary.labels.end()) return;
     if (summary.labels.size() == most_labels) {
       summary.more_labels = true;
