@@ -70,8 +70,9 @@ void compare(const injplot::FileSummary& a, const injplot::FileSummary& b) {
   require(a.repeated == b.repeated, "the repeated points counted otherwise");
   require(same_value(a.total_mass_flow, b.total_mass_flow), "the total mass flow summed otherwise");
   for (int axis = 0; axis < 3; ++axis) {
-    require(same_value(a.extents[axis].min, b.extents[axis].min) && same_value(a.extents[axis].max, b.extents[axis].max),
-            "the extents found otherwise");
+    require(
+        same_value(a.extents[axis].min, b.extents[axis].min) && same_value(a.extents[axis].max, b.extents[axis].max),
+        "the extents found otherwise");
   }
   require(a.smallest_spacing.has_value() == b.smallest_spacing.has_value() &&
               (!a.smallest_spacing || same_value(*a.smallest_spacing, *b.smallest_spacing)),
@@ -93,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr std::size_t first_points[] = {2, 8, 64, std::size_t{1} << 16};
   static const char* const prefixes[] = {
       "",
-      "FoamFile\n{\n    version     2.0;\n    format      ascii;\n    class       dictionary;\n    object      p;\n}\n(\n",
+      "FoamFile\n{\n    version     2.0;\n    format      ascii;\n    class       dictionary;\n    object      "
+      "p;\n}\n(\n",
       "injector,x (m),y (m),z (m),u (m/s),v (m/s),w (m/s),d (m),T (K),mdot (kg/s)\n",
       "FoamFile { version 2.0; format ascii; class dictionary; object p; }\n2\n(\n",
   };
