@@ -168,10 +168,43 @@ TEST(TableFormats, TheSameStreamsGiveTheSameFiguresInEveryFormat) {
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   for (const char* row :
        {"\n  format              OpenFOAM reacting table\n", "\n  rho                 1000 kg/m^3 for every point\n",
-        "\n  T                   300 K for every point\n", "\n  total mass flow     0.006 kg/s (sum of mDot)\n",
+        "\n  T                   300 K for every point\n",
+        "\n  total mass flow     0.006 kg/s (sum of mDot; OpenFOAM injects the entry's massTotal / duration instead)\n",
         "\n  format              CSV table\n", "\n  injectors           2 named in the injector column\n",
         "\n  d                   1e-04 m for every point\n"}) {
     EXPECT_NE(result.out.find(row), std::string::npos) << row << result.out;
+  }
+}
+
+// A table in rows, as injgen writes one injector's grid, is measured as it is read in every
+// format: the memory holds the rows being read, not the points.
+TEST(TableFormats, TablesInRowsAreMeasuredAsRead) {
+  DesignFiles grid{{water("core", 4e-3)}, {{}}};
+  for (int row = 0; row < 20; ++row) {
+    for (int column = 0; column < 20; ++column) {
+      grid.streams[0].push_back(
+          {0.25f * static_cast<float>(column), 0.5f * static_cast<float>(row), 0, 2, 0, 0, 1e-4f, 300, 1e-5f});
+    }
+  }
+  TempDir dir;
+  dir.write("inj.dat", grid.fluent());
+  dir.write("table", grid.openfoam(OpenFoamKind::reacting));
+  dir.write("grid.csv", grid.csv());
+  for (const char* name : {"inj.dat", "table", "grid.csv"}) {
+    SCOPED_TRACE(name);
+    // The order judged from 64 points (three rows and more); at most 100 positions held.
+    const injplot::FileSummary file = injplot::summarise_file(dir.file(name), {2, 256, 100, 64});
+    EXPECT_EQ(file.measuring, injplot::Measuring::as_read);
+    EXPECT_FALSE(file.all_held);
+    EXPECT_EQ(file.points, 400u);
+    EXPECT_EQ(file.positions, 400u);
+    EXPECT_NEAR(file.total_mass_flow, 4e-3, 1e-15);
+    ASSERT_TRUE(file.smallest_spacing);
+    EXPECT_DOUBLE_EQ(*file.smallest_spacing, 0.25);
+    EXPECT_EQ(file.gaps[0].columns, 20u);
+    EXPECT_EQ(file.gaps[1].columns, 20u);
+    // Given again from the runs kept, all 400 of them.
+    EXPECT_EQ(positions_of(file).size(), 400u);
   }
 }
 

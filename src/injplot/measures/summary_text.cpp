@@ -165,7 +165,8 @@ std::string summary_text(const FileSummary& file, Units units) {
   if (file.mass_flow_field) {
     table.row("total mass flow",
               with_unit(significant_text(file.total_mass_flow), unit_of(*file.mass_flow_field, units)) + " (sum of " +
-                  *file.mass_flow_field + ")");
+                  *file.mass_flow_field +
+                  (is_openfoam(file.format) ? "; OpenFOAM injects the entry's massTotal / duration instead)" : ")"));
   } else {
     table.row("total mass flow", "unknown: no field named mass-flow");
   }

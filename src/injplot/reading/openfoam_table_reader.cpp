@@ -54,15 +54,10 @@ bool has_form(const std::vector<int>& groups, FileFormat kind) {
   return std::all_of(groups.begin() + reacting_start.size(), groups.end(), [](int n) { return n >= 0; });
 }
 
-struct Scratch {
-  std::vector<int> groups;
-  std::vector<double> numbers;
-};
-
 // Cuts a row into its groups and numbers; the empty string or the message.
-std::string cut_row(std::string_view row, Scratch& scratch) {
-  scratch.groups.clear();
-  scratch.numbers.clear();
+std::string cut_row(std::string_view row, std::vector<int>& groups, std::vector<double>& numbers) {
+  groups.clear();
+  numbers.clear();
   bool in_list = false;
   for (std::size_t at = 0; at < row.size();) {
     const char c = row[at];
@@ -71,7 +66,7 @@ std::string cut_row(std::string_view row, Scratch& scratch) {
     } else if (c == '(') {
       if (in_list) return "a list inside a list: a row's lists hold numbers only";
       in_list = true;
-      scratch.groups.push_back(0);
+      groups.push_back(0);
       ++at;
     } else if (c == ')') {
       if (!in_list) return "a ')' that closes no list";
@@ -85,11 +80,11 @@ std::string cut_row(std::string_view row, Scratch& scratch) {
       const NumberStatus status = parse_number(token, value);
       if (status == NumberStatus::not_a_number) return quoted(token) + " is not a number";
       if (status == NumberStatus::out_of_range) return quoted(token) + " is out of range";
-      scratch.numbers.push_back(value);
+      numbers.push_back(value);
       if (in_list) {
-        ++scratch.groups.back();
+        ++groups.back();
       } else {
-        scratch.groups.push_back(-1);
+        groups.push_back(-1);
       }
       at = end;
     }
@@ -100,7 +95,7 @@ std::string cut_row(std::string_view row, Scratch& scratch) {
 
 class TableBlocks : public BlockReader {
  public:
-  explicit TableBlocks(const FieldLayout& layout, FileFormat kind) : layout_(layout), kind_(kind) {}
+  explicit TableBlocks(const FieldLayout& layout, FileFormat kind) : layout_(layout), lines_(kind) {}
   void summarise(const TextBlock& block, BlockSummary& summary, bool fields) override {
     clear_block_summary(summary, layout_.names.size());
     try {
@@ -117,7 +112,7 @@ class TableBlocks : public BlockReader {
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++summary.lines;
-        const TableLine outcome = read_table_line(line, kind_, values_, summary.error);
+        const TableLine outcome = lines_.read(line, values_, summary.error);
         if (outcome == TableLine::blank) continue;
         if (outcome == TableLine::end && summary.end_line == 0) {
           summary.end_line = summary.lines;
@@ -139,27 +134,27 @@ class TableBlocks : public BlockReader {
 
  private:
   const FieldLayout& layout_;
-  FileFormat kind_;
+  TableLineReader lines_;
   std::vector<double> values_;
 };
 
 }  // namespace
 
-TableLine read_table_line(std::string_view line, FileFormat kind, std::vector<double>& values, std::string& error) {
+TableLine TableLineReader::read(std::string_view line, std::vector<double>& values, std::string& error) {
+  const FileFormat kind = kind_;
   const std::string_view row = without_comment(line);
   if (row.empty()) return TableLine::blank;
   if (row == ")" || row == ");") return TableLine::end;
-  thread_local Scratch scratch;  // kept from row to row, so that a row allocates nothing
-  error = cut_row(row, scratch);
+  error = cut_row(row, groups_, numbers_);
   if (!error.empty()) return TableLine::damaged;
-  if (!has_form(scratch.groups, kind)) {
+  if (!has_form(groups_, kind)) {
     error = kind == FileFormat::openfoam_kinematic
                 ? std::string("not a row of a kinematic table: expected ") + kinematic_form
                 : std::string("not a row of a reacting table: expected ") + reacting_form;
     return TableLine::damaged;
   }
   const std::size_t kept = kept_values[kind == FileFormat::openfoam_kinematic ? 0 : 1];
-  values.assign(scratch.numbers.begin(), scratch.numbers.begin() + static_cast<std::ptrdiff_t>(kept));
+  values.assign(numbers_.begin(), numbers_.begin() + static_cast<std::ptrdiff_t>(kept));
   return TableLine::row;
 }
 
@@ -297,10 +292,11 @@ void OpenFoamTableReader::read_header() {
       header_lines_ = cursor_.lines();
       continue;
     }
-    if (read_table_line(line, FileFormat::openfoam_reacting, values, error) == TableLine::row) {
+    TableLineReader reacting(FileFormat::openfoam_reacting);
+    TableLineReader kinematic(FileFormat::openfoam_kinematic);
+    if (reacting.read(line, values, error) == TableLine::row) {
       kind_ = FileFormat::openfoam_reacting;
-    } else if (read_table_line(line, FileFormat::openfoam_kinematic, values, error) == TableLine::damaged &&
-               error.rfind("not a row", 0) == 0) {
+    } else if (kinematic.read(line, values, error) == TableLine::damaged && error.rfind("not a row", 0) == 0) {
       fail(cursor_.lines(),
            std::string("not a row of a look-up table: expected ") + kinematic_form + ", or " + reacting_form);
     }

@@ -16,11 +16,22 @@ namespace injplot {
 // What one line of a table's body is.
 enum class TableLine { blank, row, end, damaged };
 
-// Reads `line` (without its line feed) as a line of a table of `kind`: blank (or a // comment),
-// a row, whose values it puts in `values` (x y z u v w d rho mDot, and for the reacting kind T
-// cp Ygas Yliquid Ysolid; the species' fractions are read but not kept), the list's end (")" or
-// ");"), or damaged, with the message in `error`.
-TableLine read_table_line(std::string_view line, FileFormat kind, std::vector<double>& values, std::string& error);
+// Reads the lines of a table's body of one kind; each thread that reads has one.
+class TableLineReader {
+ public:
+  explicit TableLineReader(FileFormat kind) : kind_(kind) {}
+  // Reads `line` (without its line feed): blank (or a // comment), a row, whose values it puts in
+  // `values` (x y z u v w d rho mDot, and for the reacting kind T cp Ygas Yliquid Ysolid; the
+  // species' fractions are read but not kept), the list's end (")" or ");"), or damaged, with the
+  // message in `error`.
+  TableLine read(std::string_view line, std::vector<double>& values, std::string& error);
+
+ private:
+  FileFormat kind_;
+  // Kept from row to row, so that a row allocates nothing.
+  std::vector<int> groups_;  // each group's list length, or -1 for a number standing alone
+  std::vector<double> numbers_;
+};
 
 // An OpenFOAM look-up table as injgen writes it, or any of the same form: a FoamFile dictionary
 // (version, format ascii, class and object), comments, an optional count of the rows, then "("
