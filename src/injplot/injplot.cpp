@@ -75,6 +75,7 @@ int check_files(const CommandLine& command, const ReadingOptions& reading, std::
   }
   bool sound = true;
   bool table_seen = false;
+  bool unread = false;  // a file of no known format, which may have been a table
   for (const std::string& name : command.files) {
     std::string failure;
     std::string text;
@@ -85,12 +86,13 @@ int check_files(const CommandLine& command, const ReadingOptions& reading, std::
       text = summary_text(*file, command.units) + mass_check_text(*file, mass) + verdict_line(name, faults);
     } else {
       sound = false;
+      unread = true;
       text = verdict_line(name, {"unreadable (" + failure + ")"});
     }
     std::string reason;
     if (!write_all(out, text, reason)) return refused(err, "the summary", reason);
   }
-  if (mass.entry && !table_seen) {
+  if (mass.entry && !table_seen && !unread) {
     // An entry checked against nothing would pass unseen.
     err << "injplot: " << command.openfoam_entry << ": no file checked is an OpenFOAM table, which the entry is for\n";
     return exit_failure;

@@ -363,6 +363,11 @@ TEST(TableFormats, CheckComparesTheMassFlowWithTheDesigns) {
        "check {dir}/streams.csv: sound\n",
        "injplot: {dir}/entry: no file checked is an OpenFOAM table, which the entry is for\n"},
       {{"--openfoam-entry", "{dir}/none", "{dir}/table"}, 1, "", "injplot: {dir}/none: no such file\n"},
+      // A table that cannot be read is its own message, not one about the entry.
+      {{"--openfoam-entry", "{dir}/entry", "{dir}/missing"},
+       1,
+       "check {dir}/missing: not sound: unreadable ({dir}/missing: no such file)\n",
+       "injplot: {dir}/missing: no such file\n"},
       {{"--openfoam-entry", "{dir}/no-duration", "{dir}/table"},
        1,
        "",
