@@ -94,8 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr std::size_t first_points[] = {2, 8, 64, std::size_t{1} << 16};
   static const char* const prefixes[] = {
       "",
-      "FoamFile\n{\n    version     2.0;\n    format      ascii;\n    class       dictionary;\n    object      "
-      "p;\n}\n(\n",
+      "FoamFile\n{\n version 2.0;\n format ascii;\n class dictionary;\n object p;\n}\n(\n",
       "injector,x (m),y (m),z (m),u (m/s),v (m/s),w (m/s),d (m),T (K),mdot (kg/s)\n",
       "FoamFile { version 2.0; format ascii; class dictionary; object p; }\n2\n(\n",
   };
