@@ -256,6 +256,8 @@ TEST(TableFormats, EachDamageIsOneMessageOnItsLine) {
       {"a second end", foam + "(\n" + row + ");\n\n);\n", "12: a second ')' after the end of the table's list"},
       {"a CSV header without z", "injector,x (m),y (m),T (K)\ncore,1,2,300\n",
        "1: the header names no column z (a CSV table needs x, y and z)"},
+      {"blank lines before a CSV header", "\n \r\ninjector,x (m),y (m),T (K)\ncore,1,2,300\n",
+       "3: the header names no column z (a CSV table needs x, y and z)"},
       {"a CSV column named twice", "x,y,z,X\n1,2,3,4\n", "1: the header names the column X twice"},
       {"a CSV row short of a field", csv + csv_row + "core,0.5,0.5,0,2,0,-1,1e-4,300\n",
        "3: expected 10 fields as the header names, found 9"},

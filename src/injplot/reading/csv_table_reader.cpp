@@ -236,9 +236,12 @@ std::string csv_columns(std::string_view header, CsvColumns& columns) {
 }
 
 CsvTableReader::CsvTableReader(OpenedText file) : file_(std::move(file)) {
+  // The header is the first line that is not blank, as the format was told by.
   std::string_view line;
-  if (!cursor_.next(line)) throw InputError(file_.name, 0, "empty file: no header and no records");
-  if (cursor_.lines() == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  do {
+    if (!cursor_.next(line)) throw InputError(file_.name, 0, "empty file: no header and no records");
+    if (cursor_.lines() == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  } while (line.find_first_not_of(" \t\r\f\v") == std::string_view::npos);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   const std::string error = csv_columns(line, columns_);
   if (!error.empty()) throw InputError(file_.name, cursor_.lines(), error);
