@@ -154,7 +154,8 @@ class CsvBlocks : public BlockReader {
       while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
       while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
       if (text.empty()) return "field " + std::to_string(k + 1) + " (" + name + ") is empty";
-      const NumberStatus status = parse_number(text, values_[field]);
+      const NumberStatus status =
+          parse_plain_number(text, values_[field]) ? NumberStatus::ok : parse_number(text, values_[field]);
       if (status == NumberStatus::not_a_number) {
         return "field " + std::to_string(k + 1) + " (" + name + "): " + quoted(text) + " is not a number";
       }

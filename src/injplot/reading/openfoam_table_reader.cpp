@@ -77,7 +77,7 @@ std::string cut_row(std::string_view row, std::vector<int>& groups, std::vector<
       while (end < row.size() && !is_blank(row[end]) && row[end] != '(' && row[end] != ')') ++end;
       const std::string_view token = row.substr(at, end - at);
       double value = 0.0;
-      const NumberStatus status = parse_number(token, value);
+      const NumberStatus status = parse_plain_number(token, value) ? NumberStatus::ok : parse_number(token, value);
       if (status == NumberStatus::not_a_number) return quoted(token) + " is not a number";
       if (status == NumberStatus::out_of_range) return quoted(token) + " is out of range";
       numbers.push_back(value);
