@@ -208,6 +208,54 @@ TEST(TableFormats, TablesInRowsAreMeasuredAsRead) {
   }
 }
 
+// Tables written by hand or by other tools: comments, a count, CR LF line ends, a byte-order
+// mark, quoted numbers, columns in another order and other names.
+TEST(TableFormats, TablesOfOtherHandsAreRead) {
+  const struct {
+    const char* what;
+    std::string text;
+    injplot::FileFormat format;
+    std::size_t points;
+    double mass_flow;  // the rows' sum, by hand
+    const char* last_field;
+  } cases[] = {
+      {"an OpenFOAM banner, a count, comments and CR LF",
+       "/*--------------------------------*- C++ -*----------------------------------*\\\r\n"
+       "  =========                 |\r\n"
+       "\\*---------------------------------------------------------------------------*/\r\n"
+       "FoamFile\r\n{\r\n    version 2.0;  format ascii;\r\n    class dictionary; // the class\r\n"
+       "    location \"constant\";\r\n    object kinematicLookupTableInjectionProperties;\r\n}\r\n"
+       "// * * * * //\r\n\r\n3\r\n(\r\n"
+       "(0 0 0) (1 0 0) 1e-4 1000 2e-3   // the first\r\n\r\n"
+       "( 1 0 0 ) ( 1 0 0 ) 1e-4 1000 3.0e-3\r\n"
+       "(2 0 0)(1 0 0) 1e-4 1000 5e-3\r\n"
+       ")\r\n// end\r\n",
+       injplot::FileFormat::openfoam_kinematic, 3, 1e-2, "mDot"},
+      {"a reacting table of two gas species and no list's end comment",
+       std::string("FoamFile { version 2.0; format ascii; class dictionary; object reactingCloud1Properties; }\n(\n") +
+           "(0 0 1) (0 0 1) 1e-4 1.2 1e-3 400 1000 (1 0 0) (0.5 0.5) () ()\n"
+           "(0 1 1) (0 0 1) 1e-4 1.2 1e-3 400 1000 (1 0 0) (0.25 0.75) () ()\n);\n",
+       injplot::FileFormat::openfoam_reacting, 2, 2e-3, "Ysolid"},
+      {"a CSV with a byte-order mark, CR LF, quoted numbers and its own columns",
+       "\xEF\xBB\xBFZ,Y,X,mass-flow,note\r\n\"0\",1,2,0.25,7\r\n0,1,3,\"0.5\",7\r\n\r\n0,2,2,0.25,7\r\n",
+       injplot::FileFormat::csv, 3, 1.0, "note"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("t", c.text);
+    for (std::size_t block : {std::size_t{7}, std::size_t{1} << 18}) {
+      const injplot::FileSummary file = injplot::summarise_file(dir.file("t"), {0, block, 100, 2});
+      EXPECT_EQ(file.format, c.format);
+      EXPECT_EQ(file.points, c.points);
+      EXPECT_EQ(file.repeated, 0u);
+      EXPECT_NEAR(file.total_mass_flow, c.mass_flow, 1e-17);
+      EXPECT_EQ(file.particle_fields.back().name, c.last_field);
+      EXPECT_TRUE(file.labels.empty());
+    }
+  }
+}
+
 const char* const foam_header =
     "FoamFile\n{\n    version     2.0;\n    format      ascii;\n    class       dictionary;\n"
     "    object      parcelInjectionProperties;\n}\n";
