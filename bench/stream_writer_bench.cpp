@@ -27,6 +27,8 @@ void BM_FluentWriters(benchmark::State& state) {
   for (auto _ : state) {
     writers::FluentWriter injection_records(injection, writers::FluentPosition::placed, digits, count, grid.step);
     writers::FluentWriter origin_records(origin, writers::FluentPosition::about_origin, digits, count, grid.step);
+    injection_records.begin({});
+    origin_records.begin({});
     generator::DiscStreams streams(parameters, layout);
     while (streams.next(*block)) {
       injection_records.write(*block);

@@ -1,5 +1,6 @@
 // Fuzz target: any arguments give one answer, never a crash: the dialogue, a scripted run with
-// a parameter file and digits from 5 to 9, help, version, or a mistake told in one line.
+// a parameter file and digits from 5 to 9, a design run with its design, the design of a
+// parameter file, help, version, or a mistake told in one line.
 //
 // Input: the arguments after the program's name, each ended by a zero byte (the last one by
 // the end of the input).
@@ -37,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case command_line::CommandLineRequest::scripted_run:
       require(textio::valid_significant_digits(asked.run.significant_digits), "digits out of range");
       require(arguments.size() >= 2, "a scripted run without arguments");
+      break;
+    case command_line::CommandLineRequest::design_run:
+      require(!asked.design.design_file.empty(), "a design run without its design");
+      break;
+    case command_line::CommandLineRequest::design_of:
+      require(arguments.size() >= 2, "--design-of without its parameter file");
       break;
     case command_line::CommandLineRequest::wrong:
       if (asked.mistake.empty()) fail("a wrong command line without its mistake");

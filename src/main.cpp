@@ -1,6 +1,7 @@
 // Entry point: installs the handlers, then answers --help, --version and a wrong command line,
-// or runs the dialogue or a scripted run once, then ends the run.
+// or runs the dialogue, a scripted run or a design run once, then ends the run.
 #include "command_line/command_line.h"
+#include "generator/design_run.h"
 #include "generator/driver.h"
 #include "generator/scripted_run.h"
 #include "platform/platform.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   switch (asked.request) {
     case command_line::CommandLineRequest::dialogue: generator::run_injection_generator(); textio::end_run();
     case command_line::CommandLineRequest::scripted_run: generator::run_scripted(asked.run);
+    case command_line::CommandLineRequest::design_run: generator::run_design(asked.design);
+    case command_line::CommandLineRequest::design_of: generator::print_design_of(asked.design_of);
     case command_line::CommandLineRequest::help:
     case command_line::CommandLineRequest::version:
     case command_line::CommandLineRequest::wrong: break;

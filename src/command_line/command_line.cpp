@@ -1,4 +1,5 @@
-// The command line: the dialogue, a scripted run, --help, --version, or a wrong command line.
+// The command line: the dialogue, a scripted run, a design run, --design-of, --help, --version,
+// or a wrong command line.
 #include "command_line/command_line.h"
 
 #include <CLI/CLI.hpp>
@@ -36,6 +37,8 @@ std::string usage_text() {
   const std::string most = std::to_string(textio::most_significant_digits);
   return "Usage: injgen\n"
          "  or:  injgen [OPTION]... PARAMETER_FILE\n"
+         "  or:  injgen [OPTION]... DESIGN.toml\n"
+         "  or:  injgen --design-of PARAMETER_FILE\n"
          "Prepare particle-injection input for the CFD solver Fluent: read a parameter\n"
          "file, lay a square grid over a disc and write the grid points strictly inside\n"
          "it as two injection files, about the disc's centre and about the origin.\n"
@@ -43,11 +46,17 @@ std::string usage_text() {
          "With no arguments injgen asks for the parameter file's name on standard input,\n"
          "reports the grid, writes the files and ends at a pause prompt. Given the\n"
          "PARAMETER_FILE ('-' for standard input), it runs without prompt or pause,\n"
-         "writes each file whole or not at all and prints one summary line.\n"
+         "writes each file whole or not at all and prints one summary line. A DESIGN\n"
+         "(a TOML file) names its injectors and writes Fluent, OpenFOAM and CSV files;\n"
+         "--design-of prints the design of a parameter file.\n"
          "\n"
-         "  -o, --output NAME  write the injection file to NAME ('-': standard output),\n"
-         "                     not to the parameter file's; the origin file beside it\n"
+         "  -o, --output NAME  write the injection file (a design's Fluent file) to NAME\n"
+         "                     ('-': standard output); the origin file beside it\n"
          "      --origin NAME  write the origin file to NAME ('-': standard output)\n"
+         "      --set KEY=VALUE\n"
+         "                     a design's key over what its file says (repeatable)\n"
+         "      --print-openfoam-entry\n"
+         "                     print a design's OpenFOAM injection-model entry\n"
          "      --digits S     S significant digits, " +
          fewest + " (the dialogue's) to " + most +
          ", in every\n"
@@ -58,7 +67,7 @@ std::string usage_text() {
          "                     print the summary and the warnings, create nothing; exit\n"
          "                     with 1 after a warning\n"
          "      --strict       write nothing, and exit with 1, when a warning is due\n"
-         "  -q, --quiet        print no summary line\n"
+         "  -q, --quiet        print no summary\n"
          "      --help         show this help and exit\n"
          "      --version      show the version and exit\n"
          "\n"
@@ -90,6 +99,17 @@ bool read_significant_digits(const std::string& text, int& significant_digits) {
     return false;
   }
   significant_digits = value;
+  return true;
+}
+
+// A design's file: its name ends in ".toml", in any case.
+bool is_design_name(const std::string& name) {
+  constexpr std::string_view ending = ".toml";
+  if (name.size() < ending.size()) return false;
+  for (std::size_t i = 0; i < ending.size(); ++i) {
+    const char c = name[name.size() - ending.size() + i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != ending[i]) return false;
+  }
   return true;
 }
 
@@ -126,20 +146,27 @@ CommandLine read_command_line(int argc, const char* const* argv) {
   std::string output_name;
   std::string origin_name;
   std::string digits;
-  std::vector<std::string> parameter_files;
-  bool check_only = false, strict = false, quiet = false, help = false, version = false;
+  std::vector<std::string> inputs;
+  std::vector<std::string> overrides;
+  std::string design_of;
+  bool check_only = false, strict = false, quiet = false, help = false, version = false, print_entry = false;
   CLI::Option* output = app.add_option("-o,--output", output_name)->type_name("NAME");
   CLI::Option* origin = app.add_option("--origin", origin_name)->type_name("NAME");
-  app.add_option("--digits", digits)->type_name("S");
-  for (CLI::Option* option : {output, origin, app.get_option("--digits")}) {
+  CLI::Option* digits_option = app.add_option("--digits", digits)->type_name("S");
+  CLI::Option* design_of_option = app.add_option("--design-of", design_of)->type_name("PARAMETER_FILE");
+  for (CLI::Option* option : {output, origin, digits_option, design_of_option}) {
     option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
-  for (auto [names, flag] :
-       {std::pair{"--check", &check_only}, std::pair{"--strict", &strict}, std::pair{"-q,--quiet", &quiet},
-        std::pair{"--help", &help}, std::pair{"--version", &version}}) {
-    app.add_flag(names, *flag)->disable_flag_override();
+  CLI::Option* set = app.add_option("--set", overrides)->type_name("KEY=VALUE");
+  set->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->allow_extra_args(false);
+  CLI::Option* print_option = nullptr;
+  for (auto [names, flag] : {std::pair{"--check", &check_only}, std::pair{"--strict", &strict},
+                             std::pair{"-q,--quiet", &quiet}, std::pair{"--help", &help},
+                             std::pair{"--version", &version}, std::pair{"--print-openfoam-entry", &print_entry}}) {
+    CLI::Option* added = app.add_flag(names, *flag)->disable_flag_override();
+    if (flag == &print_entry) print_option = added;
   }
-  app.add_option("PARAMETER_FILE", parameter_files);
+  app.add_option("PARAMETER_FILE", inputs);
 
   try {
     app.parse(argc, argv);
@@ -150,19 +177,49 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     if (extra != "--") return wrong("unrecognized option '" + extra + "'");
   }
   int significant_digits = textio::fewest_significant_digits;
-  const bool digits_given = app.get_option("--digits")->count() != 0;
+  const bool digits_given = digits_option->count() != 0;
   const bool digits_chosen = digits_given && digits == automatic_digits;
   if (digits_given && !digits_chosen && !read_significant_digits(digits, significant_digits)) {
     return wrong("invalid number of significant digits '" + digits + "': --digits takes " + digit_choices());
   }
-  if (help) return CommandLine{CommandLineRequest::help, {}, {}};
-  if (version) return CommandLine{CommandLineRequest::version, {}, {}};
-  if (parameter_files.empty()) return wrong("no parameter file given");
-  if (parameter_files.size() > 1) return wrong("more than one parameter file: " + listed(parameter_files));
+  if (help) return CommandLine{CommandLineRequest::help, {}, {}, {}, {}};
+  if (version) return CommandLine{CommandLineRequest::version, {}, {}, {}, {}};
+  if (design_of_option->count() != 0) {
+    const bool alone = inputs.empty() && output->count() == 0 && origin->count() == 0 && !digits_given &&
+                       set->count() == 0 && !check_only && !strict && !quiet && !print_entry;
+    if (!alone) return wrong("option '--design-of' takes no other option and no other file");
+    CommandLine command_line;
+    command_line.request = CommandLineRequest::design_of;
+    command_line.design_of = design_of;
+    return command_line;
+  }
+  if (inputs.empty()) return wrong("no parameter file given");
+  if (inputs.size() > 1) return wrong("more than one parameter file: " + listed(inputs));
 
   CommandLine command_line;
+  if (is_design_name(inputs.front())) {
+    if (origin->count() != 0) {
+      return wrong("option '--origin' is for a parameter file: a design names its files in its [output] table");
+    }
+    command_line.request = CommandLineRequest::design_run;
+    generator::DesignRun& run = command_line.design;
+    run.design_file = inputs.front();
+    run.overrides = overrides;
+    if (output->count() != 0) run.overrides.push_back("output.fluent=" + output_name);
+    if (digits_given) run.overrides.push_back("output.digits=" + digits);
+    run.check_only = check_only;
+    run.strict = strict;
+    run.quiet = quiet;
+    run.print_openfoam_entry = print_entry;
+    return command_line;
+  }
+  for (const CLI::Option* design_only : {set, print_option}) {
+    if (design_only->count() != 0) {
+      return wrong("option '" + design_only->get_name() + "' is for a design (a file whose name ends in .toml)");
+    }
+  }
   command_line.request = CommandLineRequest::scripted_run;
-  command_line.run.parameter_file = parameter_files.front();
+  command_line.run.parameter_file = inputs.front();
   if (output->count() != 0) command_line.run.output_name = output_name;
   if (origin->count() != 0) command_line.run.origin_name = origin_name;
   command_line.run.significant_digits = significant_digits;

@@ -36,6 +36,16 @@ void place_run(const detail::Placement& placement, const float* columns, std::si
   }
 }
 
+// The particle fields every point of a parameter file shares, for the block's streams.
+void fill_particle_fields(const InjectionParameters& parameters, pipeline::StreamBlock& block) {
+  std::fill_n(block.u, block.count, parameters.u);
+  std::fill_n(block.v, block.count, parameters.v);
+  std::fill_n(block.w, block.count, parameters.w);
+  std::fill_n(block.diameter, block.count, parameters.diameter);
+  std::fill_n(block.temperature, block.count, parameters.temperature);
+  std::fill_n(block.mass_flow, block.count, parameters.mass_flow);
+}
+
 }  // namespace
 
 bool DiscStreams::next(pipeline::StreamBlock& block) {
@@ -68,14 +78,24 @@ bool DiscStreams::next(pipeline::StreamBlock& block) {
     block.count += count;
     column_ += static_cast<std::int64_t>(count);
   }
-  // The particle fields every point of a parameter file shares.
-  std::fill_n(block.u, block.count, parameters_.u);
-  std::fill_n(block.v, block.count, parameters_.v);
-  std::fill_n(block.w, block.count, parameters_.w);
-  std::fill_n(block.diameter, block.count, parameters_.diameter);
-  std::fill_n(block.temperature, block.count, parameters_.temperature);
-  std::fill_n(block.mass_flow, block.count, parameters_.mass_flow);
+  fill_particle_fields(parameters_, block);
   return block.count != 0;
+}
+
+PointTableStreams::PointTableStreams(const InjectionParameters& parameters, const PointTable& table, std::int64_t count)
+    : parameters_(parameters), table_(table), count_(count) {}
+
+bool PointTableStreams::next(pipeline::StreamBlock& block) {
+  block.injector = 0;
+  const std::int64_t left = count_ - next_;
+  block.count = left <= 0 ? 0 : static_cast<std::size_t>(std::min<std::int64_t>(left, pipeline::stream_block_capacity));
+  if (block.count == 0) return false;
+  const auto copy = [&](const PointColumn& column, float* to) { std::copy_n(column.get() + next_, block.count, to); };
+  copy(table_.placed_x, block.x), copy(table_.placed_y, block.y), copy(table_.placed_z, block.z);
+  copy(table_.origin_x, block.origin_x), copy(table_.origin_y, block.origin_y), copy(table_.origin_z, block.origin_z);
+  next_ += static_cast<std::int64_t>(block.count);
+  fill_particle_fields(parameters_, block);
+  return true;
 }
 
 }  // namespace generator

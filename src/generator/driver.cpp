@@ -76,7 +76,7 @@ void run_injection_generator() {
   show(count_report(count));
 
   // The files, what they hold, the farewell and the pause.
-  write_injection_files(parameters, table, count, textio::five_digit_records);
+  write_injection_files(parameters, table, count, grid, textio::five_digit_records);
   warn_about_the_files(parameters, table.layout, names, textio::five_digit_records, WarningReader::dialogue);
   say("Thank you!");
   textio::mark_closing_pause_reached();

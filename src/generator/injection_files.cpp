@@ -1,51 +1,59 @@
-// Writing the injection file and the origin file.
+// A parameter file's two injection files: its one injector's streams through Fluent's record
+// writer.
 #include "generator/injection_files.h"
 
-#include <array>
+#include <new>
 
-#include "generator/disc_grid.h"
+#include "generator/disc_streams.h"
+#include "pipeline/stream_flow.h"
 #include "textio/channels/channel.h"
 #include "textio/channels/interleaved_files.h"
+#include "textio/reports/error_number.h"
+#include "textio/run/run_end.h"
+#include "textio/statements/channel_sink.h"
 #include "textio/statements/write_statements.h"
+#include "writers/fluent_records.h"
 
 namespace generator {
 
-namespace {
-
-template <int SignificantDigits>
-void write_point_records(textio::Channel& injection, textio::Channel& origin, const InjectionParameters& parameters,
-                         const PointTable& table, std::int64_t count) {
-  const std::array<float, textio::PointRecordShape::particle_fields> particle{
-      parameters.u, parameters.v, parameters.w, parameters.diameter, parameters.temperature, parameters.mass_flow};
-  // Points were stored, so N is positive and the grid is the one the driver derived.
-  const double step = compute_disc_grid(parameters.desired_points, parameters.disc_diameter).step;
-  textio::PointRecordWriter<SignificantDigits> injection_records(particle, count, step);
-  textio::PointRecordWriter<SignificantDigits> origin_records(particle, count, step);
-  for (std::int64_t j = 0; j < count; ++j) {
-    injection_records.write(injection, table.placed_x[j], table.placed_y[j], table.placed_z[j]);
-    origin_records.write(origin, table.origin_x[j], table.origin_y[j], table.origin_z[j]);
-  }
+pipeline::InjectorInfo disc_injector(const InjectionParameters& parameters, std::int64_t count) {
+  pipeline::InjectorInfo disc;
+  disc.name = "disc";
+  disc.total_mass_flow = static_cast<double>(count) * static_cast<double>(parameters.mass_flow);
+  return disc;
 }
 
-}  // namespace
+template <class Sink>
+void write_disc_records(pipeline::StreamSource& disc, const InjectionParameters& parameters, std::int64_t count,
+                        const DiscGrid& grid, std::span<const writers::BasicFluentFile<Sink>> files,
+                        int significant_digits) {
+  const pipeline::InjectorInfo injectors[] = {disc_injector(parameters, count)};
+  writers::BasicFluentWriter<Sink> records(files, significant_digits, count, grid.step);
+  pipeline::StreamWriter* const writers[] = {&records};
+  pipeline::write_streams(disc, injectors, writers);
+}
+
+template void write_disc_records<pipeline::ByteSink>(pipeline::StreamSource&, const InjectionParameters&, std::int64_t,
+                                                     const DiscGrid&, std::span<const writers::FluentFile>, int);
 
 void write_injection_files(const InjectionParameters& parameters, const PointTable& table, std::int64_t count,
-                           textio::PointRecordShape shape) {
+                           const DiscGrid& grid, textio::PointRecordShape shape) {
   textio::Channel& injection = textio::channel(textio::ChannelNumber::injection_file);
   textio::Channel& origin = textio::channel(textio::ChannelNumber::origin_file);
   // Written in turn, record by record: whatever ends their writing leaves them as such writing
   // would have (textio::FilePair).
   textio::pair_files(injection, origin);
-  textio::write_formatted(injection, textio::header_format(), {});
-  textio::write_formatted(origin, textio::header_format(), {});
-  if (count <= 0) return;
-
-  // The point records are those of write_formatted with the point-record format of `shape`,
-  // made by a writer that renders each distinct value once: a run may write hundreds of
-  // millions.
-  textio::with_significant_digits(shape.significant_digits, [&]<int SignificantDigits>() {
-    write_point_records<SignificantDigits>(injection, origin, parameters, table, count);
-  });
+  textio::ChannelSink injection_sink(injection);
+  textio::ChannelSink origin_sink(origin);
+  // The sinks' own type: the writer calls them directly, record by record, at the renderer's pace.
+  const writers::BasicFluentFile<textio::ChannelSink> files[] = {{&injection_sink, writers::FluentPosition::placed},
+                                                                 {&origin_sink, writers::FluentPosition::about_origin}};
+  PointTableStreams points(parameters, table, count);
+  try {
+    write_disc_records<textio::ChannelSink>(points, parameters, count, grid, files, shape.significant_digits);
+  } catch (const std::bad_alloc&) {
+    textio::end_with_report(textio::ErrorNumber::out_of_memory);
+  }
   // The files' writes may still be under way: a refused one is reported here, before the run
   // goes on.
   textio::end_if_failed(textio::complete_writes(injection));

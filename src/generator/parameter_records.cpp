@@ -246,4 +246,22 @@ std::string nonsense_value(const InjectionParameters& parameters, const RecordPl
   return {};
 }
 
+ParameterFile read_parameter_file(const std::string& name) {
+  ParameterFile file;
+  const bool standard_input = name == "-";
+  file.shown_name = standard_input ? "standard input" : name;
+  platform::Handle handle = platform::standard_handle(platform::StandardStream::input);
+  if (!standard_input) {
+    const platform::OpenResult opened = platform::open_for_reading(name);
+    if (opened.failure != platform::OpenFailure::none) {
+      outputs::fail_with_error(outputs::failure_of(opened.failure), name, opened.native_error);
+    }
+    handle = opened.handle;
+  }
+  file.identity = platform::handle_identity(handle);
+  file.parameters = read_parameter_records(handle, file.shown_name, file.places);
+  if (!standard_input) (void)platform::close_handle(handle);
+  return file;
+}
+
 }  // namespace generator

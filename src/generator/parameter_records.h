@@ -32,6 +32,19 @@ struct RecordPlaces {
 InjectionParameters read_parameter_records(platform::Handle handle, const std::string& shown_name,
                                            RecordPlaces& places);
 
+// A parameter file read whole: its name as the messages show it, its values, where each stood,
+// and the file it is (to tell an output that is the same file).
+struct ParameterFile {
+  std::string shown_name;
+  InjectionParameters parameters;
+  RecordPlaces places;
+  platform::FileIdentity identity;
+};
+
+// Reads the parameter file named `name` whole ("-": standard input), read-only and locking
+// nobody out; a refusal or a record that cannot be read ends the run with its plain failure.
+ParameterFile read_parameter_file(const std::string& name);
+
 // The first value that no run can use, as "FILE:LINE: REASON", or empty when there is none: a
 // number of points below 1, a disc diameter that is not positive, a negative mass flow, a value
 // that is not finite, a plane code other than xy, xz and yz, and an empty output name when

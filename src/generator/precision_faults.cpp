@@ -9,7 +9,6 @@
 #include "generator/repeated_positions.h"
 
 namespace generator {
-namespace {
 
 std::optional<UnevenGaps> uneven_gaps(const std::vector<double>& values, double spacing, SweepAxis axis) {
   UnevenGaps gaps{axis, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
@@ -24,8 +23,6 @@ std::optional<UnevenGaps> uneven_gaps(const std::vector<double>& values, double 
   if (!uneven) return std::nullopt;
   return gaps;
 }
-
-}  // namespace
 
 PrecisionFaults precision_faults(const InjectionParameters& parameters, const SweepLayout& layout, OutputFile file,
                                  textio::PointRecordShape shape) {

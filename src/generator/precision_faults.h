@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "generator/injection_parameters.h"
 #include "generator/point_table.h"
@@ -26,6 +27,10 @@ struct UnevenGaps {
   double smallest = 0;
   double largest = 0;
 };
+
+// The uneven gaps of an axis's distinct written values `values`, in increasing order, for a grid
+// of `spacing`; none when every gap is within the tolerance.
+std::optional<UnevenGaps> uneven_gaps(const std::vector<double>& values, double spacing, SweepAxis axis);
 
 struct PrecisionFaults {
   std::int64_t repeats = 0;          // points whose position repeats an earlier point's

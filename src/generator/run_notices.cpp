@@ -51,7 +51,7 @@ std::string run_summary(const OutputFileNames& names, std::int64_t count, const 
 
 std::string precision_warning(std::string_view file_name, std::int64_t count, textio::PointRecordShape shape,
                               const PrecisionFaults& faults, const MoreDigits& more, double spacing,
-                              WarningReader reader) {
+                              WarningReader reader, std::string_view holding) {
   // "--digits 6 tells them apart", in the dialogue "6 would tell them apart"; "no number of
   // digits tells them apart" in both.
   const auto digits_that = [reader](int digits, const std::string& verb) {
@@ -84,7 +84,10 @@ std::string precision_warning(std::string_view file_name, std::int64_t count, te
     line += " apart for a spacing of " + textio::render_e_format(spacing, summary_digits_after_point);
     cure = (more.without_fault ? digits_that(*more.without_fault, "write") : no_digits_that("write")) + " them evenly";
   }
-  line += " (the records hold " + std::to_string(shape.significant_digits) + " significant digits; " + cure + ")";
+  const std::string held = holding.empty()
+                               ? "the records hold " + std::to_string(shape.significant_digits) + " significant digits"
+                               : std::string(holding);
+  line += " (" + held + "; " + cure + ")";
   return line;
 }
 

@@ -31,9 +31,11 @@ enum class WarningReader { dialogue, command_line };
 // neighbouring columns are written 1.0000E-05 to 2.0000E-05 apart for a spacing of 1.2533E-05
 // (the records hold 5 significant digits; --digits 6 writes them evenly)". The dialogue's cure
 // reads "6 would tell them apart"; where no number of digits cures the file, the cure says so.
+// `holding` says what the file holds in place of "the records hold S significant digits" (a
+// table's rows, a CSV's shortest texts).
 std::string precision_warning(std::string_view file_name, std::int64_t count, textio::PointRecordShape shape,
                               const PrecisionFaults& faults, const MoreDigits& more, double spacing,
-                              WarningReader reader);
+                              WarningReader reader, std::string_view holding = {});
 
 // The two characters of a plane code as read; a byte that has no picture of its own (a zero
 // byte left by a null value) as \xHH.

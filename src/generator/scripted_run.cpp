@@ -2,8 +2,6 @@
 // at all, every failure one plain line.
 #include "generator/scripted_run.h"
 
-#include <algorithm>
-#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -12,80 +10,25 @@
 #include "generator/companion_file_name.h"
 #include "generator/disc_grid.h"
 #include "generator/disc_streams.h"
+#include "generator/injection_files.h"
 #include "generator/output_files.h"
 #include "generator/parameter_records.h"
+#include "generator/plain_run.h"
 #include "generator/precision_faults.h"
 #include "generator/run_notices.h"
 #include "generator/scripted_handlers.h"
-#include "outputs/output_file.h"
+#include "outputs/output_set.h"
 #include "outputs/output_targets.h"
 #include "outputs/plain_failures.h"
 #include "outputs/run_state.h"
 #include "platform/platform.h"
 #include "textio/channels/connect.h"
-#include "writers/fluent_writer.h"
 
 namespace generator {
 namespace {
 
 using outputs::Failure;
 using outputs::OutputTarget;
-
-struct ParameterFile {
-  std::string shown_name;  // as the messages show it
-  InjectionParameters parameters;
-  RecordPlaces places;
-  platform::FileIdentity identity;
-};
-
-ParameterFile read_parameter_file(const std::string& name) {
-  ParameterFile file;
-  const bool standard_input = name == "-";
-  file.shown_name = standard_input ? "standard input" : name;
-  platform::Handle handle = platform::standard_handle(platform::StandardStream::input);
-  if (!standard_input) {
-    const platform::OpenResult opened = platform::open_for_reading(name);
-    if (opened.failure != platform::OpenFailure::none) {
-      outputs::fail_with_error(outputs::failure_of(opened.failure), name, opened.native_error);
-    }
-    handle = opened.handle;
-  }
-  file.identity = platform::handle_identity(handle);
-  file.parameters = read_parameter_records(handle, file.shown_name, file.places);
-  if (!standard_input) (void)platform::close_handle(handle);
-  return file;
-}
-
-// A problem of the outputs' side; for --check, which reports what it finds, a finding (1).
-[[noreturn]] void fail_with(const outputs::TargetProblem& problem, bool checking) {
-  outputs::fail(checking ? Failure::refused : problem.failure, problem.subject, problem.reason);
-}
-
-// The target of an output named `name`: where the system's device names name devices (Windows),
-// those of the dialogue's table as the dialogue connects them; every other name as a file.
-OutputTarget target_of(const std::string& role, const std::string& name, bool checking) {
-  if (platform::device_names_are_the_systems() && name != "-") {
-    const textio::detail::ReservedName reserved = textio::detail::reserved_device_name(name);
-    switch (reserved.kind) {
-      case textio::detail::DeviceKind::standard_output:
-        return outputs::target_for_stream(role, platform::StandardStream::output, name);
-      case textio::detail::DeviceKind::standard_error:
-        return outputs::target_for_stream(role, platform::StandardStream::error, name);
-      case textio::detail::DeviceKind::standard_input:
-        fail_with({true, Failure::refused, name, "is standard input, which cannot take the " + role}, checking);
-      case textio::detail::DeviceKind::device: {
-        const std::string device = platform::device_path(reserved.name);
-        if (device.empty()) fail_with({true, Failure::no_such_device, name, "no such device"}, checking);
-        return outputs::target_for_device(role, device, name);
-      }
-      case textio::detail::DeviceKind::none: break;
-    }
-  }
-  outputs::TargetProblem problem;
-  OutputTarget target = outputs::target_for_name(role, name, problem);
-  if (problem.found) fail_with(problem, checking);
-  return target;
-}
 
 struct Outputs {
   OutputTarget injection;
@@ -109,10 +52,7 @@ Outputs decide_outputs(const ScriptedRun& run, const ParameterFile& file) {
   }
   std::vector<const OutputTarget*> targets{&chosen.injection};
   if (chosen.origin) targets.push_back(&*chosen.origin);
-  if (const outputs::TargetProblem problem = outputs::check_distinct(targets, file.identity, file.shown_name);
-      problem.found) {
-    fail_with(problem, run.check_only);
-  }
+  check_distinct_targets(targets, file.identity, file.shown_name, run.check_only);
   return chosen;
 }
 
@@ -121,64 +61,17 @@ bool writes_to_standard_output(const Outputs& chosen) {
   return streamed(chosen.injection) || (chosen.origin && streamed(*chosen.origin));
 }
 
-void write_line(platform::StandardStream stream, const std::string& text) {
-  const std::string line = text + std::string(platform::native_line_end());
-  const platform::IoResult put = platform::write_all(platform::standard_handle(stream), line.data(), line.size());
-  if (put.failed()) {
-    outputs::fail_with_error(Failure::write_error,
-                             stream == platform::StandardStream::output ? "standard output" : "standard error",
-                             put.native_error);
-  }
-}
-
 void write_files(const ParameterFile& file, const Outputs& chosen, const SweepLayout& layout, std::int64_t count,
                  const DiscGrid& grid, int significant_digits) {
-  outputs::set_stage(outputs::Stage::writing);
-  outputs::OutputFile injection(chosen.injection);
-  std::unique_ptr<outputs::OutputFile> origin;
-  if (chosen.origin) origin = std::make_unique<outputs::OutputFile>(*chosen.origin);
-
-  std::vector<std::unique_ptr<writers::FluentWriter>> writers;
-  writers.push_back(std::make_unique<writers::FluentWriter>(injection, writers::FluentPosition::placed,
-                                                            significant_digits, count, grid.step));
-  if (origin) {
-    writers.push_back(std::make_unique<writers::FluentWriter>(*origin, writers::FluentPosition::about_origin,
-                                                              significant_digits, count, grid.step));
-  }
-  for (auto& writer : writers) writer->begin({});
-  DiscStreams streams(file.parameters, layout);
-  auto block = std::make_unique<pipeline::StreamBlock>();
-  while (streams.next(*block)) {
-    for (auto& writer : writers) writer->write(*block);
-  }
-  for (auto& writer : writers) writer->finish();
-
-  // Both complete and on the disk before either takes its final name; the origin file first,
-  // and no console event or termination request between the two renames.
-  if (origin) origin->settle();
-  injection.settle();
-  platform::hold_events();
-  for (outputs::OutputFile* output : {origin.get(), &injection}) {
-    if (output == nullptr) continue;
-    if (const int code = output->put_in_place(); code != 0) {
-      platform::release_events();
-      outputs::fail_with_error(Failure::write_error, output->target().name, code);
-    }
-  }
-  outputs::set_stage(outputs::Stage::complete);
-  platform::release_events();
-  // The renames themselves made durable: each folder's entries, once for a folder of both.
-  std::vector<std::string> synced;
-  for (outputs::OutputFile* output : {origin.get(), &injection}) {
-    if (output == nullptr || !output->target().regular()) continue;
-    const std::string& path = output->target().path;
-    const std::string folder = path.substr(0, platform::directory_part_length(path));
-    if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
-    synced.push_back(folder);
-    if (const int code = platform::sync_folder(folder); code != 0) {
-      outputs::fail_with_error(Failure::write_error, output->target().name, code);
-    }
-  }
+  std::vector<OutputTarget> targets{chosen.injection};
+  if (chosen.origin) targets.push_back(*chosen.origin);
+  outputs::OutputSet files(targets);
+  std::vector<writers::FluentFile> fluent_files{{&files.file(0), writers::FluentPosition::placed}};
+  if (chosen.origin) fluent_files.push_back({&files.file(1), writers::FluentPosition::about_origin});
+  DiscStreams disc(file.parameters, layout);
+  write_disc_records<pipeline::ByteSink>(disc, file.parameters, count, grid, fluent_files, significant_digits);
+  // The origin file takes its final name first: the injection file, at its own, is the last.
+  files.complete();
 }
 
 // The fewest digits whose files give no precision warning; the most a record holds when none
@@ -216,18 +109,8 @@ void run_scripted(const ScriptedRun& run) {
         file_warnings(file.parameters, layout, names, shape, WarningReader::command_line);
     const std::string summary = run_summary(names, count, grid, file.parameters.mass_flow);
 
-    if (run.check_only) {
-      if (!run.quiet) write_line(platform::StandardStream::output, "would write " + summary);
-      write_warnings(warnings);
-      (void)outputs::claim_end();
-      platform::exit_process(warnings.empty() ? 0 : outputs::status_of(Failure::refused));
-    }
-    if (run.strict && !warnings.empty()) {
-      write_warnings(warnings);
-      outputs::fail(Failure::refused, "",
-                    "--strict: " + std::to_string(warnings.size()) + (warnings.size() == 1 ? " warning" : " warnings") +
-                        " given, so nothing was written");
-    }
+    if (run.check_only) end_check({"would write " + summary}, warnings, run.quiet);
+    if (run.strict && !warnings.empty()) refuse_for_warnings(warnings);
 
     write_files(file, chosen, layout, count, grid, shape.significant_digits);
     if (!run.quiet) {

@@ -135,12 +135,13 @@ OutputTarget target_for_device(const std::string& role, const std::string& devic
 }
 
 TargetProblem check_distinct(const std::vector<const OutputTarget*>& targets,
-                             const platform::FileIdentity& parameter_file, const std::string& parameter_name) {
+                             const platform::FileIdentity& parameter_file, const std::string& parameter_name,
+                             const std::string& input_role) {
   for (std::size_t i = 0; i < targets.size(); ++i) {
     const OutputTarget& target = *targets[i];
     if (target.identity.same_as(parameter_file)) {
       return problem_of(Failure::refused, target.name,
-                        "the " + target.role + " would be the parameter file " +
+                        "the " + target.role + " would be the " + input_role + " " +
                             (parameter_name == "-" ? "(standard input)" : parameter_name));
     }
     for (std::size_t j = 0; j < i; ++j) {

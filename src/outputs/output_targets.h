@@ -45,10 +45,12 @@ OutputTarget target_for_name(const std::string& role, const std::string& name, T
 OutputTarget target_for_stream(const std::string& role, platform::StandardStream stream, const std::string& shown_name);
 OutputTarget target_for_device(const std::string& role, const std::string& device_path, const std::string& shown_name);
 
-// A problem when two of `targets` are one file, or one is the parameter file (`parameter_file`,
-// shown as `parameter_name`): as the same file, through links too, or as one new name.
+// A problem when two of `targets` are one file, or one is the input file (`parameter_file`,
+// shown as `parameter_name`, named as `input_role`): as the same file, through links too, or as
+// one new name.
 TargetProblem check_distinct(const std::vector<const OutputTarget*>& targets,
-                             const platform::FileIdentity& parameter_file, const std::string& parameter_name);
+                             const platform::FileIdentity& parameter_file, const std::string& parameter_name,
+                             const std::string& input_role = "parameter file");
 
 // The name of the temporary beside `final_path` for attempt `attempt` (0, 1, ...): in the same
 // folder, ".NAME.injgen-tmp-PID" (and "-ATTEMPT" after the first), so that a leftover is

@@ -259,6 +259,35 @@ TEST(Picture, TheOutlineIsTheSmallestCircleHoldingEveryPoint) {
   EXPECT_NE(notes_of(*svg).find("Dashed: the smallest circle that holds every point: diameter 4"), std::string::npos);
 }
 
+TEST(Picture, TheOutlineOfAThinShapeIsCutAtTheFrame) {
+  // Two rows of 21 points, 10 long and 0.2 apart: the smallest circle, 10 across, reaches far
+  // above and below the panel, which follows the points.
+  std::vector<std::array<double, 3>> points;
+  for (int row = 0; row < 2; ++row) {
+    for (int i = 0; i <= 20; ++i) points.push_back({0.5 * i, 0.2 * row, 0.0});
+  }
+  TempDir dir;
+  dir.write("slot.dat", injection_file(points));
+  const RunResult result = run({dir.file("slot.dat")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto svg = parse_xml(dir.read("slot.svg"));
+  const auto groups = svg->of_class("outlines");
+  ASSERT_EQ(groups.size(), 1u);
+  ASSERT_EQ(groups[0]->of_class("outline").size(), 1u);
+  const auto frames = svg->of_class("frame");
+  ASSERT_EQ(frames.size(), 1u);
+  const auto clips = svg->descendants("clipPath");
+  ASSERT_EQ(clips.size(), 1u);
+  EXPECT_EQ(groups[0]->attribute("clip-path"), "url(#" + clips[0]->attribute("id") + ")");
+  const auto rects = clips[0]->descendants("rect");
+  ASSERT_EQ(rects.size(), 1u);
+  for (const char* key : {"x", "y", "width", "height"}) EXPECT_EQ(rects[0]->attribute(key), frames[0]->attribute(key));
+  // The circle itself is drawn whole, as large as it is: only its drawing is cut.
+  const PanelReading panel(*svg->of_class("panel")[0]);
+  const double radius = std::stod(groups[0]->of_class("outline")[0]->attribute("r")) / panel.pixels_per_unit_across();
+  EXPECT_NEAR(radius, 0.5 * std::hypot(10.0, 0.2), 0.01);
+}
+
 TEST(Picture, UnitsNameTheAxes) {
   TempDir dir;
   dir.write("inj.dat", fixture("inj.dat"));

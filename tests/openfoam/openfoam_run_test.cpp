@@ -1,4 +1,4 @@
-// OpenFOAM itself reads the tables and entries the writers make: a 1 m box, three steps of
+// OpenFOAM itself reads the tables and entries that design runs write: a 1 m box, three steps of
 // 0.01 s, the kinematic table with icoUncoupledKinematicParcelFoam and the reacting one with
 // reactingParcelFoam. The parcels it injects are read back from its time directories.
 #include <gtest/gtest.h>
@@ -17,17 +17,13 @@
 #include <vector>
 
 #include "foam_files.h"
-#include "streams.h"
 #include "temp_dir.h"
 #include "writers/openfoam_plan.h"
-#include "writers/openfoam_table_writer.h"
-#include "writers/stream_census.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using openfoam_test::file_text;
-using test_support::InjectorStreams;
 using writers::OpenFoamKind;
 
 constexpr double run_time = 0.03;  // three steps of 0.01 s
@@ -57,78 +53,77 @@ bool run_in(const std::string& dir, const std::string& command, const std::strin
   return std::system(line.c_str()) == 0;
 }
 
+// A design the test runs through injgen, with what it asks for worked out by hand.
 struct Design {
-  std::vector<pipeline::InjectorInfo> injectors;
-  std::vector<InjectorStreams> streams;
+  const char* injector;                 // the [[injector]] table but its output's keys
   std::vector<float> class_diameters;   // m
   std::vector<double> class_fractions;  // the design's share of the mass of each class
   double mass_flow;                     // kg/s
 };
 
-pipeline::InjectorInfo water_injector(const char* name, double mass_flow, std::int32_t classes) {
-  pipeline::InjectorInfo injector;
-  injector.name = name;
-  injector.classes = classes;
-  injector.total_mass_flow = mass_flow;
-  injector.density = 1000.0;
-  injector.specific_heat = 4200.0;
-  pipeline::Composition composition;
-  composition.liquid = 1;
-  composition.liquid_species = {{"H2O", 1.0}};
-  injector.composition = composition;
-  return injector;
-}
+// What every injector of these designs shares: still water at 300 K, 1 g/s, spread evenly.
+const std::string water =
+    "mass_flow = \"1 g/s\"\n"
+    "mass_flux = \"uniform\"\n"
+    "temperature = 300\n"
+    "density = 1000\n"
+    "cp = 4200\n"
+    "composition = { liquid = { H2O = 1.0 } }\n"
+    "velocity = [0, 0, 0]\n";
 
-// 16 streams of one size on a 4 x 4 grid across the middle of the box, 1 g/s in all.
+// 16 streams of one size on a 4 x 4 grid across the middle of the box: a square 0.4 m wide at
+// a spacing of 0.1 m.
 Design equal_streams() {
-  Design design{{water_injector("grid", 1e-3, 1)}, {{}}, {5e-5f}, {1.0}, 1e-3};
-  for (const float x : {0.35f, 0.45f, 0.55f, 0.65f}) {
-    for (const float y : {0.35f, 0.45f, 0.55f, 0.65f}) {
-      design.streams[0].push_back({x, y, 0.5f, 0, 0, 0, 5e-5f, 300, static_cast<float>(1e-3 / 16)});
-    }
-  }
-  return design;
+  static const std::string injector =
+      "name = \"grid\"\nshape = \"rectangle\"\ncentre = [0.5, 0.5, 0.5]\nnormal = [0, 0, 1]\n"
+      "width = 0.4\nheight = 0.4\nspacing = 0.1\npacking = \"square\"\nsizes = \"50 um\"\n" +
+      water;
+  return {injector.c_str(), {5e-5f}, {1.0}, 1e-3};
 }
 
-// A Rosin-Rammler spray of 4 classes, 20 to 80 um, mean 50 um, spread 3, at 5 points whose mass
-// flux follows a laminar profile 2(1 - (r/R)^2) at r/R = 0, 0.3, 0.5, 0.7, 0.9: every stream
-// carries another mass. The class fractions, Y(d) = exp(-(d/50 um)^3) between the midpoints
-// 30, 50 and 70 um and renormalised on [20, 80] um, were worked out with Python's math module;
-// the weights are 2, 1.82, 1.5, 1.02 and 0.38 of their sum 6.72.
+// A Rosin-Rammler spray of 4 classes, 20 to 80 um, mean 50 um, spread 3, at the 5 points of a
+// sunflower: every class carries another mass. The class fractions, Y(d) = exp(-(d/50 um)^3)
+// between the midpoints 30, 50 and 70 um and renormalised on [20, 80] um, were worked out with
+// Python's math module.
 Design rosin_rammler_streams() {
-  const std::vector<double> fractions{0.1435582731694417, 0.47522472926782855, 0.32947481513122306,
-                                      0.051742182431506745};
-  const std::vector<float> diameters{2e-5f, 4e-5f, 6e-5f, 8e-5f};
-  Design design{{water_injector("spray", 1e-3, 4)}, {{}}, diameters, fractions, 1e-3};
-  for (const double r : {0.0, 0.3, 0.5, 0.7, 0.9}) {
-    const double weight = 2 * (1 - r * r) / 6.72;
-    for (std::size_t k = 0; k < diameters.size(); ++k) {
-      design.streams[0].push_back({static_cast<float>(0.5 + 0.3 * r), 0.5f, 0.5f, 0, 0, 0, diameters[k], 300,
-                                   static_cast<float>(1e-3 * weight * fractions[k])});
-    }
-  }
-  return design;
+  static const std::string injector =
+      "name = \"spray\"\nshape = \"disc\"\ncentre = [0.5, 0.5, 0.5]\nnormal = [0, 0, 1]\ndiameter = 0.6\n"
+      "points = 5\npacking = \"sunflower\"\n"
+      "sizes = { distribution = \"rosin-rammler\", min = \"20 um\", max = \"80 um\", mean = \"50 um\", "
+      "spread = 3, classes = 4 }\n" +
+      water;
+  return {injector.c_str(),
+          {2e-5f, 4e-5f, 6e-5f, 8e-5f},
+          {0.1435582731694417, 0.47522472926782855, 0.32947481513122306, 0.051742182431506745},
+          1e-3};
 }
 
-// What the front end will do: a census, the plan, the table and the entry, written into the
-// case's constant directory.
-writers::OpenFoamPlan write_inputs(const std::string& case_dir, const Design& design, OpenFoamKind kind) {
-  writers::StreamCensus census;
-  test_support::feed(census, design.injectors, design.streams);
-  writers::OpenFoamSettings settings;
-  settings.kind = kind;
-  settings.duration = run_time;
-  settings.time_step = 0.01;
-  const writers::OpenFoamPlanOutcome outcome = writers::plan_openfoam_table(design.injectors, census, settings);
-  if (!outcome.plan) ADD_FAILURE() << outcome.refusal;
-  test_support::StringSink sink;
-  writers::OpenFoamTableWriter writer(sink, *outcome.plan);
-  test_support::feed(writer, design.injectors, design.streams);
-  EXPECT_EQ(writer.tally().mismatch, "");
-  std::ofstream(case_dir + "/constant/parcelInjectionProperties", std::ios::binary) << sink.bytes();
-  std::ofstream(case_dir + "/constant/injectionModels", std::ios::binary)
-      << writers::openfoam_entry_text(*outcome.plan);
-  return *outcome.plan;
+// The design run: injgen writes the table and its entry into the case's constant directory,
+// and the same streams as a CSV, from which their positions are read.
+void write_inputs(const std::string& case_dir, const Design& design, OpenFoamKind kind) {
+  const std::string text = std::string("[output]\n") +
+                           "openfoam = \"constant/parcelInjectionProperties\"\n"
+                           "openfoam_kind = \"" +
+                           (kind == OpenFoamKind::kinematic ? "kinematic" : "reacting") +
+                           "\"\n"
+                           "openfoam_entry = \"constant/injectionModels\"\n"
+                           "csv = \"streams.csv\"\n\n"
+                           "[openfoam]\nduration = 0.03\ntime_step = 0.01\n\n[[injector]]\n" +
+                           design.injector;
+  std::ofstream(case_dir + "/design.toml", std::ios::binary) << text;
+  ASSERT_TRUE(run_in(case_dir, "'" INJGEN_PATH "' -q design.toml", "log.injgen"))
+      << file_text(case_dir + "/log.injgen");
+}
+
+// The positions of the CSV's streams.
+std::vector<std::array<double, 3>> stream_positions(const std::string& csv) {
+  std::vector<std::array<double, 3>> positions;
+  for (std::size_t at = csv.find('\n') + 1; at < csv.size(); at = csv.find('\n', at) + 1) {
+    std::array<double, 3> p{};
+    if (std::sscanf(csv.c_str() + csv.find(',', at), ",%lf,%lf,%lf", &p[0], &p[1], &p[2]) != 3) break;
+    positions.push_back(p);
+  }
+  return positions;
 }
 
 // The positions of the table's rows, one per row.
@@ -176,7 +171,10 @@ TEST_P(OpenFoamRun, InjectsOneParcelPerRowPerStepAtThePositionsWrittenAndTheDesi
   fs::copy(fs::path(INJGEN_OPENFOAM_CASES) / (kinematic ? "kinematic" : "reacting"), case_dir,
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   fs::copy(fs::path(INJGEN_OPENFOAM_CASES) / "mesh", case_dir, fs::copy_options::recursive);
-  const writers::OpenFoamPlan plan = write_inputs(case_dir, design, c.kind);
+  write_inputs(case_dir, design, c.kind);
+  if (::testing::Test::HasFatalFailure()) return;
+  // The share of each class's mass that the table is planned to hold.
+  constexpr double tolerance = 0.01;
   ASSERT_TRUE(run_in(case_dir, "blockMesh", "log.blockMesh")) << file_text(case_dir + "/log.blockMesh");
   ASSERT_TRUE(run_in(case_dir, solver, "log.solver")) << file_text(case_dir + "/log.solver");
   const std::string log = file_text(case_dir + "/log.solver");
@@ -185,12 +183,12 @@ TEST_P(OpenFoamRun, InjectsOneParcelPerRowPerStepAtThePositionsWrittenAndTheDesi
   // one of the design's.
   const std::vector<std::array<double, 3>> rows =
       table_positions(file_text(case_dir + "/constant/parcelInjectionProperties"));
-  ASSERT_EQ(static_cast<std::int64_t>(rows.size()), plan.rows);
+  const std::vector<std::array<double, 3>> streams = stream_positions(file_text(case_dir + "/streams.csv"));
+  ASSERT_FALSE(rows.empty());
   EXPECT_EQ(openfoam_test::numbers_after(log, "Added "), std::vector<double>(3, static_cast<double>(rows.size())));
   for (const auto& row : rows) {
-    const bool designed = std::any_of(design.streams[0].begin(), design.streams[0].end(), [&](const auto& s) {
-      return same_position(row, {s.x, s.y, s.z}, 1e-7);
-    });
+    const bool designed =
+        std::any_of(streams.begin(), streams.end(), [&](const auto& s) { return same_position(row, s, 1e-7); });
     EXPECT_TRUE(designed) << row[0] << " " << row[1] << " " << row[2];
   }
   const std::string step1 = case_dir + "/0.01/lagrangian/" + cloud;
@@ -232,7 +230,7 @@ TEST_P(OpenFoamRun, InjectsOneParcelPerRowPerStepAtThePositionsWrittenAndTheDesi
   }
   EXPECT_NEAR(total, design.mass_flow * run_time, 0.01 * design.mass_flow * run_time);
   for (std::size_t k = 0; k < class_mass.size(); ++k) {
-    EXPECT_NEAR(class_mass[k] / total, design.class_fractions[k], plan.tolerance * design.class_fractions[k])
+    EXPECT_NEAR(class_mass[k] / total, design.class_fractions[k], tolerance * design.class_fractions[k])
         << "class " << k << " of " << design.class_diameters[k] << " m";
   }
 }

@@ -1,4 +1,5 @@
-// The point-record renderer and writer against the format walk, byte for byte: grids, odd values, files.
+// The point-record renderer, and Fluent's record writer into a channel, against the format walk, byte
+// for byte: grids, odd values, files.
 #include "textio/format/point_record_renderer.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -18,12 +20,15 @@
 #include "disc_fixture.h"
 #include "generator/disc_grid.h"
 #include "generator/point_table.h"
+#include "pipeline/stream_block.h"
 #include "temp_dir.h"
 #include "textio/channels/channel.h"
 #include "textio/channels/channel_output.h"
 #include "textio/channels/connect.h"
 #include "textio/format/record_format.h"
+#include "textio/statements/channel_sink.h"
 #include "textio/statements/write_statements.h"
+#include "writers/fluent_writer.h"
 
 namespace {
 
@@ -205,28 +210,40 @@ TEST(PointRecordRenderer, ParticleFieldsOfAnyValue) {
   }
 }
 
-// Writes each triple to channel 12 through write_formatted and to channel 13 through the
-// point-record writer, then hands both files their gathered records and closes them.
+// Writes each triple to channel 12 through write_formatted and to channel 13 through Fluent's
+// record writer into the channel's sink, a stream at a time, in turn with channel 12; then hands
+// both files their gathered records and closes them.
 void write_both_files(const std::string& formatted, const std::string& fast, const std::vector<Triple>& triples) {
   textio::Channel& reference = textio::channel(textio::ChannelNumber::injection_file);
   textio::Channel& written = textio::channel(textio::ChannelNumber::origin_file);
   ASSERT_TRUE(textio::open_channel(reference, formatted.data(), formatted.size(), "unknown").ok());
   ASSERT_TRUE(textio::open_channel(written, fast.data(), fast.size(), "unknown").ok());
-  textio::PointRecordWriter<5> writer(typical_particle, static_cast<std::int64_t>(triples.size()), 1e-3);
+  textio::ChannelSink sink(written);
+  writers::FluentWriter writer(sink, writers::FluentPosition::placed, 5, static_cast<std::int64_t>(triples.size()),
+                               1e-3);
+  textio::write_formatted(reference, textio::header_format(), {});
+  writer.begin({});
+  auto block = std::make_unique<pipeline::StreamBlock>();
+  block->count = 1;
+  block->u[0] = typical_particle[0], block->v[0] = typical_particle[1], block->w[0] = typical_particle[2];
+  block->diameter[0] = typical_particle[3], block->temperature[0] = typical_particle[4];
+  block->mass_flow[0] = typical_particle[5];
   std::array<float, 9> values{};
   std::copy(typical_particle.begin(), typical_particle.end(), values.begin() + 3);
   for (const Triple& t : triples) {
     values[0] = t.x, values[1] = t.y, values[2] = t.z;
     textio::write_formatted(reference, textio::point_record_format(), values);
-    writer.write(written, t.x, t.y, t.z);
+    block->x[0] = t.x, block->y[0] = t.y, block->z[0] = t.z;
+    writer.write(*block);
   }
+  writer.finish();
   EXPECT_TRUE(textio::complete_all_writes().ok());
   EXPECT_EQ(textio::close_all_channels().channel, nullptr);
 }
 
 TEST(PointRecordFiles, TheWriterLeavesTheFileTheFormattedWriterLeaves) {
   // Enough records to fill the gathered output of a disk file several times over; the first
-  // record reaches the file at once and cuts it, the others are gathered.
+  // record, the header, reaches the file at once and cuts it, the others are gathered.
   std::mt19937 random(11);
   const std::vector<Triple> triples = awkward_triples(random, 25000);
   const test_support::TempDir directory;
@@ -234,7 +251,8 @@ TEST(PointRecordFiles, TheWriterLeavesTheFileTheFormattedWriterLeaves) {
   directory.write("fast.dat", std::string(5'000'000, 'x'));
   write_both_files(directory.file("formatted.dat"), directory.file("fast.dat"), triples);
   const std::string expected = directory.read("formatted.dat");
-  EXPECT_EQ(expected.size(), triples.size() * textio::five_digit_records.length_with_end());
+  const std::size_t header_size = textio::format_record(textio::header_format(), {}).size() + 2;
+  EXPECT_EQ(expected.size(), header_size + triples.size() * textio::five_digit_records.length_with_end());
   EXPECT_TRUE(directory.read("fast.dat") == expected);
 }
 

@@ -1,5 +1,5 @@
-// The parts of a scripted run: the disc as streams, Fluent's records from streams, the values
-// refused, and the temporaries' names.
+// The parts of a parameter file's runs: the disc as streams, Fluent's records from streams (in
+// turn for the dialogue's two files), the values refused, and the temporaries' names.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generator/disc_grid.h"
@@ -16,6 +17,7 @@
 #include "generator/point_table.h"
 #include "outputs/output_targets.h"
 #include "pipeline/byte_sink.h"
+#include "pipeline/stream_source.h"
 #include "platform/platform.h"
 #include "textio/format/point_record_shape.h"
 #include "textio/format/record_end.h"
@@ -51,7 +53,8 @@ generator::InjectionParameters disc(const char* plane, std::int32_t points, floa
 
 std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
-// The streams of a disc are the dialogue's table, entry by entry and bit by bit, in its order.
+// The streams of a disc are the dialogue's table, entry by entry and bit by bit, in its order:
+// made from the sweep's layout (a scripted run), and read from the table itself (the dialogue).
 TEST(DiscStreams, TheDialoguesTableInItsOrder) {
   for (const auto& parameters : {disc("xy", 100, 0.01f), disc("xz", 5000, 2.0f), disc("yz", 20000, 0.3f)}) {
     SCOPED_TRACE(std::string(parameters.plane.text, 2));
@@ -60,22 +63,29 @@ TEST(DiscStreams, TheDialoguesTableInItsOrder) {
     const std::int64_t count = generator::generate_disc_points(parameters, grid, table);
     const generator::SweepLayout layout = generator::lay_out_disc(parameters, grid);
     ASSERT_EQ(generator::point_count(layout), count);
-    generator::DiscStreams streams(parameters, layout);
-    auto block = std::make_unique<pipeline::StreamBlock>();
-    std::int64_t j = 0;
-    while (streams.next(*block)) {
-      for (std::size_t i = 0; i < block->count; ++i, ++j) {
-        ASSERT_LT(j, count);
-        ASSERT_EQ(bits(block->x[i]), bits(table.placed_x[j])) << j;
-        ASSERT_EQ(bits(block->y[i]), bits(table.placed_y[j])) << j;
-        ASSERT_EQ(bits(block->z[i]), bits(table.placed_z[j])) << j;
-        ASSERT_EQ(bits(block->origin_x[i]), bits(table.origin_x[j])) << j;
-        ASSERT_EQ(bits(block->origin_y[i]), bits(table.origin_y[j])) << j;
-        ASSERT_EQ(bits(block->origin_z[i]), bits(table.origin_z[j])) << j;
-        ASSERT_EQ(block->mass_flow[i], parameters.mass_flow);
+    generator::DiscStreams from_layout(parameters, layout);
+    generator::PointTableStreams from_table(parameters, table, count);
+    for (pipeline::StreamSource* streams :
+         {static_cast<pipeline::StreamSource*>(&from_layout), static_cast<pipeline::StreamSource*>(&from_table)}) {
+      auto block = std::make_unique<pipeline::StreamBlock>();
+      std::int64_t j = 0;
+      while (streams->next(*block)) {
+        ASSERT_GT(block->count, 0u);
+        for (std::size_t i = 0; i < block->count; ++i, ++j) {
+          ASSERT_LT(j, count);
+          ASSERT_EQ(bits(block->x[i]), bits(table.placed_x[j])) << j;
+          ASSERT_EQ(bits(block->y[i]), bits(table.placed_y[j])) << j;
+          ASSERT_EQ(bits(block->z[i]), bits(table.placed_z[j])) << j;
+          ASSERT_EQ(bits(block->origin_x[i]), bits(table.origin_x[j])) << j;
+          ASSERT_EQ(bits(block->origin_y[i]), bits(table.origin_y[j])) << j;
+          ASSERT_EQ(bits(block->origin_z[i]), bits(table.origin_z[j])) << j;
+          ASSERT_EQ(block->u[i], parameters.u);
+          ASSERT_EQ(block->mass_flow[i], parameters.mass_flow);
+        }
       }
+      EXPECT_EQ(block->count, 0u);
+      EXPECT_EQ(j, count);
     }
-    EXPECT_EQ(j, count);
   }
 }
 
@@ -119,6 +129,65 @@ TEST(FluentWriter, RecordsOfTheFormatWalkForAnyStreams) {
         expected.append(textio::record_end);
       }
       EXPECT_TRUE(sink.bytes() == expected);
+    }
+  }
+}
+
+// A sink that takes one record per commit, as a channel of the dialogue does, and notes in one
+// list shared with other such sinks which sink each commit went to.
+class RecordSink final : public pipeline::ByteSink {
+ public:
+  RecordSink(char name, std::string& commits) : name_(name), commits_(commits) {}
+  char* room(std::size_t size) override {
+    room_.assign(size, '\0');
+    return room_.data();
+  }
+  void commit(std::size_t size) override {
+    commits_ += name_;
+    bytes_.append(room_, 0, size);
+  }
+  bool takes_one_record_per_commit() const override { return true; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  char name_;
+  std::string& commits_;
+  std::string room_, bytes_;
+};
+
+// Two files whose sinks take a record per commit get their records in turn, record by record,
+// header first, whether the streams share their particle fields or not; each holds the bytes a
+// file written alone gets.
+TEST(FluentWriter, FilesWrittenRecordByRecordInTurn) {
+  for (const bool shared : {true, false}) {
+    SCOPED_TRACE(shared);
+    auto block = std::make_unique<pipeline::StreamBlock>();
+    block->count = 5;
+    for (std::size_t i = 0; i < block->count; ++i) {
+      block->x[i] = 0.5f + static_cast<float>(i), block->y[i] = 2.0f, block->z[i] = -1.0f;
+      block->origin_x[i] = static_cast<float>(i), block->origin_y[i] = 0.0f, block->origin_z[i] = -1.0f;
+      block->u[i] = 1.0f, block->diameter[i] = shared ? 1e-5f : 1e-5f * static_cast<float>(i + 1);
+      block->temperature[i] = 300.0f, block->mass_flow[i] = 1e-7f;
+    }
+    std::string commits;
+    RecordSink placed('p', commits), about_origin('o', commits);
+    const writers::FluentFile files[] = {{&placed, writers::FluentPosition::placed},
+                                         {&about_origin, writers::FluentPosition::about_origin}};
+    writers::FluentWriter writer(files, 5, 10, 1.0);
+    writer.begin({});
+    writer.write(*block);
+    writer.write(*block);
+    writer.finish();
+    EXPECT_EQ(commits, "popopopopopopopopopopo");  // the headers, then ten records each
+    for (const auto& [sink, position] : {std::pair{&placed, writers::FluentPosition::placed},
+                                         std::pair{&about_origin, writers::FluentPosition::about_origin}}) {
+      MemorySink alone;
+      writers::FluentWriter single(alone, position, 5, 10, 1.0);
+      single.begin({});
+      single.write(*block);
+      single.write(*block);
+      single.finish();
+      EXPECT_TRUE(sink->bytes() == alone.bytes());
     }
   }
 }

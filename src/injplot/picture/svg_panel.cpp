@@ -229,10 +229,19 @@ void draw_panel(SvgWriter& svg, const std::vector<FileSummary>& files, const Pic
   for (std::size_t f : panel.files) {
     if (plan.files[f].drawing == FilePlan::Drawing::marks) draw_marks(svg, files[f], plan.files[f], to, plan.plane);
   }
+  // The smallest circle of a thin shape (a slot) is far wider than the points' extents: it is
+  // cut at the frame rather than drawn over the labels and notes.
+  const std::string frame_id = "panel-" + std::to_string(p) + "-frame";
+  svg.open("clipPath", {{"id", frame_id}});
+  svg.element("rect",
+              {{"x", px(place.left)}, {"y", px(place.top)}, {"width", px(place.width)}, {"height", px(place.height)}});
+  svg.close("clipPath");
+  svg.open("g", {{"class", "outlines"}, {"clip-path", "url(#" + frame_id + ")"}});
   for (std::size_t f : panel.files) {
     if (files[f].outline && plan.files[f].drawing != FilePlan::Drawing::nothing)
       draw_outline(svg, files[f], plan.files[f].colour, to);
   }
+  svg.close("g");
   draw_axes(svg, panel, place, to, words);
   svg.close("g");
 }

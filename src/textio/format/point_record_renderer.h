@@ -48,6 +48,14 @@ class PointRecordRenderer {
   // std::bad_alloc when the memory for rendering them cannot be had.
   void set_particle_values(std::span<const float, PointRecordShape::particle_fields> particle_values);
 
+  // Changes one field after the coordinates, numbered from 0 (u) to 5 (the mass flow), to
+  // `text`: the field_width characters that render_exponent_field_into writes for its value,
+  // which are what set_particle_values writes for it. For streams whose particle fields change
+  // from one to the next, a size class's diameter and mass flow at each stream of a point.
+  void set_particle_text(std::size_t field, const char* text) {
+    std::memcpy(record_.data() + shape.field_offset(PointRecordShape::coordinate_fields + field), text, field_width);
+  }
+
   // The record of (x, y, z) and the record end in out[0 .. record_size - 1]: byte for byte
   // what format_record(point_record_format(shape), {x, y, z, particle values}) followed by the
   // record end gives.

@@ -27,6 +27,4 @@ void write_formatted(Channel& channel, const RecordFormat& format, std::span<con
   write_record(channel, record);
 }
 
-void detail::end_for_lack_of_memory() { end_with_report(ErrorNumber::out_of_memory); }
-
 }  // namespace textio

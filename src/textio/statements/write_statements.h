@@ -1,15 +1,10 @@
 // Write statements on a channel: one record each, or the end of the run.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <new>
-#include <optional>
 #include <span>
 #include <string_view>
 
 #include "textio/channels/channel_output.h"
-#include "textio/format/point_record_renderer.h"
 #include "textio/format/record_format.h"
 
 namespace textio {
@@ -29,63 +24,5 @@ void write_formatted(Channel& channel, const RecordFormat& format, std::span<con
 // return: end_if_failed(complete_writes(channel)) waits until every record written to
 // `channel` is on its file, and a refusal ends the run.
 void end_if_failed(const ChannelFailure& failure);
-
-// Writes point records with `SignificantDigits` digits in every field, whose last six fields
-// are the same in every record, at memory speed: byte for byte what write_formatted with
-// point_record_format of the same shape writes, through the same channel rules, and with the
-// same failures.
-template <int SignificantDigits>
-class PointRecordWriter {
- public:
-  using Renderer = PointRecordRenderer<SignificantDigits>;
-
-  // See PointRecordRenderer for the three parameters. When the memory for the renderer cannot
-  // be had, the run ends with ErrorNumber::out_of_memory.
-  PointRecordWriter(std::span<const float, PointRecordShape::particle_fields> particle_values,
-                    std::int64_t expected_records, double spacing);
-
-  // Writes the record of (x, y, z) to `channel`.
-  void write(Channel& channel, float x, float y, float z);
-
- private:
-  void write_at_once(Channel& channel, float x, float y, float z);
-
-  std::optional<Renderer> renderer_;
-};
-
-namespace detail {
-[[noreturn]] void end_for_lack_of_memory();
-}  // namespace detail
-
-template <int SignificantDigits>
-PointRecordWriter<SignificantDigits>::PointRecordWriter(
-    std::span<const float, PointRecordShape::particle_fields> particle_values, std::int64_t expected_records,
-    double spacing) {
-  try {
-    renderer_.emplace(particle_values, expected_records, spacing);
-  } catch (const std::bad_alloc&) {
-    detail::end_for_lack_of_memory();
-  }
-}
-
-// The per-record path is inline: a run writes up to hundreds of millions of records.
-template <int SignificantDigits>
-inline void PointRecordWriter<SignificantDigits>::write(Channel& channel, float x, float y, float z) {
-  ChannelFailure failure;
-  char* room = gathered_room(channel, Renderer::record_size, failure);
-  if (room == nullptr) {
-    end_if_failed(failure);
-    return write_at_once(channel, x, y, z);
-  }
-  renderer_->render(room, x, y, z);
-  commit_record(channel, Renderer::record_size);
-}
-
-template <int SignificantDigits>
-void PointRecordWriter<SignificantDigits>::write_at_once(Channel& channel, float x, float y, float z) {
-  std::array<char, Renderer::record_size> record;
-  renderer_->render(record.data(), x, y, z);
-  write_record(channel, std::string_view(record.data(), Renderer::shape.length()));
-}
 
 }  // namespace textio
