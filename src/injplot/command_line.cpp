@@ -23,8 +23,8 @@ constexpr cli::OptionSpec options[] = {
     {0, "mass-flow", "KG_PER_S",
      "with --check: each file's total mass flow must be the design's KG_PER_S (in kg/s), within the tolerance"},
     {0, "openfoam-entry", "FILE",
-     "with --check: the injection-model entry injgen wrote for the OpenFOAM tables; the mass flow the solver "
-     "injects, its massTotal / duration, must be the design's (--mass-flow, or else the table's rows' sum)"},
+     "with --check and --mass-flow: the injection-model entry injgen wrote for the OpenFOAM tables; the mass "
+     "flow the solver injects, its massTotal / duration, must be the design's"},
     {0, "tolerance", "FRACTION",
      "with --check: how far a mass flow may stand from the design's, as a fraction of it (default 1e-4, the "
      "rounding of five significant digits)"},
@@ -86,6 +86,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   }
   if (given.given(openfoam_entry)) {
     if (given.values[openfoam_entry].empty()) return refuse("an empty name for the entry (--openfoam-entry)");
+    if (!command.mass_flow)
+      return refuse("--openfoam-entry needs --mass-flow: the entry is checked against the design's");
     command.openfoam_entry = given.values[openfoam_entry];
   }
   if (given.given(check)) {

@@ -33,7 +33,8 @@ struct CommandLine {
 // repeated option takes its last value; "--" ends the options. A mistake in the command line's
 // form is told first; then --help, then --version wins; then what the options say is checked:
 // a file at least, no empty name, SI as the units, no -o with --check, --mass-flow a positive
-// number, --tolerance a fraction from 0 below 1, and these and --openfoam-entry only with --check.
+// number, --tolerance a fraction from 0 below 1, --openfoam-entry with --mass-flow, and these
+// only with --check.
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
 
 // The text of --help, ending with a line feed; no line is wider than 79 columns.

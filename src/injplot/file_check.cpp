@@ -12,34 +12,34 @@ bool entry_applies(const FileSummary& file, const MassCheck& mass) { return mass
 
 // "0.00599 kg/s stands 0.17 % from the design's 0.006 kg/s (tolerance 0.01 %)", or nothing
 // within the tolerance.
-std::optional<std::string> off_by(double value, double reference, const char* whose, const MassCheck& mass) {
+std::optional<std::string> off_by(double value, double reference, const MassCheck& mass) {
   const double off = std::fabs(value - reference) / reference;
   if (off <= mass.tolerance) return std::nullopt;
   const std::string unit = unit_of("mass-flow", mass.units);
-  return with_unit(significant_text(value), unit) + " stands " + percent_text(100.0 * off) + " % from " + whose + " " +
+  return with_unit(significant_text(value), unit) + " stands " + percent_text(100.0 * off) + " % from the design's " +
          with_unit(significant_text(reference), unit) + " (tolerance " + significant_text(100.0 * mass.tolerance) +
          " %)";
 }
 
 void mass_faults(const FileSummary& file, const MassCheck& mass, std::vector<std::string>& faults) {
-  if (mass.design && !file.mass_flow_field) {
+  if (!mass.design) return;
+  // What OpenFOAM injects is the entry's: the rows' mDot need not add up to it (a light stream
+  // that gets no row of its own keeps its mDot), so a table with its entry is judged by that.
+  if (entry_applies(file, mass)) {
+    if (const auto off = off_by(mass.entry->mass_flow(), *mass.design, mass)) {
+      faults.push_back("the entry injects (massTotal / duration) " + *off);
+    }
+    return;
+  }
+  if (!file.mass_flow_field) {
     faults.push_back("no mass flow to compare with the design's: no field names it");
     return;
   }
-  if (mass.design) {
-    if (const auto off = off_by(file.total_mass_flow, *mass.design, "the design's", mass)) {
-      faults.push_back("total mass flow " + *off);
-    }
-  }
-  if (!entry_applies(file, mass)) return;
-  const double injected = mass.entry->mass_flow();
-  const double reference = mass.design ? *mass.design : file.total_mass_flow;
-  if (!(reference > 0.0)) {
-    faults.push_back("the rows' total mass flow is 0: nothing to compare the entry's with");
-    return;
-  }
-  if (const auto off = off_by(injected, reference, mass.design ? "the design's" : "the rows' total", mass)) {
-    faults.push_back("the entry injects (massTotal / duration) " + *off);
+  if (const auto off = off_by(file.total_mass_flow, *mass.design, mass)) {
+    faults.push_back("total mass flow " + *off +
+                     (is_openfoam(file.format) ? " (OpenFOAM injects the entry's massTotal / duration: give the entry "
+                                                 "with --openfoam-entry)"
+                                               : ""));
   }
 }
 

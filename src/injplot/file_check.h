@@ -24,8 +24,8 @@ struct MassCheck {
 // The faults of `file`, each a phrase with its figure: no points; repeated positions (but in an
 // OpenFOAM table, whose writer repeats a row to give its stream more of the mass); values that
 // are not finite; gaps along an axis of a grid that stand more than gap_tolerance from their
-// median; a total mass flow, or an entry's massTotal / duration, off the design's (or, with an
-// entry and no design, the entry's off the rows' total). Empty for a sound file.
+// median; a total mass flow off the design's, or for an OpenFOAM table with its entry the
+// entry's massTotal / duration (what the solver injects) off it. Empty for a sound file.
 std::vector<std::string> faults_of(const FileSummary& file, const MassCheck& mass = {});
 
 // The lines --check prints between the summary and the verdict: the design's mass flow, and the

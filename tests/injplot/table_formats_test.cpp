@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "injplot/measures/summary_text.h"
 #include "injplot/reading/record_file.h"
@@ -394,10 +395,9 @@ TEST(TableFormats, CheckComparesTheMassFlowWithTheDesigns) {
        "0.006 (tolerance 0.01 %)\n",
        ""},
       {{"--openfoam-entry", "{dir}/heavier", "{dir}/table"},
-       1,
-       "check {dir}/table: not sound: the entry injects (massTotal / duration) 0.0064 stands 6.7 % from the rows' "
-       "total 0.006 (tolerance 0.01 %)\n",
-       ""},
+       2,
+       "",
+       "injplot: --openfoam-entry needs --mass-flow: the entry is checked against the design's\n" + try_help},
       // Rows repeated to weight the mass are the table's way, not a fault.
       {{"--mass-flow", "3e-3", "--openfoam-entry", "{dir}/unequal-entry", "{dir}/unequal"},
        0,
@@ -408,25 +408,28 @@ TEST(TableFormats, CheckComparesTheMassFlowWithTheDesigns) {
        "check {dir}/no-mass.dat: not sound: no mass flow to compare with the design's: no field names it\n",
        ""},
       // Mistakes: each one line and status 1, or a wrong command line and 2.
-      {{"--openfoam-entry", "{dir}/entry", "{dir}/streams.csv"},
+      {{"--mass-flow", "6e-3", "--openfoam-entry", "{dir}/entry", "{dir}/streams.csv"},
        1,
        "check {dir}/streams.csv: sound\n",
        "injplot: {dir}/entry: no file checked is an OpenFOAM table, which the entry is for\n"},
-      {{"--openfoam-entry", "{dir}/none", "{dir}/table"}, 1, "", "injplot: {dir}/none: no such file\n"},
+      {{"--mass-flow", "6e-3", "--openfoam-entry", "{dir}/none", "{dir}/table"},
+       1,
+       "",
+       "injplot: {dir}/none: no such file\n"},
       // A table that cannot be read is its own message, not one about the entry.
-      {{"--openfoam-entry", "{dir}/entry", "{dir}/missing"},
+      {{"--mass-flow", "6e-3", "--openfoam-entry", "{dir}/entry", "{dir}/missing"},
        1,
        "check {dir}/missing: not sound: unreadable ({dir}/missing: no such file)\n",
        "injplot: {dir}/missing: no such file\n"},
-      {{"--openfoam-entry", "{dir}/no-duration", "{dir}/table"},
+      {{"--mass-flow", "6e-3", "--openfoam-entry", "{dir}/no-duration", "{dir}/table"},
        1,
        "",
        "injplot: {dir}/no-duration: holds no duration entry (an OpenFOAM injection model's, as injgen writes it)\n"},
-      {{"--openfoam-entry", "{dir}/two-models", "{dir}/table"},
+      {{"--mass-flow", "6e-3", "--openfoam-entry", "{dir}/two-models", "{dir}/table"},
        1,
        "",
        "injplot: {dir}/two-models: holds 2 massTotal entries: give the entry of one injection model\n"},
-      {{"--openfoam-entry", "{dir}/fixed", "{dir}/table"},
+      {{"--mass-flow", "6e-3", "--openfoam-entry", "{dir}/fixed", "{dir}/table"},
        1,
        "",
        "injplot: {dir}/fixed: parcelBasisType fixed: massTotal is what the solver injects only with parcelBasisType "
@@ -455,6 +458,52 @@ TEST(TableFormats, CheckComparesTheMassFlowWithTheDesigns) {
   const RunResult drawn = run({"--mass-flow", "1", dir.file("table")});
   EXPECT_EQ(drawn.status, 2);
   EXPECT_EQ(drawn.err, "injplot: --mass-flow goes with --check only: a picture checks nothing\n" + try_help);
+}
+
+// A design run of the built injgen: two nozzles of 1 g/s each in six size classes, whose
+// OpenFOAM table repeats rows by mass and leaves light streams without a row of their own (their
+// mDot then counts nowhere), written to every format. Each file's mass flow is the design's
+// 2 g/s, the table's as its entry injects it.
+TEST(TableFormats, EveryFormatOfADesignRunChecksAgainstTheDesignsMassFlow) {
+  TempDir dir;
+  std::string design;
+  design += "[output]\nfluent = \"two.inj\"\nopenfoam = \"table\"\nopenfoam_entry = \"entry.txt\"\ncsv = \"two.csv\"\n";
+  design += "digits = 7\n[openfoam]\nstart = 0\nduration = 0.03\ntime_step = 0.01\n";
+  for (const char* nozzle : {"left", "right"}) {
+    design += std::string("[[injector]]\nname = \"") + nozzle + "\"\n";
+    design += std::string("centre = [") + (nozzle[0] == 'l' ? "-0.05" : "0.05") + ", 0, 0]\nnormal = [0, 0, 1]\n";
+    design += "diameter = \"4 mm\"\npoints = 200\nmass_flow = \"1 g/s\"\ntemperature = \"300 K\"\ndensity = 1000\n";
+    design += "velocity = { speed = \"15 m/s\", profile = \"power\", exponent = 7 }\n";
+    design += "sizes = { distribution = \"log-normal\", median = \"40 um\", sigma = 0.4, min = \"10 um\", max = ";
+    design += "\"120 um\", classes = 6 }\n";
+  }
+  dir.write("two.toml", design);
+  const std::string command = "cd '" + dir.path() + "' && '" INJGEN_PATH "' -q two.toml";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const char* file : {"two.inj", "two.csv", "table"}) {
+    SCOPED_TRACE(file);
+    const bool table = std::string(file) == "table";
+    std::vector<std::string> arguments{"--check", "--mass-flow", "2e-3", dir.file(file)};
+    if (table) arguments.insert(arguments.begin() + 3, {"--openfoam-entry", dir.file("entry.txt")});
+    const RunResult result = run(arguments);
+    EXPECT_EQ(result.err, "");
+    const std::string verdict = result.out.substr(result.out.rfind("check "));
+    // The size classes share positions, and the nozzles stand apart: faults of their own.
+    EXPECT_EQ(verdict.find("stands"), std::string::npos) << verdict;
+    EXPECT_NE(result.out.find("  design mass flow    0.002 (--mass-flow)\n"), std::string::npos) << result.out;
+    if (table) {
+      // 2e-3 kg/s over 0.025 s.
+      EXPECT_NE(result.out.find("  entry's mass flow   0.002 (massTotal 5e-05 / duration 0.025 of "), std::string::npos)
+          << result.out;
+      EXPECT_EQ(verdict.find("repeat"), std::string::npos) << verdict;
+      // Without the entry the rows' mDot are all there is, and they fall short.
+      const RunResult rows = run({"--check", "--mass-flow", "2e-3", dir.file(file)});
+      EXPECT_NE(rows.out.find("(OpenFOAM injects the entry's massTotal / duration: give the entry with "
+                              "--openfoam-entry)\n"),
+                std::string::npos)
+          << rows.out;
+    }
+  }
 }
 
 }  // namespace
