@@ -85,7 +85,7 @@ TEST(CommandLine, Cases) {
 TEST(CommandLine, HelpFitsEightyColumns) {
   const std::string help = injplot::usage_text();
   EXPECT_EQ(help.rfind("Usage: injplot [OPTION]... FILE...\n", 0), 0u);
-  EXPECT_NE(help.find("\n  -o, --output OUT.svg  write the picture to OUT.svg;"), std::string::npos) << help;
+  EXPECT_NE(help.find("\n  -o, --output OUT.svg       write the picture to OUT.svg;"), std::string::npos) << help;
   std::size_t start = 0;
   for (std::size_t end = help.find('\n'); end != std::string::npos; end = help.find('\n', start = end + 1)) {
     EXPECT_LT(end - start, 80u) << help.substr(start, end - start);
