@@ -175,10 +175,44 @@ def record_seeds():
     yield bytes([0]) + b"( ( 1 2 3 ) )\n\n( ( 4 5 6 ) )"  # three fields, no line feed at the end
 
 
+# ---- injplot's files of every format: a set-up byte (prefix, blocks, threads, order), then a file ----
+
+FOAM_HEADER = ("FoamFile\n{\n    version     2.0;\n    format      ascii;\n    class       dictionary;\n"
+               "    object      parcelInjectionProperties;\n}\n")
+KINEMATIC_ROWS = "".join("(%g 0.5 0) (2 0 -1) 1E-04 1.0000E+03 1.0000E-03\n" % (0.25 * k) for k in range(6))
+REACTING_ROWS = "".join("(%g 0.5 0) (2 0 -1) 1E-04 1000 1E-03 300 4200 (0 1 0) () (1) ()\n" % (0.25 * k)
+                        for k in range(4))
+CSV_HEADER = "injector,x (m),y (m),z (m),u (m/s),v (m/s),w (m/s),d (m),T (K),mdot (kg/s)\n"
+CSV_ROWS = ("core,0.25,0.5,0,2,0,-1,1e-05,300,1e-07\n\"ring, \"\"outer\"\"\nlower\",0.5,0.5,0,2,0,-1,1e-05,300,1e-07\n"
+            "core,0.75,0.5,0,2,0,-1,1e-05,300,1e-07\r\n")
+FILES = [
+    FOAM_HEADER + "// (x y z) (u v w) d rho mDot\n(\n" + KINEMATIC_ROWS + ");\n",
+    "/*---*\\\n  banner\n\\*---*/\n" + FOAM_HEADER + "6\n(\n" + KINEMATIC_ROWS + ")\n// end\n",
+    FOAM_HEADER + "(\n" + REACTING_ROWS + ");\n",
+    FOAM_HEADER + "(\n" + KINEMATIC_ROWS + "(0 0\n1) (0 0 0) 1 1 1\n);\n",  # a torn row
+    FOAM_HEADER + "3\n(\n" + KINEMATIC_ROWS[:80] + ");\n",  # a count that does not match
+    "(\n" + KINEMATIC_ROWS + ");\n",  # no header
+    CSV_HEADER + CSV_ROWS,
+    "\ufeffX,y,Z,mass-flow\n1,2,3,4\n5,6,7,8\n",
+    CSV_HEADER + "core,1,2\n",
+    "( x y z mass-flow )\n( ( 1 2 3 4 ) )\n( ( 2 2 3 4 ) )\n",
+]
+
+
+def file_seeds():
+    for index, text in enumerate(FILES):
+        yield bytes([(index % 8) << 2 | (0x20 if index % 2 else 0) | ((index % 4) << 6)]) + text.encode()
+    # Rows alone, after each prefix.
+    yield bytes([1 | 0x20 | 0x40]) + (KINEMATIC_ROWS + ");\n").encode()
+    yield bytes([2 | (1 << 2)]) + CSV_ROWS.encode()
+    yield bytes([3 | (2 << 2) | 0x20]) + (KINEMATIC_ROWS[:80] + ")\n").encode()
+
+
 def main():
     out = sys.argv[1]
     targets = {
         "injection_records": list(record_seeds()),
+        "record_files": list(file_seeds()),
         "free_form_reader": list(reader_seeds()),
         "number_fields": list(number_field_seeds()),
         "companion_file_name": [n.encode() for n in OUTPUT_NAMES],

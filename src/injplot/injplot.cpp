@@ -64,20 +64,38 @@ std::optional<FileSummary> read_file(const std::string& name, const ReadingOptio
 
 // --check: each file read, summed up and judged in turn, so that only one is held at a time.
 int check_files(const CommandLine& command, const ReadingOptions& reading, std::ostream& out, std::ostream& err) {
+  MassCheck mass{command.mass_flow, std::nullopt, command.openfoam_entry, command.tolerance, command.units};
+  if (!command.openfoam_entry.empty()) {
+    std::string failure;
+    mass.entry = read_openfoam_entry(command.openfoam_entry, failure);
+    if (!mass.entry) {
+      err << "injplot: " << failure << "\n";
+      return exit_failure;
+    }
+  }
   bool sound = true;
+  bool table_seen = false;
+  bool unread = false;  // a file of no known format, which may have been a table
   for (const std::string& name : command.files) {
     std::string failure;
     std::string text;
     if (const std::optional<FileSummary> file = read_file(name, reading, err, failure)) {
-      const std::vector<std::string> faults = faults_of(*file);
+      const std::vector<std::string> faults = faults_of(*file, mass);
       sound = sound && faults.empty();
-      text = summary_text(*file, command.units) + verdict_line(name, faults);
+      table_seen = table_seen || is_openfoam(file->format);
+      text = summary_text(*file, command.units) + mass_check_text(*file, mass) + verdict_line(name, faults);
     } else {
       sound = false;
+      unread = true;
       text = verdict_line(name, {"unreadable (" + failure + ")"});
     }
     std::string reason;
     if (!write_all(out, text, reason)) return refused(err, "the summary", reason);
+  }
+  if (mass.entry && !table_seen && !unread) {
+    // An entry checked against nothing would pass unseen.
+    err << "injplot: " << command.openfoam_entry << ": no file checked is an OpenFOAM table, which the entry is for\n";
+    return exit_failure;
   }
   return sound ? exit_ok : exit_failure;
 }

@@ -366,11 +366,7 @@ TEST(CommandLine, CasesOfBothPrograms) {
     std::vector<std::string> expected = row.created;
     expected.push_back(input);
     std::sort(expected.begin(), expected.end());
-    std::vector<std::string> listing;
-    for (const std::string& name : dir.listing()) {
-      if (name.front() != '.') listing.push_back(name);
-    }
-    EXPECT_EQ(listing, expected);
+    EXPECT_EQ(visible_listing(dir), expected);
   }
 }
 

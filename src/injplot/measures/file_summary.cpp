@@ -23,9 +23,11 @@ struct MeasureInMemory {};
 
 bool finite(const Point& p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
 
-FileSummary start_summary(const std::string& name, const FieldLayout& layout, const ReadingOptions& options) {
+FileSummary start_summary(const std::string& name, const RecordFile& reader, const ReadingOptions& options) {
+  const FieldLayout& layout = reader.layout();
   FileSummary summary;
   summary.name = name;
+  summary.format = reader.format();
   summary.reading = options;
   summary.has_header = layout.from_header;
   for (std::size_t i = 0; i < layout.names.size(); ++i) {
@@ -53,6 +55,7 @@ void read_records(RecordFile& reader, const ReadingOptions& options, FileSummary
   for (auto& parser : parsers) parser = reader.block_reader();
   CompensatedSum mass_flow;
   std::size_t lines_before = reader.header_lines();
+  std::size_t closed_at = 0;  // the line that closed the file's list of records
   const auto read = [&](TextBlock& block) { return reader.next_block(block); };
   const auto work = [&](const TextBlock& block, std::size_t thread, BlockSummary& result) {
     parsers[thread]->summarise(block, result, fields);
@@ -60,7 +63,24 @@ void read_records(RecordFile& reader, const ReadingOptions& options, FileSummary
   const auto take = [&](BlockSummary& block) {
     if (block.failure) std::rethrow_exception(block.failure);
     if (block.error_line != 0) throw InputError(reader.name(), lines_before + block.error_line, block.error);
+    if (closed_at != 0 && block.records > 0) {
+      throw InputError(reader.name(), lines_before + block.first_record_line,
+                       "a row after the end of the table's list");
+    }
+    if (closed_at != 0 && block.end_line != 0) {
+      throw InputError(reader.name(), lines_before + block.end_line, "a second ')' after the end of the table's list");
+    }
+    if (block.end_line != 0) closed_at = lines_before + block.end_line;
     lines_before += block.lines;
+    for (std::string& label : block.labels) {
+      if (std::find(summary.labels.begin(), summary.labels.end(), label) != summary.labels.end()) continue;
+      if (summary.labels.size() == most_labels) {
+        summary.more_labels = true;
+        break;
+      }
+      summary.labels.push_back(std::move(label));
+    }
+    summary.more_labels = summary.more_labels || block.more_labels;
     summary.points += block.records;
     summary.non_finite_points += block.non_finite_points;
     for (int axis = 0; axis < 3; ++axis) {
@@ -80,6 +100,7 @@ void read_records(RecordFile& reader, const ReadingOptions& options, FileSummary
     }
   };
   process_blocks_in_order(options.threads, read, work, take);
+  reader.finish(summary.points, lines_before, closed_at);
   summary.total_mass_flow = mass_flow.value();
 }
 
@@ -171,7 +192,7 @@ void measure_held(FileSummary& summary, std::vector<Position> positions) {
 
 FileSummary summarise_in_memory(const std::string& name, const ReadingOptions& options) {
   const std::unique_ptr<RecordFile> reader = open_record_file(name, options.block_size);
-  FileSummary summary = start_summary(name, reader->layout(), options);
+  FileSummary summary = start_summary(name, *reader, options);
   PositionStore store;
   read_records(*reader, options, summary, store);
   summary.plane = plane_of(summary.extents);
@@ -182,7 +203,7 @@ FileSummary summarise_in_memory(const std::string& name, const ReadingOptions& o
 // Measured as read, or nothing when the file must be held in memory to be measured.
 std::optional<FileSummary> summarise_as_read(const std::string& name, const ReadingOptions& options) {
   const std::unique_ptr<RecordFile> reader = open_record_file(name, options.block_size);
-  FileSummary summary = start_summary(name, reader->layout(), options);
+  FileSummary summary = start_summary(name, *reader, options);
   OrderedSink sink(options.first_points, options.held_positions, options.kept_runs);
   try {
     read_records(*reader, options, summary, sink);
@@ -265,7 +286,7 @@ void for_each_position(const FileSummary& file, const std::function<void(const P
   };
   Replay replay{rows, changed};
   const std::unique_ptr<RecordFile> reader = open_record_file(file.name, file.reading.block_size);
-  FileSummary again = start_summary(file.name, reader->layout(), file.reading);
+  FileSummary again = start_summary(file.name, *reader, file.reading);
   read_records(*reader, file.reading, again, replay, false);
   rows.finish();
   if (positions != file.positions || again.points != file.points) throw changed;

@@ -14,6 +14,7 @@
 #include "injplot/measures/positions.h"
 #include "injplot/reading/field_layout.h"
 #include "injplot/reading/geometry.h"
+#include "injplot/reading/record_file.h"
 
 namespace injplot {
 
@@ -47,7 +48,12 @@ enum class Measuring {
 
 struct FileSummary {
   std::string name;  // as given on the command line
+  FileFormat format = FileFormat::fluent;
   bool has_header = true;
+  // The distinct labels of the records (a CSV table's injectors), at most most_labels, and
+  // whether there were more.
+  std::vector<std::string> labels;
+  bool more_labels = false;
   std::size_t points = 0;                     // every record
   std::size_t non_finite_points = 0;          // records with a coordinate that is not finite: not drawn
   Extents extents;                            // of x, y and z of the points with finite coordinates

@@ -96,6 +96,11 @@ std::string gaps_text(const AxisGaps& gaps, const char* lines, Units units) {
 
 }  // namespace
 
+std::string injectors_text(const FileSummary& file) {
+  if (file.more_labels) return "over " + count_text(file.labels.size()) + " named in the injector column";
+  return count_text(file.labels.size()) + " named in the injector column";
+}
+
 std::string circle_text(const FileSummary& file, Units units, const char* between) {
   const std::string unit = unit_of("x", units);
   const Circle& circle = *file.outline;
@@ -124,6 +129,8 @@ std::string summary_text(const FileSummary& file, Units units) {
   Table table;
   const std::string length = unit_of("x", units);
   table.row("points", count_text(file.points));
+  if (file.format != FileFormat::fluent) table.row("format", format_name(file.format));
+  if (!file.labels.empty()) table.row("injectors", injectors_text(file));
   if (!file.has_header) table.row("header", "none: fields taken as x y z u v w diameter temperature mass-flow");
   if (file.positions > 0) {
     table.row("plane", plane_text(file, units));
@@ -158,7 +165,8 @@ std::string summary_text(const FileSummary& file, Units units) {
   if (file.mass_flow_field) {
     table.row("total mass flow",
               with_unit(significant_text(file.total_mass_flow), unit_of(*file.mass_flow_field, units)) + " (sum of " +
-                  *file.mass_flow_field + ")");
+                  *file.mass_flow_field +
+                  (is_openfoam(file.format) ? "; OpenFOAM injects the entry's massTotal / duration instead)" : ")"));
   } else {
     table.row("total mass flow", "unknown: no field named mass-flow");
   }

@@ -15,6 +15,9 @@ namespace injplot {
 // unit where `units` gives one. Ends with a line feed.
 std::string summary_text(const FileSummary& file, Units units);
 
+// "2 named in the injector column": the injectors of a table that names them.
+std::string injectors_text(const FileSummary& file);
+
 // "diameter 0.00954103, centred at x = 0.5, y = 0.5": the smallest circle holding the points of
 // `file`, which must have one; `between` stands between a number and its unit.
 std::string circle_text(const FileSummary& file, Units units, const char* between = " ");

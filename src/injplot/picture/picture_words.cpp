@@ -234,6 +234,12 @@ PictureWords words_for(const std::vector<FileSummary>& files, const PicturePlan&
                             (file.non_finite_points == 1 ? "is" : "are") + " not drawn.");
     }
     if (several && file.points == 0) words.notes.push_back(shortened(file.name, 40) + " holds no points.");
+    if (!file.labels.empty()) {
+      const std::string count = (file.more_labels ? "over " : "") + count_text(file.labels.size());
+      words.notes.push_back(shortened(file.name, 40) + ": a CSV table of " + count +
+                            (file.labels.size() == 1 && !file.more_labels ? " injector" : " injectors") +
+                            " (its injector column), their points drawn alike.");
+    }
   }
 
   // Step 3: the legend: the files' colours when there are several, and a key to every style.

@@ -9,9 +9,7 @@
 
 namespace injplot {
 
-void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordParser& parser, BlockSummary& summary,
-                     bool with_fields) {
-  const std::size_t fields = layout.names.size();
+void clear_block_summary(BlockSummary& summary, std::size_t fields) {
   summary.lines = 0;
   summary.records = 0;
   summary.error_line = 0;
@@ -21,7 +19,37 @@ void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordPa
   summary.field_ranges.assign(fields, Range{});
   summary.non_finite.assign(fields, 0);
   summary.non_finite_points = 0;
+  summary.end_line = 0;
+  summary.first_record_line = 0;
+  summary.labels.clear();
+  summary.more_labels = false;
   summary.failure = nullptr;
+}
+
+void count_record(BlockSummary& summary, const FieldLayout& layout, const std::vector<double>& values, bool fields) {
+  if (summary.records++ == 0) summary.first_record_line = summary.lines;
+  if (fields) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (std::isfinite(values[i])) {
+        summary.field_ranges[i].add(values[i]);
+      } else {
+        ++summary.non_finite[i];
+      }
+    }
+  }
+  const Point p{values[layout.coordinate[0]], values[layout.coordinate[1]], values[layout.coordinate[2]]};
+  summary.positions.push_back({p, layout.mass_flow ? values[*layout.mass_flow] : 1.0});
+  if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+    ++summary.non_finite_points;
+    return;
+  }
+  for (int axis = 0; axis < 3; ++axis) summary.extents[axis].add(p[axis]);
+}
+
+void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordParser& parser, BlockSummary& summary,
+                     bool with_fields) {
+  const std::size_t fields = layout.names.size();
+  clear_block_summary(summary, fields);
   try {
     if (block.too_long) {
       summary.lines = 1;

@@ -2,7 +2,6 @@
 #include "injplot/reading/injection_reader.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "injplot/reading/block_summary.h"
 #include "injplot/reading/line_syntax.h"
@@ -32,10 +31,6 @@ std::string InputError::located_message() const {
   return file_ + ":" + std::to_string(line_) + ": " + what();
 }
 
-std::unique_ptr<RecordFile> open_record_file(const std::string& name, std::size_t block_size) {
-  return std::make_unique<InjectionReader>(name, block_size);
-}
-
 std::unique_ptr<BlockReader> InjectionReader::block_reader() const {
   return std::make_unique<InjectionBlocks>(layout_);
 }
@@ -48,32 +43,23 @@ std::string too_long_message(std::string_view start) {
 }
 
 InjectionReader::InjectionReader(const std::string& name, std::size_t block_size)
-    : name_(name), source_(in_, block_size, longest_line) {
-  // Tell a missing file and a directory from a file that cannot be opened, so that each gets a
-  // message of its own (an ifstream opens a directory and fails only when reading it).
-  std::error_code error;
-  const std::filesystem::path path(name);
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) fail(0, "no such file");
-  if (status.type() == std::filesystem::file_type::directory) fail(0, "is a directory, not an injection file");
-  in_.open(path, std::ios::binary);
-  if (!in_) fail(0, "cannot be opened for reading");
-  read_header();
-}
+    : InjectionReader(open_text(name, block_size, longest_line)) {}
+
+InjectionReader::InjectionReader(OpenedText file) : file_(std::move(file)) { read_header(); }
 
 void InjectionReader::fail(std::size_t line, const std::string& message) const {
-  throw InputError(name_, line, message);
+  throw InputError(file_.name, line, message);
 }
 
 void InjectionReader::read_header() {
   // Step 1: the first line that is not blank is the header, or the first record of a file
   // without one.
   LineTokens tokens;
-  std::size_t line_number = 0;
+  std::size_t line_number = file_.blank_lines;
   std::size_t line_start = 0;
   std::string_view line;
   for (bool found = false; !found;) {
-    if (!next_block(pending_)) fail(0, "empty file: no header and no records");
+    if (!file_.next(pending_)) fail(0, "empty file: no header and no records");
     if (pending_.too_long) {
       fail(line_number + 1, too_long_message(std::string_view(pending_.bytes.data(), pending_.bytes.size())));
     }
@@ -127,11 +113,7 @@ bool InjectionReader::next_block(TextBlock& block) {
       return true;
     }
   }
-  try {
-    return source_.next(block);
-  } catch (const std::ios_base::failure&) {
-    fail(0, "read error");
-  }
+  return file_.next(block);
 }
 
 }  // namespace injplot

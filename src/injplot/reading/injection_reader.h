@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstddef>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "injplot/reading/field_layout.h"
+#include "injplot/reading/opened_text.h"
 #include "injplot/reading/record_file.h"
 #include "injplot/reading/text_blocks.h"
 
@@ -30,8 +30,11 @@ class InjectionReader : public RecordFile {
  public:
   // Opens the file named `name` and reads its header. Throws InputError.
   InjectionReader(const std::string& name, std::size_t block_size);
+  // Reads the header of a file opened already.
+  explicit InjectionReader(OpenedText file);
 
-  const std::string& name() const override { return name_; }
+  const std::string& name() const override { return file_.name; }
+  FileFormat format() const override { return FileFormat::fluent; }
   const FieldLayout& layout() const override { return layout_; }
   // The lines before the body: the header and any blank lines before it (0 without header).
   std::size_t header_lines() const override { return header_lines_; }
@@ -46,9 +49,7 @@ class InjectionReader : public RecordFile {
   [[noreturn]] void fail(std::size_t line, const std::string& message) const;
   void read_header();
 
-  std::string name_;
-  std::ifstream in_;
-  BlockSource source_;
+  OpenedText file_;
   TextBlock pending_;  // the body's first lines, read with the header
   bool pending_given_ = false;
   std::size_t header_lines_ = 0;

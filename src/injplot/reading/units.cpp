@@ -12,10 +12,13 @@ std::string unit_of(std::string_view name, Units units) {
   std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  if (lower == "x" || lower == "y" || lower == "z" || lower == "diameter") return "m";
+  // The names of the injection files' fields, and the short ones of the OpenFOAM and CSV tables.
+  if (lower == "x" || lower == "y" || lower == "z" || lower == "diameter" || lower == "d") return "m";
   if (lower == "u" || lower == "v" || lower == "w") return "m/s";
-  if (lower == "temperature") return "K";
-  if (names_mass_flow(lower)) return "kg/s";
+  if (lower == "temperature" || lower == "t") return "K";
+  if (names_mass_flow(lower) || lower == "mdot") return "kg/s";
+  if (lower == "rho") return "kg/m^3";
+  if (lower == "cp") return "J/(kg K)";
   return "";
 }
 

@@ -8,8 +8,9 @@ namespace injplot {
 
 enum class Units { none, si };
 
-// The SI unit of the field `name` (any letter case): m for x, y, z and diameter, m/s for u, v
-// and w, K for temperature, kg/s for a mass flow; empty for any other field and without units.
+// The SI unit of the field `name` (any letter case): m for x, y, z and diameter (d), m/s for u,
+// v and w, K for temperature (T), kg/s for a mass flow (mDot), kg/m^3 for rho, J/(kg K) for cp;
+// empty for any other field and without units.
 std::string unit_of(std::string_view name, Units units);
 
 // `text` followed by `between` (a blank) and `unit`, or `text` alone when the unit is empty.
