@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 
 namespace cli {
@@ -14,8 +15,9 @@ namespace {
 constexpr std::size_t help_width = 79;
 constexpr std::string_view option_indent = "  ";
 constexpr std::size_t column_gap = 2;
-// Where the names of an option take more than this, its text starts on the next line.
-constexpr std::size_t widest_names = 30;
+// Where the names of an option take more than this, its text starts on the next line, so that
+// one long option does not push every other text to the right.
+constexpr std::size_t widest_names = 24;
 
 // CLI11's App, with what it left over in view: each argument it took for no option, with how
 // it classed it (an operand, "--", an option it does not know), in the command line's order.
@@ -39,21 +41,14 @@ std::size_t option_named(std::span<const OptionSpec> options, std::string_view n
   return options.size();
 }
 
-// The mistake of an option left without its value or given one it does not take. CLI11 throws
-// ArgumentMismatch for both, and for nothing else here; `culprit` is the argument it was
-// reading then. A value is missing only at the end of the command line (a value option takes
-// the next argument whatever it is), and in a cluster of short options only the last one can
-// be left without it.
-std::string mismatch_mistake(std::span<const OptionSpec> options, std::string_view culprit) {
-  if (culprit.substr(0, 2) == "--") {
-    const std::string_view name =
-        culprit.substr(2, culprit.find('=') == std::string_view::npos ? std::string_view::npos : culprit.find('=') - 2);
-    const std::size_t option = option_named(options, name, false);
-    const std::string shown = "'--" + std::string(name) + "'";
-    if (option < options.size() && options[option].value_name.empty())
-      return "option " + shown + " doesn't allow an argument";
-    return "option " + shown + " requires an argument";
-  }
+// The mistake of an option left without its value. CLI11 throws ArgumentMismatch for it, and
+// for nothing else here (a flag given a value never reaches it: gnu_arguments); `culprit` is
+// the argument it was reading then. A value is missing only at the end of the command line (a
+// value option takes the next argument whatever it is), and in a cluster of short options
+// only the last one can be left without it.
+std::string missing_value_mistake(std::string_view culprit) {
+  if (culprit.substr(0, 2) == "--")
+    return "option '" + std::string(culprit.substr(0, culprit.find('='))) + "' requires an argument";
   const char letter = culprit.empty() ? '?' : culprit.back();
   return std::string("option requires an argument -- '") + letter + "'";
 }
@@ -101,9 +96,67 @@ std::string names_of(const OptionSpec& option) {
   return names;
 }
 
-}  // namespace
+// The arguments as GNU reads them where CLI11 reads them otherwise. CLI11 takes "--NAME=" of
+// an option with a value for the option followed by the next argument (getopt gives it the
+// empty value, and the next argument stays what it is); it takes "--check=" and "--check=true"
+// for the flag, where getopt refuses any value joined to a flag; and it takes "-q-" for -q and
+// "-q-x" for -q --x, where getopt finds the option '-' in the cluster. So each "--NAME=" of a
+// value option in an option's place is split into "--NAME" and an empty value, and the
+// arguments end before the first of the others, whose mistake is kept.
+struct GnuArguments {
+  std::vector<std::string> arguments;
+  std::string mistake;  // of the argument after the last of `arguments`; empty for none
+};
 
-ParseOutcome parse_command_line(std::span<const OptionSpec> options, const std::vector<std::string>& arguments) {
+GnuArguments gnu_arguments(std::span<const OptionSpec> options, const std::vector<std::string>& arguments) {
+  GnuArguments gnu;
+  bool value_next = false;  // the argument before was an option that takes the next as its value
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (value_next) {
+      value_next = false;
+    } else if (argument == "--") {
+      gnu.arguments.insert(gnu.arguments.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+      return gnu;
+    } else if (argument.rfind("--", 0) == 0) {
+      const std::size_t equals = argument.find('=');
+      const std::string_view name =
+          std::string_view(argument).substr(2, equals == std::string::npos ? equals : equals - 2);
+      const std::size_t option = option_named(options, name, false);
+      const bool flag = option < options.size() && options[option].value_name.empty();
+      if (option < options.size() && equals == std::string::npos) {
+        value_next = !flag;
+      } else if (option < options.size() && flag) {
+        gnu.mistake = "option '--" + std::string(name) + "' doesn't allow an argument";
+        return gnu;
+      } else if (option < options.size() && equals + 1 == argument.size()) {
+        gnu.arguments.push_back(argument.substr(0, equals));
+        gnu.arguments.emplace_back();
+        continue;
+      }
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      // A cluster of short flags, up to a letter that takes a value: the rest of the argument,
+      // or the next argument where nothing is left.
+      for (std::size_t letter = 1; letter < argument.size(); ++letter) {
+        if (argument[letter] == '-') {
+          gnu.mistake = "invalid option -- '-'";
+          return gnu;
+        }
+        const std::size_t option = option_named(options, std::string_view(argument).substr(letter, 1), true);
+        if (option == options.size()) break;
+        if (!options[option].value_name.empty()) {
+          value_next = letter + 1 == argument.size();
+          break;
+        }
+      }
+    }
+    gnu.arguments.push_back(argument);
+  }
+  return gnu;
+}
+
+// What CLI11 reads of `arguments`, with its mistakes in GNU's words.
+ParseOutcome read_through_cli11(std::span<const OptionSpec> options, const std::vector<std::string>& arguments) {
   Reader reader;
   reader.set_help_flag();  // --help is an option of the table, answered by the program
   reader.allow_extras();   // operands and unknown options are left over, to be told apart below
@@ -131,7 +184,7 @@ ParseOutcome parse_command_line(std::span<const OptionSpec> options, const std::
     reader.parse(unread);
   } catch (const CLI::ArgumentMismatch&) {
     const std::size_t read = arguments.size() - std::min(arguments.size(), unread.size());
-    mismatch = mismatch_mistake(options, read == 0 ? std::string_view() : arguments[read - 1]);
+    mismatch = missing_value_mistake(read == 0 ? std::string_view() : arguments[read - 1]);
   } catch (const CLI::ParseError&) {
     // Nothing else is thrown for options of strings and flags; should it be, the command line
     // is still refused, not taken for something it does not say.
@@ -149,9 +202,28 @@ ParseOutcome parse_command_line(std::span<const OptionSpec> options, const std::
     outcome.mistake = mismatch;
     return outcome;
   }
-  for (const Registered& one : registered) {
-    outcome.options.counts.push_back(one.option->count());
-    outcome.options.values.push_back(one.option->count() != 0 ? one.value : std::string());
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const CLI::Option& option = *registered[i].option;
+    const bool given = option.count() != 0;
+    outcome.options.counts.push_back(option.count());
+    outcome.options.values.push_back(given ? registered[i].value : std::string());
+    // CLI11 keeps what it read before its policy took the last: each value as it was given.
+    outcome.options.every_value.push_back(given && !options[i].value_name.empty() ? option.results()
+                                                                                  : std::vector<std::string>());
+  }
+  return outcome;
+}
+
+}  // namespace
+
+ParseOutcome parse_command_line(std::span<const OptionSpec> options, const std::vector<std::string>& arguments) {
+  const GnuArguments gnu = gnu_arguments(options, arguments);
+  // A mistake before the one found there is told first. The arguments before it end in no
+  // option that waits for a value, so none is told for want of one.
+  ParseOutcome outcome = read_through_cli11(options, gnu.arguments);
+  if (outcome.mistake.empty() && !gnu.mistake.empty()) {
+    outcome = ParseOutcome{};
+    outcome.mistake = gnu.mistake;
   }
   return outcome;
 }

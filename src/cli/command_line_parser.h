@@ -18,10 +18,13 @@ struct OptionSpec {
 };
 
 // What a well-formed command line gave: for each option of the table, in the table's order, how
-// often it was given and its last value; the operands in their order.
+// often it was given, its last value and every value it was given; the operands in their order.
 struct ParsedOptions {
   std::vector<std::size_t> counts;
-  std::vector<std::string> values;  // empty for a flag, or for an option not given
+  std::vector<std::string> values;  // the last one; empty for a flag, or for an option not given
+  // All of them, in the command line's order, for an option whose every use counts (--set
+  // KEY=VALUE ...); empty for a flag.
+  std::vector<std::vector<std::string>> every_value;
   std::vector<std::string> operands;
   bool given(std::size_t option) const { return counts[option] != 0; }
 };
@@ -38,8 +41,10 @@ struct ParseOutcome {
 // Reads `arguments` (without the program's name) as `options` describe them, in GNU's way:
 // options and operands in any order; "--" ends the options; a value follows its option as the
 // next argument whatever it is (-o --check names "--check"), or joined to it (--output=NAME,
-// -oNAME); short flags cluster (-qo NAME); a repeated option counts again and its last value
-// is taken; "-" alone is an operand. Never throws for a command line; std::bad_alloc passes.
+// -oNAME; --output= is the empty value); a flag takes no value, not even an empty one
+// (--check=); short flags cluster (-qo NAME); a repeated option counts again and its last
+// value is taken (every_value keeps them all); "-" alone is an operand. Never throws for a
+// command line; std::bad_alloc passes.
 ParseOutcome parse_command_line(std::span<const OptionSpec> options, const std::vector<std::string>& arguments);
 
 // The two lines of a wrong command line: "PROGRAM: MISTAKE" and "Try 'PROGRAM --help' for more

@@ -2,14 +2,14 @@
 // or a wrong command line.
 #include "command_line/command_line.h"
 
-#include <CLI/CLI.hpp>
-
 #include <charconv>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "cli/command_line_parser.h"
 #include "platform/platform.h"
 #include "textio/format/point_record_shape.h"
 #include "version_notice.h"
@@ -30,11 +30,45 @@ std::string digit_choices() {
          " or " + std::string(automatic_digits);
 }
 
+// The options, in the order --help shows them.
+enum Option : std::size_t {
+  output,
+  origin,
+  set,
+  print_openfoam_entry,
+  design_of,
+  digits,
+  check,
+  strict,
+  quiet,
+  help,
+  version
+};
+// --digits' text names the range of digits: it is kept to the range here.
+static_assert(textio::fewest_significant_digits == 5 && textio::most_significant_digits == 9);
+constexpr cli::OptionSpec options[] = {
+    {'o', "output", "NAME",
+     "write the injection file (a design's Fluent file) to NAME ('-': standard output); the origin file beside it"},
+    {0, "origin", "NAME", "write the origin file to NAME ('-': standard output)"},
+    {0, "set", "KEY=VALUE", "a design's key over what its file says (repeatable)"},
+    {0, "print-openfoam-entry", "", "print a design's OpenFOAM injection-model entry"},
+    {0, "design-of", "PARAMETER_FILE", "print the design of a parameter file, alone on the command line"},
+    {0, "digits", "S",
+     "S significant digits, 5 (the dialogue's) to 9, in every number of both files; auto: fewest that give no "
+     "warning"},
+    {0, "check", "",
+     "read, compute and check the outputs' folders and names, print the summary and the warnings, create nothing; "
+     "exit with 1 after a warning"},
+    {0, "strict", "", "write nothing, and exit with 1, when a warning is due"},
+    {'q', "quiet", "", "print no summary"},
+    {0, "help", "", "show this help and exit"},
+    {0, "version", "", "show the version and exit"},
+};
+static_assert(std::size(options) == version + 1, "one row for each option");
+
 // One screen of lines of fewer than 80 columns, so that a terminal of the usual size shows it
 // whole and unbroken.
 std::string usage_text() {
-  const std::string fewest = std::to_string(textio::fewest_significant_digits);
-  const std::string most = std::to_string(textio::most_significant_digits);
   return "Usage: injgen\n"
          "  or:  injgen [OPTION]... PARAMETER_FILE\n"
          "  or:  injgen [OPTION]... DESIGN.toml\n"
@@ -49,27 +83,8 @@ std::string usage_text() {
          "writes each file whole or not at all and prints one summary line. A DESIGN\n"
          "(a TOML file) names its injectors and writes Fluent, OpenFOAM and CSV files;\n"
          "--design-of prints the design of a parameter file.\n"
-         "\n"
-         "  -o, --output NAME  write the injection file (a design's Fluent file) to NAME\n"
-         "                     ('-': standard output); the origin file beside it\n"
-         "      --origin NAME  write the origin file to NAME ('-': standard output)\n"
-         "      --set KEY=VALUE\n"
-         "                     a design's key over what its file says (repeatable)\n"
-         "      --print-openfoam-entry\n"
-         "                     print a design's OpenFOAM injection-model entry\n"
-         "      --digits S     S significant digits, " +
-         fewest + " (the dialogue's) to " + most +
-         ", in every\n"
-         "                     number of both files; " +
-         std::string(automatic_digits) +
-         ": fewest that give no warning\n"
-         "      --check        read, compute and check the outputs' folders and names,\n"
-         "                     print the summary and the warnings, create nothing; exit\n"
-         "                     with 1 after a warning\n"
-         "      --strict       write nothing, and exit with 1, when a warning is due\n"
-         "  -q, --quiet        print no summary\n"
-         "      --help         show this help and exit\n"
-         "      --version      show the version and exit\n"
+         "\n" +
+         cli::options_help(options) +
          "\n"
          "Exit status: 0 after a complete run, 1 for a value or name refused, 2 for a\n"
          "wrong command line; any other failure is one line on standard error and the\n"
@@ -120,77 +135,31 @@ CommandLine wrong(std::string mistake) {
   return command_line;
 }
 
-// CLI11 names the option in its message: "--output: 1 required NAME missing" for a missing
-// value, "quiet was given a disallowed flag override" for a flag given one.
-CommandLine wrong_for(const CLI::ParseError& error) {
-  const std::string_view message = error.what();
-  if (const std::size_t colon = message.find(':');
-      colon != std::string_view::npos && message.find(" missing") != std::string_view::npos) {
-    return wrong("option '" + std::string(message.substr(0, colon)) + "' needs a value");
-  }
-  if (const std::size_t blank = message.find(' ');
-      blank != std::string_view::npos && message.find("disallowed flag override") != std::string_view::npos) {
-    return wrong("option '--" + std::string(message.substr(0, blank)) + "' takes no value");
-  }
-  return wrong(std::string(message));
-}
-
 }  // namespace
 
 CommandLine read_command_line(int argc, const char* const* argv) {
   if (argc <= 1) return {};
+  const cli::ParseOutcome parsed = cli::parse_command_line(options, std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.mistake.empty()) return wrong(parsed.mistake);
+  const cli::ParsedOptions& given = parsed.options;
 
-  CLI::App app;
-  app.set_help_flag();  // --help is answered below, in this program's own words
-  app.allow_extras();   // unknown options are named below, one by one
-  std::string output_name;
-  std::string origin_name;
-  std::string digits;
-  std::vector<std::string> inputs;
-  std::vector<std::string> overrides;
-  std::string design_of;
-  bool check_only = false, strict = false, quiet = false, help = false, version = false, print_entry = false;
-  CLI::Option* output = app.add_option("-o,--output", output_name)->type_name("NAME");
-  CLI::Option* origin = app.add_option("--origin", origin_name)->type_name("NAME");
-  CLI::Option* digits_option = app.add_option("--digits", digits)->type_name("S");
-  CLI::Option* design_of_option = app.add_option("--design-of", design_of)->type_name("PARAMETER_FILE");
-  for (CLI::Option* option : {output, origin, digits_option, design_of_option}) {
-    option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  }
-  CLI::Option* set = app.add_option("--set", overrides)->type_name("KEY=VALUE");
-  set->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->allow_extra_args(false);
-  CLI::Option* print_option = nullptr;
-  for (auto [names, flag] : {std::pair{"--check", &check_only}, std::pair{"--strict", &strict},
-                             std::pair{"-q,--quiet", &quiet}, std::pair{"--help", &help},
-                             std::pair{"--version", &version}, std::pair{"--print-openfoam-entry", &print_entry}}) {
-    CLI::Option* added = app.add_flag(names, *flag)->disable_flag_override();
-    if (flag == &print_entry) print_option = added;
-  }
-  app.add_option("PARAMETER_FILE", inputs);
-
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    return wrong_for(error);
-  }
-  for (const std::string& extra : app.remaining()) {
-    if (extra != "--") return wrong("unrecognized option '" + extra + "'");
-  }
   int significant_digits = textio::fewest_significant_digits;
-  const bool digits_given = digits_option->count() != 0;
-  const bool digits_chosen = digits_given && digits == automatic_digits;
-  if (digits_given && !digits_chosen && !read_significant_digits(digits, significant_digits)) {
-    return wrong("invalid number of significant digits '" + digits + "': --digits takes " + digit_choices());
+  const bool digits_chosen = given.given(digits) && given.values[digits] == automatic_digits;
+  if (given.given(digits) && !digits_chosen && !read_significant_digits(given.values[digits], significant_digits)) {
+    return wrong("invalid number of significant digits '" + given.values[digits] + "': --digits takes " +
+                 digit_choices());
   }
-  if (help) return CommandLine{CommandLineRequest::help, {}, {}, {}, {}};
-  if (version) return CommandLine{CommandLineRequest::version, {}, {}, {}, {}};
-  if (design_of_option->count() != 0) {
-    const bool alone = inputs.empty() && output->count() == 0 && origin->count() == 0 && !digits_given &&
-                       set->count() == 0 && !check_only && !strict && !quiet && !print_entry;
+  if (given.given(help)) return CommandLine{CommandLineRequest::help, {}, {}, {}, {}};
+  if (given.given(version)) return CommandLine{CommandLineRequest::version, {}, {}, {}, {}};
+  const std::vector<std::string>& inputs = given.operands;
+  if (given.given(design_of)) {
+    bool alone = inputs.empty();
+    for (std::size_t option = 0; option < std::size(options); ++option)
+      alone = alone && (option == design_of || !given.given(option));
     if (!alone) return wrong("option '--design-of' takes no other option and no other file");
     CommandLine command_line;
     command_line.request = CommandLineRequest::design_of;
-    command_line.design_of = design_of;
+    command_line.design_of = given.values[design_of];
     return command_line;
   }
   if (inputs.empty()) return wrong("no parameter file given");
@@ -198,35 +167,36 @@ CommandLine read_command_line(int argc, const char* const* argv) {
 
   CommandLine command_line;
   if (is_design_name(inputs.front())) {
-    if (origin->count() != 0) {
+    if (given.given(origin)) {
       return wrong("option '--origin' is for a parameter file: a design names its files in its [output] table");
     }
     command_line.request = CommandLineRequest::design_run;
     generator::DesignRun& run = command_line.design;
     run.design_file = inputs.front();
-    run.overrides = overrides;
-    if (output->count() != 0) run.overrides.push_back("output.fluent=" + output_name);
-    if (digits_given) run.overrides.push_back("output.digits=" + digits);
-    run.check_only = check_only;
-    run.strict = strict;
-    run.quiet = quiet;
-    run.print_openfoam_entry = print_entry;
+    run.overrides = given.every_value[set];
+    if (given.given(output)) run.overrides.push_back("output.fluent=" + given.values[output]);
+    if (given.given(digits)) run.overrides.push_back("output.digits=" + given.values[digits]);
+    run.check_only = given.given(check);
+    run.strict = given.given(strict);
+    run.quiet = given.given(quiet);
+    run.print_openfoam_entry = given.given(print_openfoam_entry);
     return command_line;
   }
-  for (const CLI::Option* design_only : {set, print_option}) {
-    if (design_only->count() != 0) {
-      return wrong("option '" + design_only->get_name() + "' is for a design (a file whose name ends in .toml)");
+  for (const Option design_only : {set, print_openfoam_entry}) {
+    if (given.given(design_only)) {
+      return wrong("option '--" + std::string(options[design_only].long_name) +
+                   "' is for a design (a file whose name ends in .toml)");
     }
   }
   command_line.request = CommandLineRequest::scripted_run;
   command_line.run.parameter_file = inputs.front();
-  if (output->count() != 0) command_line.run.output_name = output_name;
-  if (origin->count() != 0) command_line.run.origin_name = origin_name;
+  if (given.given(output)) command_line.run.output_name = given.values[output];
+  if (given.given(origin)) command_line.run.origin_name = given.values[origin];
   command_line.run.significant_digits = significant_digits;
   command_line.run.fewest_sound_digits = digits_chosen;
-  command_line.run.check_only = check_only;
-  command_line.run.strict = strict;
-  command_line.run.quiet = quiet;
+  command_line.run.check_only = given.given(check);
+  command_line.run.strict = given.given(strict);
+  command_line.run.quiet = given.given(quiet);
   return command_line;
 }
 
@@ -234,8 +204,7 @@ int answer_command_line(const CommandLine& command_line) {
   const platform::Handle error_stream = platform::standard_handle(platform::StandardStream::error);
   const std::string_view line_end = platform::native_line_end();
   if (command_line.request == CommandLineRequest::wrong) {
-    std::string message = "injgen: " + command_line.mistake;
-    message.append(line_end).append("Try 'injgen --help' for more information.").append(line_end);
+    const std::string message = cli::mistake_text("injgen", command_line.mistake, line_end);
     platform::write_all(error_stream, message.data(), message.size());
     return 2;
   }

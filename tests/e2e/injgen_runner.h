@@ -79,9 +79,16 @@ std::vector<std::string> visible_listing(const TempDir& dir);
 // (.stdout, .stderr, .status ...).
 std::vector<std::string> listing_with_dot_files(const TempDir& dir);
 
-// The shipped program and its test build (platform/test_hooks.h), as this harness runs them.
+// The shipped program and its test build (platform/test_hooks.h), as this harness runs them;
+// and injplot of the same build, for what both programs share.
 std::string shipped_program();
 std::string test_hooks_program();
+std::string injplot_program();
+
+// False for an argument that the harness cannot hand to the program unchanged: under wine the
+// command line goes through cmd.exe, which takes neither an empty argument nor blanks, quotes
+// and its own special characters unquoted. Always true on POSIX.
+bool argument_reaches_program(const std::string& argument);
 
 // A path of this machine as the program under test shows it in its reports: itself on POSIX,
 // the drive Z: that wine gives the root directory, with back slashes, on Windows.

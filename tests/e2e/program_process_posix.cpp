@@ -52,6 +52,10 @@ std::string shipped_program() { return INJGEN_PATH; }
 
 std::string test_hooks_program() { return INJGEN_TEST_HOOKS_PATH; }
 
+std::string injplot_program() { return INJPLOT_PATH; }
+
+bool argument_reaches_program(const std::string&) { return true; }
+
 std::string shown_path(const std::string& path) { return path; }
 
 bool permission_bits_refuse_unprivileged_runs() {

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "injgen_runner.h"
 
@@ -103,10 +104,13 @@ int wait_for_program(const detail::ProgramProcess& process) {
   return -1;
 }
 
+// The characters that cmd.exe reads as more than themselves in an unquoted word.
+constexpr std::string_view special_to_cmd = " \t\"&|<>^%!()";
+
 // A path that cmd.exe takes as one word without quotes: quoting it would be quoted again on
 // the way through wine.
 std::string plain_word(const std::string& path) {
-  if (path.find_first_of(" \t\"&|<>^%!()") != std::string::npos) {
+  if (path.find_first_of(special_to_cmd) != std::string::npos) {
     throw std::runtime_error("a path cmd.exe cannot take unquoted: " + path);
   }
   return path;
@@ -117,6 +121,12 @@ std::string plain_word(const std::string& path) {
 std::string shipped_program() { return windows_build() + "/injgen.exe"; }
 
 std::string test_hooks_program() { return windows_build() + "/injgen_test_hooks.exe"; }
+
+std::string injplot_program() { return windows_build() + "/injplot.exe"; }
+
+bool argument_reaches_program(const std::string& argument) {
+  return !argument.empty() && argument.find_first_of(special_to_cmd) == std::string::npos;
+}
 
 std::string shown_path(const std::string& path) {
   std::string shown = "Z:" + path;

@@ -498,43 +498,6 @@ TEST(ScriptedRun, UnknownPlaneCode) {
   }
 }
 
-TEST(ScriptedRun, WrongCommandLinesCreateNothing) {
-  const struct {
-    std::vector<std::string> arguments;
-    std::string mistake;
-  } rows[] = {
-      {{"--foo", "params.txt"}, "unrecognized option '--foo'"},
-      {{"params.txt", "-x"}, "unrecognized option '-x'"},
-      {{"-qz", "params.txt"}, "unrecognized option '-z'"},
-      {{"params.txt", "other.txt"}, "more than one parameter file: 'params.txt' and 'other.txt'"},
-      {{"a", "b", "c"}, "more than one parameter file: 'a', 'b' and 'c'"},
-      {{"-q"}, "no parameter file given"},
-      {{"--check", "-o", "x.dat"}, "no parameter file given"},
-      {{"--digits", "4", "params.txt"}, "invalid number of significant digits '4': --digits takes 5 to 9 or auto"},
-      {{"--digits", "10", "params.txt"}, "invalid number of significant digits '10': --digits takes 5 to 9 or auto"},
-      {{"--digits=07", "params.txt"}, "invalid number of significant digits '07': --digits takes 5 to 9 or auto"},
-      {{"--digits", "x", "params.txt"}, "invalid number of significant digits 'x': --digits takes 5 to 9 or auto"},
-      {{"--digits", "Auto", "params.txt"},
-       "invalid number of significant digits 'Auto': --digits takes 5 to 9 or auto"},
-      {{"params.txt", "--digits"}, "option '--digits' needs a value"},
-      {{"params.txt", "-o"}, "option '--output' needs a value"},
-      {{"--check=yes", "params.txt"}, "option '--check' takes no value"},
-      {{"--help", "--foo"}, "unrecognized option '--foo'"},
-  };
-  for (const auto& row : rows) {
-    std::string shown;
-    for (const std::string& argument : row.arguments) shown += "[" + argument + "]";
-    SCOPED_TRACE(shown);
-    TempDir dir;
-    dir.write("params.txt", typical_parameter_file());
-    const RunResult run = run_with(dir, row.arguments, "params.txt\n\n");
-    EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "injgen: " + row.mistake + line_end + "Try 'injgen --help' for more information." + line_end);
-    EXPECT_EQ(visible_listing(dir), std::vector<std::string>{"params.txt"});
-  }
-}
-
 // A missing parameter file is named as it was given, in one plain line, with the status of a
 // file not found.
 TEST(ScriptedRun, MissingParameterFile) {

@@ -1,4 +1,5 @@
-// The command line: usage errors, --help and --version, refused writes, the picture's name and place.
+// The command line: --help's layout, refused writes, the picture's name and place (its cases with
+// injgen's: tests/e2e/command_line_test.cpp).
 #include "injplot/command_line.h"
 
 #include <gtest/gtest.h>
@@ -13,79 +14,11 @@
 namespace injplot_test {
 namespace {
 
-// Every case of the command line, run as a user runs it: the status, what standard output
-// holds, and standard error whole. "{dir}" stands for a directory holding the typical run's inj.dat.
-TEST(CommandLine, Cases) {
-  const std::string try_help = "Try 'injplot --help' for more information.\n";
-  const struct {
-    std::vector<std::string> arguments;
-    int status;
-    std::string out;  // standard output holds this ("" : is empty)
-    std::string err;  // standard error, whole
-  } rows[] = {
-      // Mistakes of form, in GNU's words, the first one in order told.
-      {{"{dir}/inj.dat", "--bogus"}, 2, "", "injplot: unrecognized option '--bogus'\n" + try_help},
-      {{"--units=SI=1", "--bogus=1", "{dir}/inj.dat"}, 2, "", "injplot: unrecognized option '--bogus=1'\n" + try_help},
-      {{"{dir}/inj.dat", "-x"}, 2, "", "injplot: invalid option -- 'x'\n" + try_help},
-      {{"{dir}/inj.dat", "-o"}, 2, "", "injplot: option requires an argument -- 'o'\n" + try_help},
-      {{"{dir}/inj.dat", "--output"}, 2, "", "injplot: option '--output' requires an argument\n" + try_help},
-      {{"{dir}/inj.dat", "--units"}, 2, "", "injplot: option '--units' requires an argument\n" + try_help},
-      {{"--check=yes", "{dir}/inj.dat"}, 2, "", "injplot: option '--check' doesn't allow an argument\n" + try_help},
-      {{"--help", "--bogus"}, 2, "", "injplot: unrecognized option '--bogus'\n" + try_help},
-      // Mistakes of what the options say.
-      {{}, 2, "", "injplot: no injection file given\n" + try_help},
-      {{"-o", "x.svg"}, 2, "", "injplot: no injection file given\n" + try_help},
-      {{"--check"}, 2, "", "injplot: no injection file given\n" + try_help},
-      {{"{dir}/inj.dat", ""}, 2, "", "injplot: an empty file name\n" + try_help},
-      {{"{dir}/inj.dat", "-o", ""}, 2, "", "injplot: an empty name for the picture (--output)\n" + try_help},
-      {{"{dir}/inj.dat", "--units", "si"},
-       2,
-       "",
-       "injplot: invalid argument 'si' for '--units': the only units known are SI\n" + try_help},
-      {{"--check", "{dir}/inj.dat", "-o", "p.svg"},
-       2,
-       "",
-       "injplot: --check draws no picture: --output does not go with it\n" + try_help},
-      // --help, then --version, wins over everything but a mistake of form.
-      {{"{dir}/inj.dat", "--help"}, 0, "Usage: injplot [OPTION]... FILE...\n", ""},
-      {{"--version", "--help", "-o", ""}, 0, "Usage: injplot [OPTION]... FILE...\n", ""},
-      {{"--version", "--check"}, 0, "\nCopyright (C) 2026 the injgen developers.\nLicense MIT:", ""},
-      // Forms that run: "--" before a file named like an option, a repeated option's last value,
-      // values joined to their option.
-      {{"--", "--help"}, 1, "", "injplot: --help: no such file\ninjplot: no picture written\n"},
-      {{"-"}, 1, "", "injplot: -: no such file\ninjplot: no picture written\n"},
-      {{"{dir}/inj.dat", "-o", "{dir}/a.svg", "-o", "{dir}/b.svg"}, 0, "\npicture {dir}/b.svg: 97 marks,", ""},
-      {{"-o{dir}/c.svg", "{dir}/inj.dat"}, 0, "\npicture {dir}/c.svg: 97 marks,", ""},
-      {{"{dir}/inj.dat", "--output={dir}/e.svg", "--units=SI"}, 0, "\n  x                   0.49557 to 0.50443 m", ""},
-      {{"--units", "SI", "--units=SI", "--check", "{dir}/inj.dat"}, 0, "\ncheck {dir}/inj.dat: sound\n", ""},
-  };
-  TempDir dir;
-  dir.write("inj.dat", fixture("inj.dat"));
-  const auto placed = [&](const std::string& text) { return test_support::replace_dir(text, dir); };
-  for (const auto& row : rows) {
-    std::vector<std::string> arguments;
-    std::string shown;
-    for (const std::string& argument : row.arguments) {
-      arguments.push_back(placed(argument));
-      shown += "[" + argument + "]";
-    }
-    SCOPED_TRACE(shown);
-    const RunResult result = run(arguments);
-    EXPECT_EQ(result.status, row.status);
-    EXPECT_EQ(result.err, placed(row.err));
-    if (row.out.empty()) {
-      EXPECT_EQ(result.out, "");
-    } else {
-      EXPECT_NE(result.out.find(placed(row.out)), std::string::npos) << result.out;
-    }
-  }
-}
-
 // --help fits an 80-column terminal, every line of it, and shows itself whole.
 TEST(CommandLine, HelpFitsEightyColumns) {
   const std::string help = injplot::usage_text();
   EXPECT_EQ(help.rfind("Usage: injplot [OPTION]... FILE...\n", 0), 0u);
-  EXPECT_NE(help.find("\n  -o, --output OUT.svg       write the picture to OUT.svg;"), std::string::npos) << help;
+  EXPECT_NE(help.find("\n  -o, --output OUT.svg  write the picture to OUT.svg;"), std::string::npos) << help;
   std::size_t start = 0;
   for (std::size_t end = help.find('\n'); end != std::string::npos; end = help.find('\n', start = end + 1)) {
     EXPECT_LT(end - start, 80u) << help.substr(start, end - start);

@@ -1,4 +1,4 @@
-# Runs the built injplot once (CHECK = typical, damaged, usage, check, help-full or
+# Runs the built injplot once (CHECK = typical, damaged, check, help-full or
 # picture-refused) and checks its exit status, its output and the picture it leaves, as a
 # script calling it would see them.
 file(REMOVE_RECURSE ${WORK})
@@ -17,12 +17,6 @@ elseif(CHECK STREQUAL "damaged")
   set(expected_status 1)
   set(expected_out "^$")
   set(expected_err "^injplot: cut.dat:2: expected 9 numbers, found 4\ninjplot: no picture written\n$")
-  set(expect_picture FALSE)
-elseif(CHECK STREQUAL "usage")
-  set(arguments inj.dat --bogus)
-  set(expected_status 2)
-  set(expected_out "^$")
-  set(expected_err "^injplot: unrecognized option '--bogus'\nTry 'injplot --help' for more information.\n$")
   set(expect_picture FALSE)
 elseif(CHECK STREQUAL "check")
   file(WRITE ${WORK}/twice.dat "( x y z )\n( ( 1 2 3 ) )\n( ( 1 2 3 ) )\n")

@@ -53,12 +53,17 @@ TEST(CliCommandLine, FormsOfOptionsAndOperands) {
       {{"-o", "-x", "p.txt"}, {"p.txt"}, "-x", "-", 0, 0},                       // a value, not an option
       {{"-o", "--check", "p.txt"}, {"p.txt"}, "--check", "-", 0, 0},
       {{"-o", "--", "p.txt"}, {"p.txt"}, "--", "-", 0, 0},
+      {{"-o", "--check=1", "p.txt"}, {"p.txt"}, "--check=1", "-", 0, 0},
+      {{"-o-", "p.txt"}, {"p.txt"}, "-", "-", 0, 0},       // -o's value: the rest of the cluster
+      {{"--output=", "p.txt"}, {"p.txt"}, "", "-", 0, 0},  // an empty value: the next argument is not it
+      {{"p.txt", "--digits=", "--check"}, {"p.txt"}, "-", "", 1, 0},
       {{"--digits=7", "--digits", "6", "p.txt"}, {"p.txt"}, "-", "6", 0, 0},
       {{"--check", "-q", "p.txt", "--check"}, {"p.txt"}, "-", "-", 2, 1},
       {{"-qo", "a.dat", "p.txt", "--quiet"}, {"p.txt"}, "a.dat", "-", 0, 2},
       {{"--", "-p.txt", "--check", "--"}, {"-p.txt", "--check", "--"}, "-", "-", 0, 0},  // after "--" operands
-      {{"-"}, {"-"}, "-", "-", 0, 0},                                                    // standard input
-      {{"-o", "-", "p.txt"}, {"p.txt"}, "-", "-", 0, 0},                                 // standard output
+      {{"--", "--check=1", "--output="}, {"--check=1", "--output="}, "-", "-", 0, 0},
+      {{"-"}, {"-"}, "-", "-", 0, 0},                     // standard input
+      {{"-o", "-", "p.txt"}, {"p.txt"}, "-", "-", 0, 0},  // standard output
       {{"a", "-q", "b", "c"}, {"a", "b", "c"}, "-", "-", 0, 1},
       {{"[a,b]", "-o", "[c,d]"}, {"[a,b]"}, "[c,d]", "-", 0, 0},  // brackets are no list
       {{"my params, 2.txt"}, {"my params, 2.txt"}, "-", "-", 0, 0},
@@ -75,6 +80,30 @@ TEST(CliCommandLine, FormsOfOptionsAndOperands) {
     EXPECT_EQ(given.counts[check], row.checks);
     EXPECT_EQ(given.counts[quiet], row.quiets);
     EXPECT_FALSE(given.given(help) || given.given(version));
+  }
+}
+
+// An option whose every use counts keeps each value as it was given, in order, whatever its
+// form, however it looks (a list, a pair, nothing).
+TEST(CliCommandLine, EveryValueInOrder) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> outputs;
+  } rows[] = {
+      {{"p.txt"}, {}},
+      {{"-o", "a", "p.txt", "--output=b", "-oc", "--output", "d"}, {"a", "b", "c", "d"}},
+      {{"-o", "x=1", "-o", "x=2", "-o", "x=1"}, {"x=1", "x=2", "x=1"}},  // repeats kept
+      {{"-o", "[a,b]", "-o", "a b,c", "-o", ""}, {"[a,b]", "a b,c", ""}},
+      {{"-qo", "a", "--", "-o", "b"}, {"a"}},  // after "--" operands
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(shown(row.arguments));
+    const ParseOutcome outcome = parse_command_line(injgen_options, row.arguments);
+    ASSERT_EQ(outcome.mistake, "");
+    EXPECT_EQ(outcome.options.every_value[output], row.outputs);
+    EXPECT_EQ(outcome.options.values[output], row.outputs.empty() ? "" : row.outputs.back());
+    EXPECT_TRUE(outcome.options.every_value[quiet].empty());
+    EXPECT_TRUE(outcome.options.every_value[origin].empty());
   }
 }
 
@@ -96,10 +125,19 @@ TEST(CliCommandLine, MistakesInGnuWords) {
       {{"p.txt", "-o"}, "option requires an argument -- 'o'"},
       {{"p.txt", "-qo"}, "option requires an argument -- 'o'"},
       {{"--check=yes", "p.txt"}, "option '--check' doesn't allow an argument"},
+      {{"--check=", "p.txt"}, "option '--check' doesn't allow an argument"},
+      {{"p.txt", "--quiet=true"}, "option '--quiet' doesn't allow an argument"},
+      {{"--check={}", "p.txt"}, "option '--check' doesn't allow an argument"},
       {{"--help=1"}, "option '--help' doesn't allow an argument"},
       // The first mistake in order is told, whichever kind it is.
       {{"--foo", "p.txt", "-o"}, "unrecognized option '--foo'"},
       {{"--check=1", "--foo"}, "option '--check' doesn't allow an argument"},
+      {{"-x", "--check="}, "invalid option -- 'x'"},
+      {{"-q-", "p.txt"}, "invalid option -- '-'"},
+      {{"p.txt", "-q-q"}, "invalid option -- '-'"},
+      {{"-o", "-q-", "-q-x"}, "invalid option -- '-'"},  // the first is -o's value
+      {{"--foo", "-q-"}, "unrecognized option '--foo'"},
+      {{"-q", "--check=", "--output"}, "option '--check' doesn't allow an argument"},
       {{"--help", "--foo"}, "unrecognized option '--foo'"},
   };
   for (const auto& row : rows) {
@@ -133,6 +171,14 @@ TEST(CliCommandLine, HelpLayout) {
             "  -a, --all  every one\n"
             "      --a-very-long-option-name WITH_A_VALUE\n"
             "             its text\n");
+  // So do names of 25 columns or more, however few the options are.
+  constexpr OptionSpec long_flag[] = {
+      {'q', "quiet", "", "no summary"}, {0, "print-openfoam-entry", "", "print it"}, {0, "set", "KEY=VALUE", "a key"}};
+  EXPECT_EQ(options_help(long_flag),
+            "  -q, --quiet          no summary\n"
+            "      --print-openfoam-entry\n"
+            "                       print it\n"
+            "      --set KEY=VALUE  a key\n");
   EXPECT_EQ(wrapped_paragraph(std::string(30, 'x') + " " + std::string(48, 'y') + " z"),
             std::string(30, 'x') + " " + std::string(48, 'y') + "\nz\n");
 }
