@@ -65,6 +65,7 @@ struct FileSummary {
 
   std::size_t positions = 0;                   // distinct positions of the points with finite coordinates
   std::size_t repeated = 0;                    // points at a position an earlier point holds already
+  std::size_t repeated_records = 0;            // of those, points with that earlier point's diameter too
   std::size_t shared_positions = 0;            // positions that hold more than one point
   std::size_t points_on_shared = 0;            // the points that stand on those
   double mass_on_shared = 0.0;                 // the mass flow of those points
