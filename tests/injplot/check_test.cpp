@@ -119,7 +119,7 @@ TEST(Check, SizeClassesAreNoRepeatsButTheirMergedStreamsAre) {
       TempDir dir;
       dir.write("f", classes_file(csv, c.classes, c.merged));
       // Judged after two rows, it is measured as read; small, it is held in memory.
-      const auto two_rows = static_cast<std::size_t>(10 * c.classes);
+      const std::size_t two_rows = 10 * static_cast<std::size_t>(c.classes);
       for (std::size_t first : {two_rows, std::size_t{1} << 16}) {
         const injplot::FileSummary summary = injplot::summarise_file(dir.file("f"), {0, 1 << 18, 100, first});
         EXPECT_EQ(summary.measuring == injplot::Measuring::as_read, first == two_rows);
