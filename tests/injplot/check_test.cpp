@@ -1,7 +1,9 @@
 // --check: the summary and a verdict for each file, and a status a script can act on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -71,15 +73,15 @@ TEST(Check, VerdictsAndStatuses) {
   }
 }
 
-// A grid of 5 x 4 points, `classes` streams at each (diameters 1e-5, 2e-5 ...), written by rows
+// A grid of `columns` x `rows` points (5 x 4), `classes` streams at each (diameters 1e-5, 2e-5 ...), written by rows
 // along y in Fluent's form or as injgen's CSV; `merged` writes the point (1, 0) as (0, 0), as too
 // few digits would.
-std::string classes_file(bool csv, int classes, bool merged) {
+std::string classes_file(bool csv, int classes, bool merged, int columns = 5, int rows = 4) {
   std::string text = csv ? "injector,x (m),y (m),z (m),u (m/s),v (m/s),w (m/s),d (m),T (K),mdot (kg/s)\n"
                          : "( x y z u v w diameter temperature mass-flow )\n";
   char line[200];
-  for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 5; ++x) {
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
       for (int k = 1; k <= classes; ++k) {
         const int written_x = merged && x == 1 && y == 0 ? 0 : x;
         (void)std::snprintf(line, sizeof line,
@@ -132,6 +134,32 @@ TEST(Check, SizeClassesAreNoRepeatsButTheirMergedStreamsAre) {
       EXPECT_NE(result.out.find("check " + dir.file("f") + ": " + c.verdict + "\n"), std::string::npos) << result.out;
       EXPECT_NE(result.out.find("  repeated positions  " + c.repeat_line), std::string::npos) << result.out;
     }
+  }
+}
+
+// Shuffled, a file of more streams than the store sorts at once is held in memory in several
+// batches, a position's classes in different ones: they are told from repeats all the same.
+TEST(Check, SizeClassesAcrossTheStoresBatches) {
+  for (bool merged : {false, true}) {
+    SCOPED_TRACE(merged ? "one position merged" : "none merged");
+    const std::string text = classes_file(false, 3, merged, 200, 120);  // 72,000 streams
+    std::vector<std::string> lines;
+    for (std::size_t at = text.find('\n') + 1; at < text.size();) {
+      const std::size_t end = text.find('\n', at) + 1;
+      lines.push_back(text.substr(at, end - at));
+      at = end;
+    }
+    std::mt19937_64 random(7);
+    std::shuffle(lines.begin(), lines.end(), random);
+    std::string shuffled = text.substr(0, text.find('\n') + 1);
+    for (const std::string& line : lines) shuffled += line;
+    TempDir dir;
+    dir.write("f", shuffled);
+    const injplot::FileSummary summary = injplot::summarise_file(dir.file("f"), {});
+    EXPECT_EQ(summary.measuring, injplot::Measuring::in_memory);
+    EXPECT_EQ(summary.positions, merged ? 23999u : 24000u);
+    EXPECT_EQ(summary.repeated, merged ? 48001u : 48000u);
+    EXPECT_EQ(summary.repeated_records, merged ? 3u : 0u);
   }
 }
 
