@@ -49,23 +49,6 @@ RunResult run_with(const TempDir& dir, const std::vector<std::string>& arguments
   return run_injgen(dir, options);
 }
 
-std::vector<std::string> visible_listing(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const std::string& name : dir.listing()) {
-    if (name.front() != '.') names.push_back(name);
-  }
-  return names;
-}
-
-// Every name of the directory, dot files too, but the harness's own.
-std::vector<std::string> listing_with_dot_files(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const std::string& name : dir.listing()) {
-    if (name.rfind(".std", 0) != 0 && name.rfind(".status", 0) != 0) names.push_back(name);
-  }
-  return names;
-}
-
 // The nine numbers of each Fluent record "( (  x y z u v w d T m ) )" after the header.
 std::vector<std::vector<double>> fluent_rows(const std::string& file) {
   std::vector<std::vector<double>> rows;

@@ -271,4 +271,20 @@ std::string typical_reports(const std::string& between) {
          between + " Thank you!\r\n";
 }
 
+std::vector<std::string> visible_listing(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const std::string& name : dir.listing()) {
+    if (name.front() != '.') names.push_back(name);
+  }
+  return names;
+}
+
+std::vector<std::string> listing_with_dot_files(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const std::string& name : dir.listing()) {
+    if (name.rfind(".std", 0) != 0 && name.rfind(".status", 0) != 0) names.push_back(name);
+  }
+  return names;
+}
+
 }  // namespace e2e

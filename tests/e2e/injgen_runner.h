@@ -72,6 +72,13 @@ struct RunResult {
 // Runs injgen with the working directory `dir`.
 RunResult run_injgen(const TempDir& dir, const RunOptions& options);
 
+// The names of `dir` but its dot files: what a user's `ls` shows a run left.
+std::vector<std::string> visible_listing(const TempDir& dir);
+
+// Every name of `dir`, dot files too (a temporary left behind), but the harness's own
+// (.stdout, .stderr, .status ...).
+std::vector<std::string> listing_with_dot_files(const TempDir& dir);
+
 // The shipped program and its test build (platform/test_hooks.h), as this harness runs them.
 std::string shipped_program();
 std::string test_hooks_program();

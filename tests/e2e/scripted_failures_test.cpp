@@ -32,23 +32,6 @@ RunResult run_with(const TempDir& dir, const std::vector<std::string>& arguments
   return run_injgen(dir, options);
 }
 
-std::vector<std::string> visible_listing(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const std::string& name : dir.listing()) {
-    if (name.front() != '.') names.push_back(name);
-  }
-  return names;
-}
-
-// Every name of the directory, dot files too, but the harness's own (.stdout, .stderr, ...).
-std::vector<std::string> listing_with_dot_files(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const std::string& name : dir.listing()) {
-    if (name.rfind(".std", 0) != 0 && name.rfind(".status", 0) != 0) names.push_back(name);
-  }
-  return names;
-}
-
 // On POSIX the names that stand for devices on Windows are ordinary file names in a scripted
 // run: each writes a file of that name, and the origin file beside it.
 TEST(ScriptedOutputs, DeviceNamesAreFilesOnPosix) {

@@ -48,15 +48,6 @@ long long repeated_positions(const std::string& file, int significant_digits) {
   return repeats;
 }
 
-// Everything the run's directory holds but what the harness keeps there (its dot files).
-std::vector<std::string> visible_listing(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const std::string& name : dir.listing()) {
-    if (name.front() != '.') names.push_back(name);
-  }
-  return names;
-}
-
 void make_directory(const TempDir& dir, const std::string& name) {
   std::filesystem::create_directories(std::filesystem::path(dir.path()) / name);
 }
