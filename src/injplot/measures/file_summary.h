@@ -92,7 +92,8 @@ std::size_t helping_threads();
 // Reads the file named `name` to its end and sums it up. A file whose points come in rows (as
 // injgen writes them, or in any order of rows along one axis) is measured as it is read, in
 // memory that does not grow with its points; any other is read again and its distinct positions
-// held in memory (about 40 bytes each, twice that for a while). Throws InputError for a file that
+// held in memory (about 40 bytes each and 32 a distinct position and diameter, twice that for a
+// while). Throws InputError for a file that
 // cannot be read, std::bad_alloc when memory runs out.
 FileSummary summarise_file(const std::string& name, const ReadingOptions& options);
 
