@@ -61,9 +61,10 @@ std::string mass_check_text(const FileSummary& file, const MassCheck& mass) {
 std::vector<std::string> faults_of(const FileSummary& file, const MassCheck& mass) {
   std::vector<std::string> faults;
   if (file.points == 0) faults.push_back("no points");
-  if (file.repeated > 0 && !is_openfoam(file.format)) {
-    faults.push_back(count_text(file.repeated) + (file.repeated == 1 ? " point repeats" : " points repeat") +
-                     " an earlier position");
+  // A design's size classes stand at one position with diameters of their own: no fault.
+  if (file.repeated_records > 0 && !is_openfoam(file.format)) {
+    faults.push_back(count_text(file.repeated_records) +
+                     (file.repeated_records == 1 ? " point repeats" : " points repeat") + " an earlier position");
   }
   const std::size_t non_finite = file.non_finite_values();
   if (non_finite > 0) {

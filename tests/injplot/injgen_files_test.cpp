@@ -81,6 +81,7 @@ TEST(InjgenFiles, RepeatedPositionsAreThoseInjgenWarnsOf) {
         // Its order judged from the first thousand points, as a large file's would be.
         const injplot::FileSummary summary = injplot::summarise_file(dir.file(f.file), {threads, 1 << 16, 100, 1000});
         EXPECT_EQ(summary.repeated, expected);
+        EXPECT_EQ(summary.repeated_records, expected);  // one diameter: every repeat counts
         // injgen writes in rows, whatever the digits: measured as read, unless shuffled.
         EXPECT_EQ(summary.measuring == injplot::Measuring::as_read, std::string(f.file) != "shuffled.dat");
       }

@@ -123,7 +123,8 @@ std::string every_figure(const FileSummary& s) {
     char buffer[64];
     text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr).append(" ");
   };
-  text += std::to_string(s.points) + " " + std::to_string(s.non_finite_points) + " " + std::to_string(s.repeated) + " ";
+  text += std::to_string(s.points) + " " + std::to_string(s.non_finite_points) + " " + std::to_string(s.repeated) +
+          " " + std::to_string(s.repeated_records) + " ";
   for (const auto& range : s.extents) {
     add(range.min);
     add(range.max);

@@ -96,7 +96,7 @@ void read_records(RecordFile& reader, const ReadingOptions& options, FileSummary
     for (const PositionRecord& record : block.positions) {
       const bool finite_mass = std::isfinite(record.mass);
       if (finite_mass && layout.mass_flow) mass_flow.add(record.mass);
-      if (finite(record.point)) sink.add(PointMass{record.point, finite_mass ? record.mass : 0.0});
+      if (finite(record.point)) sink.add(PointMass{record.point, finite_mass ? record.mass : 0.0, record.diameter});
     }
   };
   process_blocks_in_order(options.threads, read, work, take);
@@ -156,6 +156,7 @@ class OrderedSink {
 void take_figures(FileSummary& summary, PositionFigures& figures) {
   summary.positions = figures.positions;
   summary.repeated = figures.points - figures.positions;
+  summary.repeated_records = figures.same_diameter;
   summary.shared_positions = figures.shared_positions;
   summary.points_on_shared = figures.points_on_shared;
   summary.mass_on_shared = figures.mass_on_shared;

@@ -65,6 +65,7 @@ struct FileSummary {
 
   std::size_t positions = 0;                   // distinct positions of the points with finite coordinates
   std::size_t repeated = 0;                    // points at a position an earlier point holds already
+  std::size_t repeated_records = 0;            // of those, points with that earlier point's diameter too
   std::size_t shared_positions = 0;            // positions that hold more than one point
   std::size_t points_on_shared = 0;            // the points that stand on those
   double mass_on_shared = 0.0;                 // the mass flow of those points
@@ -91,7 +92,8 @@ std::size_t helping_threads();
 // Reads the file named `name` to its end and sums it up. A file whose points come in rows (as
 // injgen writes them, or in any order of rows along one axis) is measured as it is read, in
 // memory that does not grow with its points; any other is read again and its distinct positions
-// held in memory (about 40 bytes each, twice that for a while). Throws InputError for a file that
+// held in memory (about 40 bytes each and 32 a distinct position and diameter, twice that for a
+// while). Throws InputError for a file that
 // cannot be read, std::bad_alloc when memory runs out.
 FileSummary summarise_file(const std::string& name, const ReadingOptions& options);
 

@@ -12,6 +12,7 @@ void PositionMeasures::add(const Position& position) {
   const Point& p = position.point;
   ++figures_.positions;
   figures_.points += position.count;
+  figures_.same_diameter += position.same_diameter;
   figures_.mass += position.mass;
   if (position.count > 1) {
     ++figures_.shared_positions;

@@ -19,6 +19,7 @@ struct PositionFigures {
   std::size_t points = 0;            // on them, repeated ones included
   std::size_t shared_positions = 0;  // that hold more than one point
   std::size_t points_on_shared = 0;  // the points on those
+  std::size_t same_diameter = 0;     // points with the position and diameter of an earlier one
   double mass = 0.0;                 // on every position
   double mass_on_shared = 0.0;       // on the positions that hold more than one point
   std::optional<double> smallest_spacing;

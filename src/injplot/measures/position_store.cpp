@@ -22,6 +22,23 @@ void PositionStore::add(const PointMass& point) {
   position.count = 1;
   if (held_.size() == held_.capacity() && held_.size() - merged_ >= std::max(least_batch, merged_)) merge();
   held_.push_back(position);
+  if (kept_.size() == kept_.capacity() && kept_.size() - kept_merged_ >= std::max(least_batch, kept_merged_)) {
+    merge_kept();
+  }
+  kept_.push_back({position.point, diameter_key(point.diameter)});
+}
+
+void PositionStore::merge_kept() {
+  const auto by_order = [](const Kept& a, const Kept& b) {
+    if (merge_order.before(a.point, b.point)) return true;
+    return !merge_order.before(b.point, a.point) && a.diameter < b.diameter;
+  };
+  const auto middle = kept_.begin() + static_cast<std::ptrdiff_t>(kept_merged_);
+  std::sort(middle, kept_.end(), by_order);
+  std::inplace_merge(kept_.begin(), middle, kept_.end(), by_order);
+  const auto same = [](const Kept& a, const Kept& b) { return a.point == b.point && a.diameter == b.diameter; };
+  kept_.erase(std::unique(kept_.begin(), kept_.end(), same), kept_.end());
+  kept_merged_ = kept_.size();
 }
 
 void PositionStore::merge() {
@@ -47,6 +64,16 @@ void PositionStore::merge() {
 
 std::vector<Position> PositionStore::take(const AxisOrder& order) {
   merge();
+  merge_kept();
+  // Both in the merge order now: a position's diameters stand together, as it does.
+  std::size_t k = 0;
+  for (Position& position : held_) {
+    std::uint64_t diameters = 0;
+    for (; k < kept_.size() && kept_[k].point == position.point; ++k) ++diameters;
+    position.same_diameter = diameters < position.count ? position.count - static_cast<std::uint32_t>(diameters) : 0;
+  }
+  std::vector<Kept>().swap(kept_);
+  kept_merged_ = 0;
   std::vector<Position> positions;
   positions.swap(held_);
   merged_ = 0;

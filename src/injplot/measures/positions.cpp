@@ -2,6 +2,8 @@
 #include "injplot/measures/positions.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace injplot {
 
@@ -11,6 +13,11 @@ bool AxisOrder::before(const Point& a, const Point& b) const {
     if (a[axis] > b[axis]) return false;
   }
   return false;
+}
+
+std::uint64_t diameter_key(double diameter) {
+  if (std::isnan(diameter)) return ~std::uint64_t{0};
+  return std::bit_cast<std::uint64_t>(diameter + 0.0);
 }
 
 AxisOrder order_for(const PlaneView& plane) { return AxisOrder{{plane.vertical, plane.horizontal, plane.normal}}; }
@@ -73,11 +80,17 @@ void RowSorter::end_row() {
     position.point = row_[i].point;
     for (double& coordinate : position.point) coordinate += 0.0;  // -0 becomes +0
     std::uint64_t count = 0;
+    diameters_.clear();
     for (; i < row_.size() && row_[i].point == position.point; ++i) {
       position.mass += row_[i].mass;
+      diameters_.push_back(diameter_key(row_[i].diameter));
       ++count;
     }
     position.count = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, 0xFFFFFFFF));
+    std::sort(diameters_.begin(), diameters_.end());
+    const auto distinct =
+        static_cast<std::uint64_t>(std::unique(diameters_.begin(), diameters_.end()) - diameters_.begin());
+    position.same_diameter = static_cast<std::uint32_t>(std::min<std::uint64_t>(count - distinct, 0xFFFFFFFF));
     take_(position);
   }
   row_.clear();

@@ -16,13 +16,20 @@ namespace injplot {
 struct PointMass {
   Point point;
   double mass;
+  double diameter = 0.0;  // the particles' (0 where the file names none)
 };
+
+// The diameter as a key that orders and compares every value, NaN too (all NaNs alike, -0 as +0).
+std::uint64_t diameter_key(double diameter);
 
 // A position of the file and every point that stands there.
 struct Position {
   Point point;              // -0 is written as +0
   double mass = 0.0;        // of every point at this position, added in the file's order
   std::uint32_t count = 0;  // points at this position (at most 2^32 - 1 are told apart)
+  // Of those, the points with the diameter of an earlier point here: repeats, where the others
+  // are a design's size classes, one stream of each diameter at the point.
+  std::uint32_t same_diameter = 0;
 };
 
 // An order of positions: by the coordinate on axes[0], then axes[1], then axes[2]. injgen writes
@@ -67,7 +74,8 @@ class RowSorter {
   AxisOrder order_;
   Take take_;
   std::vector<PointMass> row_;
-  std::vector<std::size_t> runs_;  // where the row's sorted runs start
+  std::vector<std::size_t> runs_;         // where the row's sorted runs start
+  std::vector<std::uint64_t> diameters_;  // of one position, to tell its repeats
 };
 
 }  // namespace injplot

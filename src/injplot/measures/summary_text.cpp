@@ -58,6 +58,11 @@ std::string plane_text(const FileSummary& file, Units units) {
 std::string repeated_text(const FileSummary& file) {
   std::string text = count_text(file.repeated) + (file.repeated == 1 ? " point stands" : " points stand") +
                      " where an earlier point stands already";
+  // Streams of a diameter no earlier point there has are a design's size classes, not repeats.
+  if (const std::size_t classes = file.repeated - file.repeated_records; classes > 0) {
+    text += ", " + count_text(classes) + (classes == 1 ? " of them a size class" : " of them size classes") +
+            ", of a diameter no earlier point there has";
+  }
   if (file.mass_flow_field && file.position_mass > 0.0) {
     text += " (" + count_text(file.points_on_shared) + " points and " +
             percent_text(100.0 * file.mass_on_shared / file.position_mass) + " % of the mass flow on " +

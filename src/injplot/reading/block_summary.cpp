@@ -38,7 +38,8 @@ void count_record(BlockSummary& summary, const FieldLayout& layout, const std::v
     }
   }
   const Point p{values[layout.coordinate[0]], values[layout.coordinate[1]], values[layout.coordinate[2]]};
-  summary.positions.push_back({p, layout.mass_flow ? values[*layout.mass_flow] : 1.0});
+  summary.positions.push_back(
+      {p, layout.mass_flow ? values[*layout.mass_flow] : 1.0, layout.diameter ? values[*layout.diameter] : 0.0});
   if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
     ++summary.non_finite_points;
     return;
@@ -106,7 +107,8 @@ void summarise_block(const TextBlock& block, const FieldLayout& layout, RecordPa
       ++summary.records;
       if (with_fields) count_fields();
       const Point p{values[layout.coordinate[0]], values[layout.coordinate[1]], values[layout.coordinate[2]]};
-      summary.positions.push_back({p, layout.mass_flow ? values[*layout.mass_flow] : 1.0});
+      summary.positions.push_back(
+          {p, layout.mass_flow ? values[*layout.mass_flow] : 1.0, layout.diameter ? values[*layout.diameter] : 0.0});
       if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
         ++summary.non_finite_points;
         continue;

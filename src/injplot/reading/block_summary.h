@@ -17,6 +17,7 @@ namespace injplot {
 struct PositionRecord {
   Point point;
   double mass;
+  double diameter;  // 0 where no field names it
 };
 
 struct BlockSummary {

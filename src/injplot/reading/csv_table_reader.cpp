@@ -225,6 +225,7 @@ std::string csv_columns(std::string_view header, CsvColumns& columns) {
     columns.layout.names.push_back(name);
     if (lower.size() == 1 && lower[0] >= 'x' && lower[0] <= 'z') coordinate[lower[0] - 'x'] = index;
     if ((lower == "mdot" || names_mass_flow(lower)) && !columns.layout.mass_flow) columns.layout.mass_flow = index;
+    if (names_diameter(lower) && !columns.layout.diameter) columns.layout.diameter = index;
   }
   for (int axis = 0; axis < 3; ++axis) {
     if (coordinate[axis] == missing) {

@@ -20,6 +20,8 @@ bool names_mass_flow(const std::string& lower) {
          lower == "flow_rate";
 }
 
+bool names_diameter(const std::string& lower) { return lower == "d" || lower == "diameter"; }
+
 std::string layout_from_header(const std::vector<std::string_view>& names, FieldLayout& layout) {
   layout = FieldLayout{};
   constexpr std::size_t missing = static_cast<std::size_t>(-1);
@@ -34,6 +36,7 @@ std::string layout_from_header(const std::vector<std::string_view>& names, Field
     layout.names.emplace_back(names[i]);
     if (lower.size() == 1 && lower[0] >= 'x' && lower[0] <= 'z') coordinate[lower[0] - 'x'] = i;
     if (names_mass_flow(lower) && !layout.mass_flow) layout.mass_flow = i;
+    if (names_diameter(lower) && !layout.diameter) layout.diameter = i;
   }
   for (int axis = 0; axis < 3; ++axis) {
     if (coordinate[axis] == missing) {
@@ -52,6 +55,7 @@ FieldLayout standard_layout(std::size_t count) {
     layout.names.push_back(i < std::size(standard) ? standard[i] : "field " + std::to_string(i + 1));
   }
   layout.coordinate = {0, 1, 2};
+  if (count >= 7) layout.diameter = 6;
   if (count >= 9) layout.mass_flow = 8;
   return layout;
 }

@@ -14,6 +14,7 @@ struct FieldLayout {
   std::vector<std::string> names;           // in record order, as the header spells them
   std::array<std::size_t, 3> coordinate{};  // the fields of x, y and z
   std::optional<std::size_t> mass_flow;     // the mass flow per point, when a field names it
+  std::optional<std::size_t> diameter;      // the particles' diameter, when a field names it
   bool from_header = true;                  // false: the file has no header (see standard_layout)
 };
 
@@ -24,6 +25,9 @@ std::string layout_from_header(const std::vector<std::string_view>& names, Field
 
 // True when `lower` (a field name in lower case) names the mass flow per point.
 bool names_mass_flow(const std::string& lower);
+
+// True when `lower` (a field name in lower case) names the particles' diameter: d or diameter.
+bool names_diameter(const std::string& lower);
 
 // The layout of a file without a header: the solver's own order, x y z u v w diameter
 // temperature mass-flow, for the first `count` fields; fields beyond the ninth are "field 10"...

@@ -307,6 +307,7 @@ void OpenFoamTableReader::read_header() {
   if (kind_ == FileFormat::openfoam_reacting)
     layout_.names.insert(layout_.names.end(), std::begin(reacting_names), std::end(reacting_names));
   layout_.coordinate = {0, 1, 2};
+  layout_.diameter = 6;
   layout_.mass_flow = 8;
 }
 
