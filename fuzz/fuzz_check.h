@@ -1,8 +1,11 @@
 // Stopping a fuzz run with a message when a property of the code under test fails.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,6 +29,15 @@ inline std::string shown(std::string_view bytes) {
     }
   }
   return text + "\"";
+}
+
+// Two readings of one value agree: the same bits, or both not a number.
+inline bool same_value(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  std::uint64_t x = 0, y = 0;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 
 // Aborts, so that libFuzzer keeps the input as a crash and shows the message.

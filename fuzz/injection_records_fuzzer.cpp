@@ -29,14 +29,6 @@
 namespace fuzz {
 namespace {
 
-bool same_value(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  std::uint64_t x, y;
-  std::memcpy(&x, &a, 8);
-  std::memcpy(&y, &b, 8);
-  return x == y;
-}
-
 // The model's account of the lines of one block, against what summarise_block made of them.
 void check_block(const injplot::BlockSummary& summary, std::string_view text, const injplot::FieldLayout& layout) {
   std::size_t lines = 0;

@@ -29,14 +29,6 @@
 namespace fuzz {
 namespace {
 
-bool same_value(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  std::uint64_t x, y;
-  std::memcpy(&x, &a, 8);
-  std::memcpy(&y, &b, 8);
-  return x == y;
-}
-
 // One file for the process, named so that several processes fuzzing at once keep apart.
 const std::string& file_name() {
   static const std::string name = [] {

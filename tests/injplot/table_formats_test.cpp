@@ -20,20 +20,8 @@ namespace injplot_test {
 namespace {
 
 using test_support::InjectorStreams;
+using test_support::water;
 using writers::OpenFoamKind;
-
-pipeline::InjectorInfo water(const char* name, double total_mass_flow) {
-  pipeline::InjectorInfo injector;
-  injector.name = name;
-  injector.total_mass_flow = total_mass_flow;
-  injector.density = 1000.0;
-  injector.specific_heat = 4200.0;
-  pipeline::Composition composition;
-  composition.liquid = 1;
-  composition.liquid_species = {{"H2O", 1.0}};
-  injector.composition = composition;
-  return injector;
-}
 
 // A design's files written by the writers, as a run writes them.
 struct DesignFiles {

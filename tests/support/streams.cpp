@@ -8,6 +8,20 @@
 
 namespace test_support {
 
+pipeline::InjectorInfo water(const char* name, double total_mass_flow, std::int32_t classes) {
+  pipeline::InjectorInfo injector;
+  injector.name = name;
+  injector.classes = classes;
+  injector.total_mass_flow = total_mass_flow;
+  injector.density = 1000.0;
+  injector.specific_heat = 4200.0;
+  pipeline::Composition composition;
+  composition.liquid = 1;
+  composition.liquid_species = {{"H2O", 1.0}};
+  injector.composition = composition;
+  return injector;
+}
+
 void feed(pipeline::StreamWriter& writer, std::span<const pipeline::InjectorInfo> injectors,
           const std::vector<InjectorStreams>& streams, std::size_t block_size) {
   block_size = std::clamp<std::size_t>(block_size, 1, pipeline::stream_block_capacity);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +20,10 @@ struct Stream {
 
 // The streams of one injector, in stream order (a point's classes one after another).
 using InjectorStreams = std::vector<Stream>;
+
+// An injector of water (density 1000, cp 4200, liquid H2O alone), as the OpenFOAM tables'
+// tests need one, with `classes` size classes.
+pipeline::InjectorInfo water(const char* name, double total_mass_flow, std::int32_t classes = 1);
 
 // Feeds `writer` the streams as a run would: begin, blocks of at most `block_size` streams of
 // one injector each, injector after injector, finish.

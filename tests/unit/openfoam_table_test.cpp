@@ -19,22 +19,9 @@ namespace {
 
 using test_support::InjectorStreams;
 using test_support::Stream;
+using test_support::water;
 using writers::OpenFoamKind;
 using writers::OpenFoamSettings;
-
-pipeline::InjectorInfo water(const char* name, double total_mass_flow, std::int32_t classes = 1) {
-  pipeline::InjectorInfo injector;
-  injector.name = name;
-  injector.classes = classes;
-  injector.total_mass_flow = total_mass_flow;
-  injector.density = 1000.0;
-  injector.specific_heat = 4200.0;
-  pipeline::Composition composition;
-  composition.liquid = 1;
-  composition.liquid_species = {{"H2O", 1.0}};
-  injector.composition = composition;
-  return injector;
-}
 
 Stream at(float x, float mass_flow, float diameter = 1e-4f) {
   return {x, 0.5f, 0.5f, 0, 0, 0, diameter, 300, mass_flow};
