@@ -49,7 +49,20 @@ OpenedText open_text(const std::string& name, std::size_t block_size, std::size_
   try {
     while (file.source->next(file.first)) {
       const Bytes& bytes = file.first.bytes;
-      if (file.first.too_long || !std::all_of(bytes.begin(), bytes.end(), is_blank)) return file;
+      if (file.first.too_long || !std::all_of(bytes.begin(), bytes.end(), is_blank)) {
+        // A first block of a byte-order mark and blanks tells no format: the blocks after it are
+        // taken into it until a line holds more, so that the format is told whatever the size
+        // of the blocks.
+        while (!file.first.too_long && !file.first.unterminated_end &&
+               first_filled_line(std::string_view(bytes.data(), bytes.size())).empty()) {
+          TextBlock more;
+          if (!file.source->next(more)) break;
+          file.first.bytes.insert(file.first.bytes.end(), more.bytes.begin(), more.bytes.end());
+          file.first.unterminated_end = more.unterminated_end;
+          file.first.too_long = more.too_long;
+        }
+        return file;
+      }
       file.blank_lines += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
     }
   } catch (const std::ios_base::failure&) {
