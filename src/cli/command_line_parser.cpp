@@ -162,15 +162,15 @@ ParseOutcome read_through_cli11(std::span<const OptionSpec> options, const std::
   reader.allow_extras();   // operands and unknown options are left over, to be told apart below
   std::vector<Registered> registered(options.size());
   for (std::size_t i = 0; i < options.size(); ++i) {
-    const OptionSpec& spec = options[i];
+    const OptionSpec& option = options[i];
     std::string names;
-    if (spec.short_name != 0) names = {'-', spec.short_name, ','};
-    names.append("--").append(spec.long_name);
-    if (spec.value_name.empty()) {
+    if (option.short_name != 0) names = {'-', option.short_name, ','};
+    names.append("--").append(option.long_name);
+    if (option.value_name.empty()) {
       registered[i].option = reader.add_flag(names)->disable_flag_override();
     } else {
       registered[i].option = reader.add_option(names, registered[i].value)
-                                 ->type_name(std::string(spec.value_name))
+                                 ->type_name(std::string(option.value_name))
                                  ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
   }
